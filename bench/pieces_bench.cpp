@@ -24,7 +24,7 @@
 #include "testing/nginx_server.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
-#include "tools/pieces/media_pieces.h"
+#include "tools/hls/media_playlist.h"
 #include "tools/pieces/pieces_download.h"
 
 extern char** environ;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
     engine::DownloadOptions options = engine::DownloadOptions::defaults();
     options.connections = 8;
-    auto pieces = tools::pieces::parse_media_playlist(playlist, *engine::Url::parse(address));
+    auto pieces = tools::hls::read_media_pieces(playlist, *engine::Url::parse(address));
     if (!pieces) return 1;
     const fs::path ours = temp.path() / "ours.ts";
     engine::Runtime runtime(4);

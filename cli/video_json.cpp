@@ -24,7 +24,7 @@ nlohmann::json choices_json(std::span<const tools::QualityChoice> choices) {
                          {"format", choice.selector},
                          {"fps", or_null(choice.fps)},
                          {"height", or_null(choice.height)},
-                         {"label", choice.label},
+                         {"label", tools::choice_label(choice)},
                          {"range", or_null(choice.range)},
                          {"size", or_null(choice.size)}});
     }

@@ -35,7 +35,7 @@ std::string video_text(std::string_view title, std::span<const tools::QualityCho
                        std::span<const tools::SubtitleLanguage> languages) {
     std::string text = std::string(title) + "\n";
     for (const tools::QualityChoice& choice : choices) {
-        text += "  " + choice.label + size_part(choice.size, choice.approx) + "    -f \"" + choice.selector + "\"\n";
+        text += "  " + tools::choice_label(choice) + size_part(choice.size, choice.approx) + "    -f \"" + choice.selector + "\"\n";
     }
     if (languages.empty()) return text;
     text += "subtitles:\n";

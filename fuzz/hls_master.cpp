@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const engine::WhatwgUrl base = *engine::parse_whatwg_url("https://cdn.example/show/master.m3u8");
     const std::string_view text = fuzz::text_of(data, size);
     for (std::string_view line : fuzz::split(text, "\n"))
-        if (const auto url = tools::hls::resolve_playlist_url(base, line);
+        if (const auto url = tools::hls::resolve_exact_url(base, line);
             url && url->scheme != "http" && url->scheme != "https")
             __builtin_trap();
     if (const auto duration = tools::hls::hls_media_duration(text);

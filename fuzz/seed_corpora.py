@@ -270,7 +270,7 @@ TARGETS = {
     "entry_names": Seeds(literals=["extract/tests/safe/entry_names_test.cpp"]),
     "zip_archive": Seeds(made=small_zips),
     # The media lists and fragment lists of the pieces' own tables.
-    "stream_pieces": Seeds(literals=["tools/pieces/tests/media_pieces_test.cpp",
+    "stream_pieces": Seeds(literals=["tools/tests/hls_media_pieces_test.cpp",
                                      "tools/pieces/tests/fragments_test.cpp"],
                            keep=matching(r"#EXT|fragments")),
 }

@@ -5,14 +5,15 @@
 #include "fuzz/fuzz_input.h"
 
 #include "tools/pieces/fragments.h"
-#include "tools/pieces/media_pieces.h"
+#include "tools/hls/media_playlist.h"
+#include "tools/hls/playlist_text.h"
 
 using namespace harvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const engine::Url base = *engine::Url::parse("https://cdn.example/show/index.m3u8?t=1");
     const std::string_view text = fuzz::text_of(data, size);
-    if (const auto pieces = tools::pieces::parse_media_playlist(text, base, "q=1", "k=2")) {
+    if (const auto pieces = tools::hls::read_media_pieces(text, base, "q=1", "k=2")) {
         if (pieces->empty()) __builtin_trap();
         for (const auto& piece : *pieces) {
             if (piece.url.host().empty()) __builtin_trap();
@@ -20,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (std::string_view line : fuzz::split(text, "\n")) {
-        if (const auto range = tools::pieces::parse_byte_range(line, 7); range && line.find('@') == line.npos &&
+        if (const auto range = tools::hls::parse_byte_range(line, 7); range && line.find('@') == line.npos &&
                                                                          range->offset != 7)
             __builtin_trap();
-        (void)tools::pieces::parse_attribute_list(line);
+        (void)tools::hls::parse_attribute_list(line);
     }
     if (const auto pieces = tools::pieces::read_format_fragments(text)) {
         if (pieces->empty()) __builtin_trap();

@@ -101,7 +101,8 @@ TEST(VideoJson, EmptyListsAreEmptyArrays) {
 
 TEST(VideoJson, ItemsCarryEveryKeyInByteOrder) {
     tools::QualityChoice bare;
-    bare.label = "best";
+    bare.kind = tools::ChoiceKind::File;
+    bare.ext = "webm";
     bare.selector = "b";
     tools::QualityChoice full = bare;
     full.size = 12'345'678;
@@ -112,8 +113,8 @@ TEST(VideoJson, ItemsCarryEveryKeyInByteOrder) {
     full.range = "HDR";
     const std::vector<tools::QualityChoice> choices{bare, full};
     EXPECT_EQ(json_line(choices_json(choices)),
-              R"j([{"approx":false,"codec":null,"format":"b","fps":null,"height":null,"label":"best","range":null,"size":null},)j"
-              R"j({"approx":true,"codec":"H.264","format":"b","fps":30,"height":720,"label":"best","range":"HDR","size":12345678}])j"
+              R"j([{"approx":false,"codec":null,"format":"b","fps":null,"height":null,"label":"WEBM","range":null,"size":null},)j"
+              R"j({"approx":true,"codec":"H.264","format":"b","fps":30,"height":720,"label":"WEBM","range":"HDR","size":12345678}])j"
               "\n");
     const std::vector<tools::SubtitleLanguage> languages{{.code = "en", .name = "English", .automatic = true}};
     EXPECT_EQ(json_line(subtitles_json(languages)), R"j([{"automatic":true,"code":"en","name":"English"}])j" "\n");

@@ -10,7 +10,7 @@
 namespace harvel::model::video {
 
 struct VideoFormatRow {
-    std::string label;  // as the look-up gives it ("1080p", "Audio only original m4a")
+    std::string label;  // as shown, in the interface language
     std::string ext;    // the file's extension without its dot
     std::optional<std::uint64_t> size;
     bool approx = false;  // the size is an estimate

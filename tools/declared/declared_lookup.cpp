@@ -9,6 +9,7 @@
 #include "logging/logger.h"
 #include "tools/declared/private_hosts.h"
 #include "tools/manifest/declared_page.h"
+#include "tools/manifest/hls_sizes.h"
 #include "tools/video/video_pages.h"
 
 namespace harvel::tools {
@@ -62,11 +63,9 @@ std::optional<DeclaredVideo> read_page_declaration(const engine::WhatwgUrl& page
     return declared;
 }
 
-}  // namespace
-
-std::expected<DeclaredLookup, ProcError> lookup_declared_video(
-    const std::filesystem::path& ytdlp, std::string_view page, const PageContext& context,
-    const DeclaredFetch& fetch, const ToolSettings& settings, const std::filesystem::path& folder) {
+DeclaredAnswer declared_answer(const std::filesystem::path& ytdlp, std::string_view page, const PageContext& context,
+                               const DeclaredFetch& fetch, const ToolSettings& settings,
+                               const std::filesystem::path& folder) {
     auto first = lookup_video(ytdlp, page, context, settings, folder);
     const auto parsed = page_worth_reading(page);
     if (!parsed || !wants_declared_lookup(first)) return first_answer_alone(std::move(first));
@@ -88,6 +87,20 @@ std::expected<DeclaredLookup, ProcError> lookup_declared_video(
     if (!video) return first_answer_alone(std::move(first));
     if (declared->title) video->title = *declared->title;
     return DeclaredLookup{.lookup = std::move(*second), .declared = std::move(declared)};
+}
+
+}  // namespace
+
+std::expected<DeclaredLookup, ProcError> lookup_declared_video(
+    const std::filesystem::path& ytdlp, std::string_view page, const PageContext& context,
+    const DeclaredFetch& fetch, const ToolSettings& settings, const std::filesystem::path& folder) {
+    auto answer = declared_answer(ytdlp, page, context, fetch, settings, folder);
+    if (!answer) return answer;
+    if (auto* video = std::get_if<VideoDetails>(&answer->lookup.result)) {
+        const PageContext asked = answer->declared ? declared_video_context(*answer->declared, context) : context;
+        manifest::fill_hls_sizes(*video, asked, fetch.options);
+    }
+    return answer;
 }
 
 }  // namespace harvel::tools

@@ -36,6 +36,8 @@ struct DeclaredLookup {
 // From a thread that is none of `fetch.runtime`'s. The declared address is
 // refused, besides declared_video_of_page's checks, when the page is public
 // and the address's name resolves to a private one through the tools' DNS.
+// HLS formats without a size are sized from their media playlist
+// (manifest/hls_sizes.h).
 std::expected<DeclaredLookup, ProcError> lookup_declared_video(
     const std::filesystem::path& ytdlp, std::string_view page, const PageContext& context,
     const DeclaredFetch& fetch, const ToolSettings& settings, const std::filesystem::path& folder);

@@ -85,7 +85,7 @@ private:
             } else if (uri && *type == "VIDEO") {
                 return false;
             } else if (uri && *type == "AUDIO") {
-                auto url = resolve_playlist_url(base_, *uri);
+                auto url = resolve_exact_url(base_, *uri);
                 if (!url) return false;
                 HlsStream& audio = master_.streams.emplace_back();
                 audio.format_id = std::string(*group) + "-" + std::string(*name);
@@ -150,7 +150,7 @@ private:
             if (*stream.vcodec != "none" && audio && audio->contains("URI")) stream.acodec = "none";
         }
         stream.format_id = stream_format_id(name, tbr);
-        auto url = resolve_playlist_url(base_, uri);
+        auto url = resolve_exact_url(base_, uri);
         if (!url) return false;
         stream.url = std::move(*url);
         master_.streams.push_back(std::move(stream));

@@ -6,10 +6,15 @@
 namespace harvel::tools::hls {
 
 std::optional<engine::WhatwgUrl> resolve_playlist_url(const engine::WhatwgUrl& base, std::string_view reference) {
-    if (reference.empty() || needs_url_escaping(reference)) return std::nullopt;
+    if (reference.empty()) return std::nullopt;
     auto url = engine::parse_whatwg_url(reference, base);
     if (!url || (url->scheme != "http" && url->scheme != "https")) return std::nullopt;
     return url;
+}
+
+std::optional<engine::WhatwgUrl> resolve_exact_url(const engine::WhatwgUrl& base, std::string_view reference) {
+    if (needs_url_escaping(reference)) return std::nullopt;
+    return resolve_playlist_url(base, reference);
 }
 
 std::optional<std::string> url_title(const engine::WhatwgUrl& url) {

@@ -11,10 +11,15 @@
 
 namespace harvel::tools::hls {
 
-// The reference against the base; none for an empty reference, one that
-// would need escaping (nothing is escaped on a guess), one that does not
-// parse, or a result other than http or https.
+// The reference against the base, by the URL Standard (which escapes what
+// it must); none for an empty reference, one that does not parse, or a
+// result other than http or https.
 std::optional<engine::WhatwgUrl> resolve_playlist_url(const engine::WhatwgUrl& base, std::string_view reference);
+
+// The same, but none as well for a reference that would need escaping:
+// where the program stands in for yt-dlp (a master's streams, the
+// redirects of its fetch), nothing is escaped on a guess.
+std::optional<engine::WhatwgUrl> resolve_exact_url(const engine::WhatwgUrl& base, std::string_view reference);
 
 // The last path segment without its extension, percent-decoded; none when
 // that is not UTF-8 or is blank.

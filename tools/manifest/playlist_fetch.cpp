@@ -100,7 +100,7 @@ asio::awaitable<std::optional<FetchedText>> fetch_playlist_text(engine::WhatwgUr
         if (is_redirect(status)) {
             const auto location = response->head.headers.first("Location");
             if (!location || !is_visible_ascii(*location)) co_return std::nullopt;
-            auto next = hls::resolve_playlist_url(url, *location);
+            auto next = hls::resolve_exact_url(url, *location);
             if (!next) co_return std::nullopt;
             url = std::move(*next);
             continue;

@@ -8,7 +8,7 @@
 #include "engine/request/client_waits.h"
 #include "engine/request/page_fetch.h"
 #include "engine/texts.h"
-#include "tools/pieces/media_pieces.h"
+#include "tools/hls/media_playlist.h"
 
 namespace harvel::tools::pieces {
 namespace {
@@ -17,7 +17,8 @@ PieceListError playlist_message(std::string text) {
     return PieceListError{PieceListError::Message{"the playlist: " + std::move(text)}};
 }
 
-PieceListError from_playlist_error(const PlaylistError& error) {
+PieceListError from_playlist_error(const hls::PlaylistError& error) {
+    using hls::PlaylistError;
     if (std::holds_alternative<PlaylistError::Live>(error.kind)) return {PieceListError::Live{}};
     if (std::holds_alternative<PlaylistError::UnsupportedMethod>(error.kind)) return {PieceListError::Protected{}};
     if (std::holds_alternative<PlaylistError::MalformedIv>(error.kind)) {
@@ -57,7 +58,7 @@ asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist
         bytes.append((*chunk)->begin(), (*chunk)->end());
     }
     const std::string text = engine::utf8_lossy(bytes);
-    auto pieces = parse_media_playlist(text, response->head.url, segment_query, key_query);
+    auto pieces = hls::read_media_pieces(text, response->head.url, segment_query, key_query);
     if (!pieces) co_return std::unexpected(from_playlist_error(pieces.error()));
     co_return std::move(*pieces);
 }

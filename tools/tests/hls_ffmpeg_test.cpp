@@ -21,7 +21,9 @@
 #include "tools/hls/master_playlist.h"
 #include "tools/hls/media_info.h"
 #include "tools/hls/media_playlist.h"
+#include "tools/manifest/hls_sizes.h"
 #include "tools/video/choices.h"
+#include "tools/video/saturating.h"
 
 namespace harvel::tools::hls {
 namespace {
@@ -253,6 +255,43 @@ TEST_F(HlsFromFfmpeg, AVariantOnAnotherPortIsRefused) {
     const std::string uri = "\nout_1.m3u8";
     text.replace(text.find(uri), uri.size(), "\n" + nginx_->https_url("/ladder/out_1.m3u8", testing::CertificateFault::None, "127.0.0.1"));
     EXPECT_FALSE(read_hls_master(text, address("/ladder/master.m3u8")));
+}
+
+// yt-dlp's answer for a bare master has bit rates but no length: the
+// look-up reads the length from a media list and every choice gets a size,
+// an estimate.
+TEST_F(HlsFromFfmpeg, YtDlpsFormatsAreSizedFromTheMediaList) {
+    const auto run = testing::program_output({"sh", "-c",
+                                              "exec yt-dlp -J --no-warnings --no-config --ignore-config \"$0\" "
+                                              "2>/dev/null",
+                                              nginx_->http_url("/ladder/master.m3u8")});
+    ASSERT_TRUE(run) << run.error();
+    ASSERT_EQ(run->exit_code, 0) << run->output;
+    auto video = parse_video_info(run->output);
+    ASSERT_TRUE(video) << run->output;
+    ASSERT_FALSE(video->duration);
+    ASSERT_TRUE(manifest::wants_hls_sizes(*video));
+    manifest::fill_hls_sizes(*video, {}, engine::DownloadOptions::defaults());
+    const double seconds = extinf_total(text_of("/ladder/out_0.m3u8"));
+    ASSERT_EQ(video->duration, seconds);
+    // The sound rendition's list gives no bit rate, so no size.
+    for (const VideoFormat& format : video->formats) {
+        SCOPED_TRACE(format.format_id);
+        EXPECT_EQ(format.size, format.tbr ? std::optional(bytes_of_rate(*format.tbr, seconds)) : std::nullopt);
+        EXPECT_TRUE(format.size_is_estimate);
+    }
+    for (const QualityChoice& choice : video_choices(*video, true)) {
+        SCOPED_TRACE(choice_label(choice));
+        EXPECT_TRUE(choice.size);
+        EXPECT_TRUE(choice.approx);
+    }
+    // A live list gives no length: nothing is sized.
+    auto live = parse_video_info(run->output);
+    for (VideoFormat& format : live->formats)
+        if (format.playlist_url) format.playlist_url = nginx_->http_url("/live/out_0.m3u8");
+    manifest::fill_hls_sizes(*live, {}, engine::DownloadOptions::defaults());
+    EXPECT_FALSE(live->duration);
+    for (const VideoFormat& format : live->formats) EXPECT_FALSE(format.size) << format.format_id;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The orderings of formats and groups, and the choices a video offers with
-// ffmpeg and without.
+// The orderings of formats and groups, the choices a video offers with
+// ffmpeg and without, and the words each kind of choice is shown with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "i18n/bidi.h"
+#include "i18n/ui_locale.h"
+#include "tools/video/choice_words.h"
 #include "tools/video/choices.h"
 #include "tools/video/orderings.h"
 
@@ -28,12 +31,12 @@ VideoFormat format(std::string id) {
 
 std::vector<std::string> labels(const std::vector<QualityChoice>& choices) {
     std::vector<std::string> out;
-    for (const auto& c : choices) out.push_back(c.label);
+    for (const auto& c : choices) out.push_back(tools::choice_label(c));
     return out;
 }
 
 const QualityChoice* find_label(const std::vector<QualityChoice>& choices, std::string_view label) {
-    const auto it = std::ranges::find(choices, label, &QualityChoice::label);
+    const auto it = std::ranges::find_if(choices, [label](const QualityChoice& c) { return choice_label(c) == label; });
     return it == choices.end() ? nullptr : &*it;
 }
 
@@ -251,6 +254,47 @@ TEST(VideoChoices, SubtitleLanguagesOffered) {
                                                  {"de", "German", true}};
     // Automatic captions keep their list's order, which is by name.
     EXPECT_EQ(subtitle_languages(details, "fr"), expected);
+}
+
+TEST(ChoiceWords, EachKindIsWordedWhenShown) {
+    const auto choice = [](ChoiceKind kind, std::string ext, std::optional<std::uint32_t> kbps = std::nullopt) {
+        QualityChoice made;
+        made.kind = kind;
+        made.ext = std::move(ext);
+        made.kbps = kbps;
+        return made;
+    };
+    QualityChoice video = choice(ChoiceKind::Video, "mp4");
+    video.height = 1080;
+    video.codec = "H.264";
+    video.fps = 60;
+    QualityChoice file = choice(ChoiceKind::File, "webm");
+    file.file_kbps = 800;
+    struct Case {
+        QualityChoice choice;
+        std::string english;
+        std::string shown;
+    };
+    i18n::set_ui_language("en");
+    const std::vector<Case> cases{
+        {video, "1080p \u00b7 H.264 \u00b7 60 fps", i18n::isolate_ltr("1080p \u00b7 H.264 \u00b7 60 fps")},
+        {file, "WEBM 800 kbps", i18n::isolate_ltr("WEBM 800 kbps")},
+        {choice(ChoiceKind::OriginalSound, "m4a", 129), "Audio only original M4A", "Audio only, original M4A"},
+        {choice(ChoiceKind::ConvertedSound, "mp3"), "Audio only MP3 VBR", "Audio only MP3 VBR"},
+        {choice(ChoiceKind::ConvertedSound, "mp3", 320), "Audio only MP3 320 kbps", "Audio only MP3 320 kbps"},
+        {choice(ChoiceKind::ConvertedSound, "opus"), "Audio only OPUS", "Audio only OPUS"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(choice_label(c.choice), c.english);
+        EXPECT_EQ(shown_choice_label(c.choice, true), c.shown) << c.english;
+    }
+    // In a right-to-left sentence the type keeps its own direction.
+    i18n::set_ui_language("fa");
+    EXPECT_EQ(shown_choice_label(choice(ChoiceKind::OriginalSound, "m4a"), true),
+              "فقط صدا، " + i18n::isolate_ltr("M4A") + " اصلی");
+    EXPECT_EQ(shown_choice_label(choice(ChoiceKind::ConvertedSound, "mp3", 320), true),
+              "فقط صدا " + i18n::isolate_ltr("MP3 320 kbps"));
+    i18n::set_ui_language("en");
 }
 
 }  // namespace

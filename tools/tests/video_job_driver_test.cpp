@@ -277,8 +277,8 @@ TEST(VideoJobDriverRules, ACachedLookUpSavesTheJobsOwn) {
         std::string label;
         bool looks_up;
     };
-    for (const Case& c : std::vector<Case>{{"finished, its choice offered", true, choices[0].label, false},
-                                           {"still pending past its limit", false, choices[0].label, true},
+    for (const Case& c : std::vector<Case>{{"finished, its choice offered", true, choice_label(choices[0]), false},
+                                           {"still pending past its limit", false, choice_label(choices[0]), true},
                                            {"its choice no longer offered", true, "2160p", true}}) {
         testing::TempFolder tools;
         testing::TempFolder out;

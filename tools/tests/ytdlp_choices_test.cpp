@@ -81,7 +81,7 @@ protected:
                 const std::string selector = parse_audio_choice(choice.selector) ? "ba/b" : choice.selector;
                 if (!asked.insert(selector).second) continue;
                 const std::string chosen = resolved(info, selector);
-                SCOPED_TRACE(path + " [" + choice.label + "] " + selector + " -> " + chosen);
+                SCOPED_TRACE(path + " [" + tools::choice_label(choice) + "] " + selector + " -> " + chosen);
                 ASSERT_FALSE(chosen.empty());
                 const bool fallback_only = selector.starts_with("bv*[") || selector.starts_with("b[");
                 if (selector == "ba/b" || selector == "ba") continue;
@@ -124,7 +124,7 @@ TEST_F(YtDlpChoices, DashNeedsFfmpegForItsPicture) {
     EXPECT_TRUE(best_needs_merge(*video));
     const auto merged = video_choices(*video, true);
     ASSERT_FALSE(merged.empty());
-    EXPECT_TRUE(merged[0].label.starts_with("720p \u00b7 H.264")) << merged[0].label;
+    EXPECT_TRUE(tools::choice_label(merged[0]).starts_with("720p \u00b7 H.264")) << tools::choice_label(merged[0]);
     const auto& v = video->formats;
     const auto picture = std::ranges::find_if(v, [](const VideoFormat& f) { return !f.has_audio; });
     const auto sound = std::ranges::find_if(v, [](const VideoFormat& f) { return !f.has_video; });
@@ -133,7 +133,7 @@ TEST_F(YtDlpChoices, DashNeedsFfmpegForItsPicture) {
     EXPECT_EQ(merged[0].selector, picture->format_id + "+" + sound->format_id + "/bv*[height=720]+ba/b[height=720]");
     const auto alone = video_choices(*video, false);
     ASSERT_EQ(alone.size(), 1u);
-    EXPECT_EQ(alone[0].label, "Audio only original M4A");
+    EXPECT_EQ(tools::choice_label(alone[0]), "Audio only original M4A");
 }
 
 TEST_F(YtDlpChoices, PageSubtitlesAreOffered) {

@@ -107,7 +107,6 @@ QualityChoice group_choice(const VideoGroup& group, const VideoFormat* best_soun
                     (merges && (!best_sound->size || best_sound->size_is_estimate));
     choice.range = group.range;
     if (!choice.range && hdr_heights.contains(group.height)) choice.range = "SDR";
-    choice.label = choice_label(group.height, choice.ext, group.codec, group.fps, choice.range);
     choice.codec = group.codec;
     choice.height = group.height;
     choice.fps = group.fps;
@@ -122,14 +121,13 @@ void add_other_files(const VideoDetails& video, std::vector<QualityChoice>& choi
     std::ranges::stable_sort(files, [](const VideoFormat* a, const VideoFormat* b) { return compare_by_tbr(*a, *b) < 0; });
     std::set<std::string> labels;
     for (const VideoFormat* f : files) {
-        std::string label = i18n::ascii_upper(f->ext);
-        if (f->tbr && files.size() >= 2) label += " " + std::to_string(rounded_u32(*f->tbr)) + " kbps";
-        if (!labels.insert(label).second) continue;
         QualityChoice choice;
-        choice.size = f->size;
-        choice.label = std::move(label);
-        choice.selector = f->format_id;
+        choice.kind = ChoiceKind::File;
         choice.ext = f->ext;
+        if (f->tbr && files.size() >= 2) choice.file_kbps = rounded_u32(*f->tbr);
+        if (!labels.insert(choice_label(choice)).second) continue;
+        choice.size = f->size;
+        choice.selector = f->format_id;
         choice.approx = f->size_is_estimate;
         choices.push_back(std::move(choice));
     }
@@ -146,8 +144,8 @@ void add_original_sound(const std::vector<const VideoFormat*>& sound, bool can_m
         if (!exts.insert(i18n::ascii_lower(f->ext)).second) continue;
         const bool plain = is_plain_format_id(f->format_id);
         QualityChoice choice;
+        choice.kind = ChoiceKind::OriginalSound;
         choice.size = f->size;
-        choice.label = "Audio only original " + i18n::ascii_upper(f->ext);
         choice.selector = plain ? f->format_id + "/ba" : "ba";
         choice.ext = f->ext;
         choice.approx = f->size_is_estimate || !plain;
@@ -162,29 +160,26 @@ void add_converted_sound(const VideoDetails& video, const VideoFormat* best_soun
         if (!video.duration) return std::nullopt;
         return bytes_of_rate(kbps, *video.duration);
     };
-    auto add = [&](std::string label, std::string selector, std::string ext, std::optional<std::uint64_t> size,
+    auto add = [&](std::string selector, std::string ext, std::optional<std::uint64_t> size,
                    std::optional<std::uint32_t> kbps) {
         QualityChoice choice;
+        choice.kind = ChoiceKind::ConvertedSound;
         choice.size = size;
-        choice.label = std::move(label);
         choice.selector = std::move(selector);
         choice.ext = std::move(ext);
         choice.kbps = kbps;
         choice.approx = true;
         choices.push_back(std::move(choice));
     };
-    add("Audio only MP3 VBR", "mp3:0", "mp3", estimate(245), std::nullopt);
-    for (std::uint32_t n : {320U, 256U, 192U, 128U}) {
-        const std::string rate = std::to_string(n);
-        add("Audio only MP3 " + rate + " kbps", "mp3:" + rate, "mp3", estimate(n), n);
-    }
+    add("mp3:0", "mp3", estimate(245), std::nullopt);
+    for (std::uint32_t n : {320U, 256U, 192U, 128U}) add("mp3:" + std::to_string(n), "mp3", estimate(n), n);
     std::optional<std::uint64_t> opus = estimate(160);
     if (best_sound && best_sound->size) {
         const std::string ext = i18n::ascii_lower(best_sound->ext);
         if (ext == "webm" || ext == "opus") opus = best_sound->size;
     }
-    add("Audio only OPUS", "opus:", "opus", opus, std::nullopt);
-    add("Audio only FLAC", "flac:", "flac", estimate(900), std::nullopt);
+    add("opus:", "opus", opus, std::nullopt);
+    add("flac:", "flac", estimate(900), std::nullopt);
 }
 
 std::string base_language(std::string_view code) {
@@ -213,6 +208,27 @@ std::vector<QualityChoice> video_choices(const VideoDetails& video, bool can_mer
     const bool any_sound = std::ranges::any_of(video.formats, [](const VideoFormat& f) { return f.has_audio; });
     if (can_merge && any_sound) add_converted_sound(video, best_sound, choices);
     return choices;
+}
+
+std::string sound_type(const QualityChoice& choice) {
+    const std::string type = i18n::ascii_upper(choice.ext);
+    if (choice.kind != ChoiceKind::ConvertedSound || i18n::ascii_lower(choice.ext) != "mp3") return type;
+    return choice.kbps ? type + " " + std::to_string(*choice.kbps) + " kbps" : type + " VBR";
+}
+
+std::string choice_label(const QualityChoice& choice) {
+    switch (choice.kind) {
+        case ChoiceKind::Video:
+            return choice_label(choice.height.value_or(0), choice.ext, choice.codec, choice.fps, choice.range);
+        case ChoiceKind::File: {
+            std::string label = i18n::ascii_upper(choice.ext);
+            if (choice.file_kbps) label += " " + std::to_string(*choice.file_kbps) + " kbps";
+            return label;
+        }
+        case ChoiceKind::OriginalSound: return "Audio only original " + sound_type(choice);
+        case ChoiceKind::ConvertedSound: return "Audio only " + sound_type(choice);
+    }
+    return {};
 }
 
 std::string choice_label(std::uint32_t height, std::string_view ext, const std::optional<std::string>& codec,

@@ -38,6 +38,7 @@ struct RawFormat {
     LenientSize filesize_approx;
     std::optional<double> tbr;  // kbit/s
     std::optional<std::string> protocol;
+    std::optional<std::string> url;  // an HLS format's media playlist
     std::optional<std::string> dynamic_range;
     std::optional<double> language_preference;
     std::optional<double> quality;
@@ -108,6 +109,7 @@ struct RecordFields<tools::RawFormat> {
         hooked_field<&R::filesize_approx, &tools::read_lenient_size>("filesize_approx"),
         field<&R::tbr>("tbr"),
         field<&R::protocol>("protocol"),
+        field<&R::url>("url"),
         field<&R::dynamic_range>("dynamic_range"),
         field<&R::language_preference>("language_preference"),
         field<&R::quality>("quality"),

@@ -57,6 +57,7 @@ VideoFormat video_format(const RawFormat& raw, std::optional<double> usable_dura
     format.has_audio = raw.acodec != "none";
     format.size_is_estimate = !raw.filesize.has_value();
     format.is_hls = raw.protocol && raw.protocol->find("m3u8") != std::string::npos;
+    if (format.is_hls) format.playlist_url = raw.url;
     return format;
 }
 

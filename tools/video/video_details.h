@@ -33,6 +33,7 @@ struct VideoFormat {
     bool has_audio = true;
     bool size_is_estimate = true;  // false only for yt-dlp's exact filesize
     bool is_hls = false;
+    std::optional<std::string> playlist_url;  // an HLS format's media playlist
 };
 
 struct SubtitleEntry {

@@ -289,7 +289,7 @@ std::optional<LookedUpInfo> cached_info(VideoJobRecord& job, std::chrono::steady
     if (!details) return std::nullopt;
     const auto choices = video_choices(*details, cached->can_merge);
     const bool offered = std::ranges::any_of(choices, [&](const QualityChoice& choice) {
-        return choice.selector == cached->selector && choice.label == cached->label;
+        return choice.selector == cached->selector && choice_label(choice) == cached->label;
     });
     if (!offered) return std::nullopt;
     auto info = nlohmann::json::parse(*answer.info_json, nullptr, false);

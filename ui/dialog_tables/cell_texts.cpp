@@ -12,27 +12,16 @@ namespace harvel::ui::dialog_tables {
 
 namespace videodlg {
 
-std::string format_label_text(std::string_view label) {
-    constexpr std::string_view original = "Audio only original";
-    constexpr std::string_view audio = "Audio only";
-    if (label.starts_with(original)) {
-        const std::string type = i18n::isolate_ltr(engine::trim_white_space(label.substr(original.size())));
-        return i18n::format_named(i18n::tr("Audio only, original {type}"), {{"type", type}});
-    }
-    if (label.starts_with(audio)) {
-        const std::string type = i18n::isolate_ltr(engine::trim_white_space(label.substr(audio.size())));
-        return i18n::format_named(i18n::tr("Audio only {type}"), {{"type", type}});
-    }
-    return i18n::isolate_ltr(label);
-}
-
 FormatSizeTexts format_size_texts(const model::video::VideoFormatRow& row) {
     if (!row.size) {
         std::string unknown = i18n::tr("size unknown");
         return {unknown, unknown};
     }
     const std::string size = dialogs::size_label(*row.size);
-    if (row.approx) return {i18n::isolate_ltr("~" + size), i18n::format_named(i18n::tr("about {size}"), {{"size", size}})};
+    if (row.approx) {
+        const std::string about = i18n::format_named(i18n::tr("about {size}"), {{"size", size}});
+        return {about, about};
+    }
     return {size, size};
 }
 

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "app/media/lookup/direct_size.h"
+#include "app/media/texts/lookup_facts.h"
 #include "app/netwatch/tool_settings.h"
 #include "model/network/shared_network.h"
 #include "tools/declared/declared_lookup.h"
+#include "tools/manifest/hls_sizes.h"
 #include "tools/work_folder.h"
 
 namespace harvel::app::media {
@@ -35,7 +37,7 @@ LookupOutcome run_dialog_lookup(const std::filesystem::path& ytdlp, std::string_
     const tools::DeclaredFetch fetch{.runtime = runtime, .options = model::net_config_snapshot()};
     auto looked = tools::lookup_declared_video(ytdlp, page, context, fetch, tool_settings(),
                                                tools::work_folder());
-    if (!looked) return LookupFailed{looked.error().text()};
+    if (!looked) return LookupFailed{looked.error().text(), lookup_facts()};
     auto* video = std::get_if<tools::VideoDetails>(&looked->lookup.result);
     if (!video) return std::get<tools::PlaylistSummary>(std::move(looked->lookup.result));
     if (looked->declared)
@@ -49,10 +51,11 @@ LookupOutcome run_dialog_lookup(const std::filesystem::path& ytdlp, std::string_
 BrowserLookupOutcome run_lookup(const std::filesystem::path& ytdlp, std::string_view page,
                                 const tools::PageContext& context, engine::Runtime& runtime) {
     auto looked = tools::lookup_video(ytdlp, page, context, tool_settings(), tools::work_folder());
-    if (!looked) return LookupFailed{looked.error().text()};
+    if (!looked) return LookupFailed{looked.error().text(), lookup_facts()};
     auto* video = std::get_if<tools::VideoDetails>(&looked->result);
     if (!video) return std::get<tools::PlaylistSummary>(std::move(looked->result));
     fill_direct_size(*video, runtime, page, context);
+    tools::manifest::fill_hls_sizes(*video, context, model::net_config_snapshot());
     return FoundVideoInfo{.video = std::move(*video), .info_json = std::move(looked->output)};
 }
 

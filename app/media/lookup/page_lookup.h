@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/media/texts/ytdlp_messages.h"
 #include "engine/async/runtime.h"
 #include "tools/declared/declared_video.h"
 #include "tools/proc/page_cookies.h"
@@ -22,6 +23,7 @@ namespace harvel::app::media {
 
 struct LookupFailed {
     std::string error;  // the look-up's own text, as explain_ytdlp_error reads it
+    LookupFacts facts = {};
 };
 
 struct FoundVideo {

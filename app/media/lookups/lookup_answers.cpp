@@ -11,12 +11,10 @@
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 #include "tools/declared/declared_video.h"
-#include "tools/video/selectors.h"
+#include "tools/video/choice_words.h"
 
 namespace harvel::app::media {
 namespace {
-
-bool selector_is_original(std::string_view selector) { return selector == "ba" || selector.ends_with("/ba"); }
 
 ipc::VideoLookupAnswer ready_answer(const LookupReady& ready, const std::string& token,
                                     const ipc::IpcRequest& request, std::string_view page) {
@@ -38,35 +36,21 @@ ipc::VideoLookupAnswer error_answer(const LookupError& error, const ipc::IpcRequ
     const bool cookies_sent = request.cookies && !i18n::trim_unicode_space(*request.cookies).empty();
     const std::optional<std::string> browser = cookies_sent ? std::nullopt : tool_settings().cookie_browser;
     return ipc::VideoLookupAnswer::failed(
-        "error", tools::first_scalars(explain_ytdlp_error(error.text, cookies_sent, browser), message_scalars));
+        "error", tools::first_scalars(explain_ytdlp_error(error.text, cookies_sent, browser, error.facts), message_scalars));
 }
 
 }  // namespace
 
-std::string channel_choice_label(std::string_view label) {
-    constexpr std::string_view original = "Audio only original";
-    constexpr std::string_view audio = "Audio only";
-    if (label.starts_with(original)) {
-        const std::string type(engine::trim_white_space(label.substr(original.size())));
-        return i18n::format_named(i18n::tr("Audio only, original {type}"), {{"type", type}});
-    }
-    if (label.starts_with(audio)) {
-        const std::string type(engine::trim_white_space(label.substr(audio.size())));
-        return i18n::format_named(i18n::tr("Audio only {type}"), {{"type", type}});
-    }
-    return std::string(label);
-}
-
 ipc::VideoChoice channel_choice(const tools::QualityChoice& choice) {
     return ipc::VideoChoice{
-        .label = channel_choice_label(choice.label),
+        .label = tools::shown_choice_label(choice, false),
         .ext = choice.ext,
         .size = choice.size,
-        .audio = tools::selector_is_audio(choice.selector, choice.ext),
+        .audio = choice.is_audio(),
         .height = choice.height,
         .fps = choice.fps,
         .kbps = choice.kbps,
-        .original = selector_is_original(choice.selector),
+        .original = choice.kind == tools::ChoiceKind::OriginalSound,
         .codec = choice.codec,
         .range = choice.range,
         .approx = choice.size.has_value() && choice.approx,

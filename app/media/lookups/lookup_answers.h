@@ -13,9 +13,6 @@
 
 namespace harvel::app::media {
 
-// The quality's label in the interface's language.
-std::string channel_choice_label(std::string_view label);
-
 ipc::VideoChoice channel_choice(const tools::QualityChoice& choice);
 
 // The browser's own title when yt-dlp named the video after its file,

@@ -17,7 +17,8 @@ LookupReady ready_lookup(tools::VideoDetails video, bool ffmpeg) {
 LookupValue look_up_outcome(BrowserLookupOutcome outcome, bool ffmpeg) {
     if (auto* found = std::get_if<FoundVideoInfo>(&outcome)) return ready_lookup(std::move(found->video), ffmpeg);
     if (std::holds_alternative<tools::PlaylistSummary>(outcome)) return LookupList{};
-    return LookupError{std::move(std::get<LookupFailed>(outcome).error)};
+    auto& failed = std::get<LookupFailed>(outcome);
+    return LookupError{std::move(failed.error), failed.facts};
 }
 
 bool SharedLookupState::settle(LookupValue value) {

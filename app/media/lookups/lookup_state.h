@@ -29,6 +29,7 @@ struct LookupReady {
 struct LookupList {};
 struct LookupError {
     std::string text;
+    LookupFacts facts = {};
 };
 using LookupValue = std::variant<LookupRunning, LookupReady, LookupList, LookupError>;
 

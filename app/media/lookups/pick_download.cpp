@@ -30,7 +30,7 @@ std::optional<VideoRequest> video_download_from_pick(const PickedVideo& picked, 
     download.selector = choice.selector;
     download.target = (music ? *music_folder : video_folder) / name;
     download.subs = model::Subs{subs.langs, subs.automatic, subs.embed};
-    download.info = KeptVideoInfo{tools::CachedLookup{choice.selector, choice.label, picked.info, picked.ffmpeg},
+    download.info = KeptVideoInfo{tools::CachedLookup{choice.selector, tools::choice_label(choice), picked.info, picked.ffmpeg},
                                   picked.info->started()};
     download.category = model::Category{music ? model::CategoryKind::Music : model::CategoryKind::Video};
     download.start_now = start;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 
@@ -19,9 +20,9 @@ std::string preset_height_selector(std::uint32_t height, bool full) {
     return "bv*[height<=" + h + "]+ba/b[height<=" + h + "]";
 }
 
-QualityPreset conversion_preset(std::string type, std::string selector,
+QualityPreset conversion_preset(std::string_view type, std::string selector,
                                 std::string_view extension) {
-    return {.label = "Audio only " + type,
+    return {.label = i18n::format_named(i18n::tr("Audio only {type}"), {{"type", i18n::isolate_ltr(type)}}),
             .selector = std::move(selector),
             .extension = extension,
             .audio_label = true};

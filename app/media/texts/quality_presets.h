@@ -11,14 +11,12 @@
 namespace harvel::app::media {
 
 struct QualityPreset {
-    // Translated, except a conversion's: that stays the English "Audio
-    // only MP3 VBR" with `audio_label` set, and the list that shows it
-    // reads it through the audio-label rule of the formats table
-    // (ui/dialog_tables/cell_texts.h), which translates it around its type.
+    // Translated; a conversion's type ("MP3 VBR") is kept left to right
+    // inside its sentence.
     std::string label;
     std::string selector;        // a yt-dlp selector or a sound conversion ("mp3:0")
     std::string_view extension;  // "mp4", "m4a", "mp3", "opus" or "flac"
-    bool audio_label = false;
+    bool audio_label = false;  // a sound conversion
 };
 
 inline constexpr std::size_t default_preset = 3;  // "Up to 1080p"

@@ -1,7 +1,9 @@
 // The tests run in order on the error text in lower case (ASCII letters
 // only), except the certificate test, which reads the text as it is: the
 // cookie store first when a browser's cookies were asked for, then the
-// bot check, the certificate, DRM, an unsupported page and a sign-in.
+// bot check, the certificate, DRM, the connection (refused, timed out, no
+// such site, no such page), an unsupported page and a sign-in; any other
+// site reader's failure of a yt-dlp over a year old is put down to its age.
 
 #include "app/media/texts/ytdlp_messages.h"
 
@@ -67,10 +69,48 @@ std::string by_cookie_source(const std::optional<std::string>& browser, bool pag
     return i18n::tr(page_cookies_sent ? with_page_cookies : without_cookies);
 }
 
+// The connection to the page's server, as yt-dlp words its failures.
+std::optional<std::string> connection_message(std::string_view lower) {
+    if (error_holds_any(lower, {"connection refused", "errno 111]"})) {
+        return i18n::tr(
+            "The page's server refused the connection: check the address, or try again when the site is up.");
+    }
+    if (error_holds_any(lower, {"timed out", "errno 110]"})) {
+        return i18n::tr(
+            "The page's server did not answer in time: check your connection, or try again later.");
+    }
+    if (error_holds_any(lower, {"name or service not known", "getaddrinfo failed", "no address associated",
+                                "temporary failure in name resolution", "errno -2]", "errno -3]"})) {
+        return i18n::tr("No site answers to this address's name: check the address for a typo.");
+    }
+    if (error_holds_any(lower, {"http error 404", "http error 410"})) {
+        return i18n::tr("The site has no page at this address (not found): check the address.");
+    }
+    return std::nullopt;
+}
+
+std::string no_video_message(const LookupFacts& facts) {
+    if (facts.browser_panel) {
+        return i18n::tr(
+            "No video found on this page. Play the video in your browser, then download it from Harvel's video "
+            "panel there.");
+    }
+    return i18n::tr(
+        "No video found on this page. If the page links to the video file itself, paste that link here; "
+        "Harvel's own yt-dlp in Helpers reads more sites.");
+}
+
+std::string stale_ytdlp_message(std::string_view version) {
+    return i18n::format_named(
+        i18n::tr("yt-dlp {version} is too old for this page. Install Harvel's own copy in Helpers (or run "
+                 "harvel-cli install-ytdlp), then look the page up again."),
+        {{"version", version}});
+}
+
 }  // namespace
 
 std::string explain_ytdlp_error(std::string_view error, bool page_cookies_sent,
-                                const std::optional<std::string>& cookie_browser) {
+                                const std::optional<std::string>& cookie_browser, const LookupFacts& facts) {
     const std::string lower = i18n::ascii_lower(error);
     if (cookie_browser && tools::is_cookie_store_error(lower))
         return cookie_store_message(lower, error, cookie_browser_name(*cookie_browser));
@@ -97,11 +137,8 @@ std::string explain_ytdlp_error(std::string_view error, bool page_cookies_sent,
     }
     if (error_holds_any(lower, {"drm"}))
         return i18n::tr("This video is protected (DRM): no tool can save it.");
-    if (error_holds_any(lower, {"unsupported url"})) {
-        return i18n::tr(
-            "No video found on this page. Play the video, then use the Download video button over "
-            "it.");
-    }
+    if (auto connection = connection_message(lower)) return std::move(*connection);
+    if (error_holds_any(lower, {"unsupported url"})) return no_video_message(facts);
     if (error_holds_any(lower, {"sign in", "login", "private video"})) {
         return by_cookie_source(
             cookie_browser, page_cookies_sent,
@@ -116,6 +153,10 @@ std::string explain_ytdlp_error(std::string_view error, bool page_cookies_sent,
             "Logins "
             "→ Cookies for video sites.");
     }
+    // yt-dlp's own words when a site changed under one of its readers.
+    if (facts.stale_ytdlp && error_holds_any(lower, {"please report this issue", "unable to extract",
+                                                     "latest version", "no video formats found"}))
+        return stale_ytdlp_message(*facts.stale_ytdlp);
     return std::string(error);
 }
 

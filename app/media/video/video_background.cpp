@@ -32,7 +32,8 @@ void take_lookup(VideoDialog& dialog) {
     dialog.declared_video.reset();
     if (auto* failed = std::get_if<LookupFailed>(&*outcome)) {
         dialog.error = explain_ytdlp_error(failed->error, page_cookies_sent(dialog),
-                                           page_cookies_sent(dialog) ? std::nullopt : tool_settings().cookie_browser);
+                                           page_cookies_sent(dialog) ? std::nullopt : tool_settings().cookie_browser,
+                                           failed->facts);
     } else if (auto* video = std::get_if<FoundVideo>(&*outcome)) {
         dialog.declared_video = std::move(video->declared);
         dialog.apply_lookup(std::move(video->video));

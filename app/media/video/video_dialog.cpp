@@ -23,8 +23,6 @@ bool dialog_same_folder(std::string_view a, std::string_view b) {
     return model::absolute_folder(a).lexically_normal() == model::absolute_folder(b).lexically_normal();
 }
 
-constexpr std::string_view dialog_audio_only_prefix = "audio only ";
-
 }  // namespace
 
 ToolsCache find_tools() {
@@ -101,7 +99,7 @@ void VideoDialog::reapply_found() {
     if (!found) return;
     // A quality chosen before stays chosen while the new choices still offer it.
     std::optional<std::string> chosen = pending_choice;
-    if (choice != 0 && choice < found->choices.size()) chosen = found->choices[choice].label;
+    if (choice != 0 && choice < found->choices.size()) chosen = tools::choice_label(found->choices[choice]);
     tools::VideoDetails video = std::move(found->video);
     found.reset();
     apply_lookup(std::move(video));
@@ -138,9 +136,10 @@ void VideoDialog::select_choice_by_text(std::string_view text) {
     if (!found) return;
     const std::string wanted = i18n::unicode_lower(text);
     for (std::size_t index = 0; index < found->choices.size(); ++index) {
-        const std::string label = i18n::unicode_lower(found->choices[index].label);
-        const bool same = label == wanted || (label.starts_with(dialog_audio_only_prefix) &&
-                                              label.substr(dialog_audio_only_prefix.size()) == wanted);
+        const tools::QualityChoice& offered = found->choices[index];
+        const std::string label = i18n::unicode_lower(tools::choice_label(offered));
+        // A sound's label may be given without its leading "Audio only".
+        const bool same = label == wanted || (offered.is_audio() && label == "audio only " + wanted);
         if (!same) continue;
         choice = index;
         reveal_choice = true;

@@ -58,7 +58,9 @@ std::optional<ToolOffer> tool_offer(const VideoDialog& dialog) {
 
 VideoStatus video_status(const VideoDialog& dialog) {
     if (dialog.install != VideoTool::none) return VideoStatus::installing;
-    if (dialog.lookup) return VideoStatus::looking_up;
+    // A look-up asked for before the tools are found shows as running.
+    if (dialog.lookup || (dialog.look_up_pending && !dialog.tools && is_lookup_address(dialog.address)))
+        return VideoStatus::looking_up;
     if (dialog.playlist) return VideoStatus::playlist;
     const auto offer = tool_offer(dialog);
     if (dialog.found) {

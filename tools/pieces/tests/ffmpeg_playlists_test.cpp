@@ -16,7 +16,7 @@
 
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
-#include "tools/pieces/media_pieces.h"
+#include "tools/hls/media_playlist.h"
 #include "tools/pieces/piece_cipher.h"
 #include "tools/pieces/pieces_folder.h"
 
@@ -140,7 +140,7 @@ protected:
     static std::vector<Piece> pieces_of(std::string_view name) {
         const auto base = engine::Url::parse("http://media.test/" + std::string(name) + "/index.m3u8");
         const std::string text = name == "keyed_seq" ? without_iv(playlist(name)) : playlist(name);
-        auto pieces = parse_media_playlist(text, *base);
+        auto pieces = hls::read_media_pieces(text, *base);
         EXPECT_TRUE(pieces.has_value()) << name;
         return pieces.value_or(std::vector<Piece>{});
     }

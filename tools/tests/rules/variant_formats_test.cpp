@@ -166,7 +166,7 @@ TEST(HeightChoices, SdrOnlyBesideAnHdrHeight) {
     EXPECT_EQ(choices[0].range, "SDR");
     EXPECT_EQ(choices[1].range, "HDR");
     EXPECT_EQ(choices[2].range, std::nullopt);
-    EXPECT_EQ(choices[0].label, "2160p \u00b7 WEBM \u00b7 SDR");
+    EXPECT_EQ(tools::choice_label(choices[0]), "2160p \u00b7 WEBM \u00b7 SDR");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ table::RowListOutput formats_table(memory::WidgetUi& ui, const memory::Rect& rec
         const float left = row.rect.x0;
         const float top = row.rect.y0;
         rows::file_type_icon(row.painter, rows::type_icon_key(format.ext), left + 4, top);
-        const std::string label = format_label_text(format.label);
+        const std::string& label = format.label;
         memory::winui::label(row.ui, left + 24, top + 12, label, row.text_colour);
         const FormatSizeTexts size = format_size_texts(format);
         rows::right_text(row.ui, row.rect.x1 - 5, top + 12, size.shown, row.text_colour);

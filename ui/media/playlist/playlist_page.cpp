@@ -116,7 +116,7 @@ void playlist_quality_picker(PlaylistDialog& page, memory::WidgetUi& ui, memory:
     std::vector<std::string> labels;
     labels.reserve(presets.size());
     for (const app::media::QualityPreset& preset : presets)
-        labels.push_back(preset.audio_label ? dialog_tables::videodlg::format_label_text(preset.label) : preset.label);
+        labels.push_back(preset.label);
     const std::size_t shown = std::min(page.preset, presets.size() - 1);
     const memory::Rect rect = dialogs::design_rect(origin, place.x0, place.y0, place.x1, place.y1);
     const auto picked = choice::winui::combo_box(ui, rect, labels, shown, true, "playlist-quality");

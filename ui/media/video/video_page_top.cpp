@@ -12,6 +12,7 @@
 #include "app/media/video/video_background.h"
 #include "app/media/video/video_page_facts.h"
 #include "i18n/tr.h"
+#include "tools/video/choice_words.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialog_tables/reactions/reactions.h"
 #include "ui/dialog_tables/rows/video_tables.h"
@@ -106,7 +107,7 @@ std::vector<model::video::VideoFormatRow> format_rows(const VideoDialog& dialog)
     std::vector<model::video::VideoFormatRow> rows;
     if (!dialog.found) return rows;
     for (const tools::QualityChoice& choice : dialog.found->choices) {
-        rows.push_back({choice.label, choice.ext, choice.size, choice.approx});
+        rows.push_back({tools::shown_choice_label(choice, true), choice.ext, choice.size, choice.approx});
     }
     return rows;
 }

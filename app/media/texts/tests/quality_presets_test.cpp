@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/bidi.h"
 #include "i18n/ui_locale.h"
 #include "tools/video/selectors.h"
 
@@ -92,8 +93,8 @@ TEST(QualityPresets, PersianLabelsKeepTheirDigits) {
     i18n::set_ui_language("en");
     EXPECT_NE(presets[0].label, "Best quality");
     EXPECT_NE(presets[3].label.find("1080"), std::string::npos) << presets[3].label;
-    EXPECT_EQ(presets[8].label,
-              "Audio only MP3 VBR");  // read through the audio-label rule where it is shown
+    // A conversion comes worded, its type kept left to right in the sentence.
+    EXPECT_EQ(presets[8].label, "فقط صدا " + i18n::isolate_ltr("MP3 VBR"));
 }
 
 }  // namespace

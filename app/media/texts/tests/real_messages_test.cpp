@@ -1,9 +1,12 @@
 // The messages Debian's yt-dlp can really give, read from its own words as
 // the video dialog's look-up reports them: a loopback page without video,
+// a page that is not there, a port that refuses the connection,
 // a TLS server whose CA nobody trusts, and Chrome's cookies asked for on a
 // computer without a Chrome profile.
 
 #include <gtest/gtest.h>
+
+#include <asio/ip/tcp.hpp>
 
 #include <memory>
 #include <string>
@@ -64,9 +67,25 @@ testing::NginxServer* RealYtDlpMessages::server_ = nullptr;
 TEST_F(RealYtDlpMessages, APageWithoutVideo) {
     const std::string error = failure_of(ytdlp(), server_->http_url("/plain.html"));
     EXPECT_NE(error.find("Unsupported URL"), std::string::npos) << error;
-    EXPECT_EQ(
-        explain_ytdlp_error(error, false, std::nullopt),
-        "No video found on this page. Play the video, then use the Download video button over it.");
+    EXPECT_EQ(explain_ytdlp_error(error, false, std::nullopt),
+              "No video found on this page. If the page links to the video file itself, paste that link here; "
+              "Harvel's own yt-dlp in Helpers reads more sites.");
+}
+
+TEST_F(RealYtDlpMessages, AMissingPageAndARefusedConnection) {
+    const std::string missing = failure_of(ytdlp(), server_->http_url("/missing.html"));
+    EXPECT_EQ(explain_ytdlp_error(missing, false, std::nullopt),
+              "The site has no page at this address (not found): check the address.")
+        << missing;
+    // A port just given up by its listener refuses the next connection.
+    asio::io_context io;
+    asio::ip::tcp::acceptor listener(io, {asio::ip::make_address("127.0.0.1"), 0});
+    const auto port = listener.local_endpoint().port();
+    listener.close();
+    const std::string refused = failure_of(ytdlp(), "http://127.0.0.1:" + std::to_string(port) + "/page.html");
+    EXPECT_EQ(explain_ytdlp_error(refused, false, std::nullopt),
+              "The page's server refused the connection: check the address, or try again when the site is up.")
+        << refused;
 }
 
 TEST_F(RealYtDlpMessages, ACertificateOfAnUnknownAuthority) {

@@ -53,7 +53,19 @@ const std::string c =
     "then look the page up again.";
 const std::string d = "This video is protected (DRM): no tool can save it.";
 const std::string u =
-    "No video found on this page. Play the video, then use the Download video button over it.";
+    "No video found on this page. If the page links to the video file itself, paste that link here; Harvel's "
+    "own yt-dlp in Helpers reads more sites.";
+const std::string u_panel =
+    "No video found on this page. Play the video in your browser, then download it from Harvel's video panel "
+    "there.";
+const std::string refused =
+    "The page's server refused the connection: check the address, or try again when the site is up.";
+const std::string late = "The page's server did not answer in time: check your connection, or try again later.";
+const std::string no_site = "No site answers to this address's name: check the address for a typo.";
+const std::string no_page = "The site has no page at this address (not found): check the address.";
+const std::string too_old =
+    "yt-dlp 2023.03.04 is too old for this page. Install Harvel's own copy in Helpers (or run harvel-cli "
+    "install-ytdlp), then look the page up again.";
 const std::string s1_brave =
     "The site wants you signed in, even with Brave's cookies. Sign in to it in Brave, then look "
     "the page up again.";
@@ -118,6 +130,43 @@ TEST(YtDlpMessages, EachFailureGetsItsAdvice) {
     }
 }
 
+TEST(YtDlpMessages, ConnectionsNoVideoAndAnOldYtDlp) {
+    i18n::set_ui_language("en");
+    const LookupFacts plain;
+    const LookupFacts panel{.stale_ytdlp = std::nullopt, .browser_panel = true};
+    const LookupFacts old{.stale_ytdlp = "2023.03.04", .browser_panel = false};
+    struct Case {
+        std::string error;
+        LookupFacts facts;
+        std::string message;
+    };
+    const std::string report = "; please report this issue on  https://github.com/yt-dlp/yt-dlp/issues?q= , "
+                               "filling out the appropriate issue template. Confirm you are on the latest version "
+                               "using  yt-dlp -U";
+    const Case cases[] = {
+        {"ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno 111] Connection refused> "
+         "(caused by URLError(ConnectionRefusedError(111, 'Connection refused')))",
+         old, refused},
+        {"ERROR: [generic] None: Unable to download webpage: HTTP Error 404: File not found (caused by "
+         "<HTTPError 404: 'File not found'>)" + report,
+         old, no_page},
+        {"ERROR: [generic] None: Unable to download webpage: <urlopen error timed out>", plain, late},
+        {"ERROR: [generic] None: Unable to download webpage: The read operation timed out", plain, late},
+        {"ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno -2] Name or service not known>",
+         plain, no_site},
+        {"ERROR: Unsupported URL: http://127.0.0.1/page", plain, u},
+        {"ERROR: Unsupported URL: http://127.0.0.1/page", panel, u_panel},
+        // A site reader's failure is put down to an old yt-dlp's age, and only to an old one's.
+        {"ERROR: [site] abc: Unable to extract video data" + report, old, too_old},
+        {"ERROR: [site] abc: Unable to extract video data" + report, plain,
+         "ERROR: [site] abc: Unable to extract video data" + report},
+        {"ERROR: [generic] None: Unable to download webpage: HTTP Error 500: Internal Server Error", old,
+         "ERROR: [generic] None: Unable to download webpage: HTTP Error 500: Internal Server Error"},
+    };
+    for (const Case& item : cases)
+        EXPECT_EQ(explain_ytdlp_error(item.error, false, std::nullopt, item.facts), item.message) << item.error;
+}
+
 TEST(YtDlpMessages, BrowserNamesMatchExactly) {
     struct Case {
         const char* setting;
@@ -142,6 +191,13 @@ TEST(YtDlpMessages, PersianReadsTheCatalogue) {
     i18n::set_ui_language("en");
     EXPECT_NE(message, u);
     EXPECT_NE(message.find("ویدیو"), std::string::npos) << message;
+    i18n::set_ui_language("fa");
+    const std::string old = explain_ytdlp_error("ERROR: [site] abc: Unable to extract video data", false,
+                                                std::nullopt, {.stale_ytdlp = "2023.03.04", .browser_panel = false});
+    i18n::set_ui_language("en");
+    EXPECT_NE(old.find("2023.03.04"), std::string::npos) << old;
+    EXPECT_NE(old.find("harvel-cli install-ytdlp"), std::string::npos) << old;
+    EXPECT_NE(old.find("برنامه‌های کمکی"), std::string::npos) << old;
 }
 
 }  // namespace

@@ -133,13 +133,13 @@ TEST(VideoPageFacts, AChosenQualityStaysChosenWhenTheToolsFoundRebuildTheChoices
     const auto& after = fresh.found->choices;
     const auto kept = std::find_if(before.begin() + 1, before.end(), [&after](const tools::QualityChoice& one) {
         return std::any_of(after.begin(), after.end(),
-                           [&one](const tools::QualityChoice& other) { return other.label == one.label; });
+                           [&one](const tools::QualityChoice& other) { return tools::choice_label(other) == tools::choice_label(one); });
     });
     ASSERT_NE(kept, before.end());
     dialog.choice = static_cast<std::size_t>(kept - before.begin());
     dialog.choice_changed();
     dialog.reapply_found();
-    EXPECT_EQ(dialog.found->choices[dialog.choice].label, kept->label);
+    EXPECT_EQ(tools::choice_label(dialog.found->choices[dialog.choice]), tools::choice_label(*kept));
     EXPECT_EQ(dialog.found->choices.size(), after.size());
 
     // A label that only the tools' choices offer is chosen once they are found.
@@ -147,7 +147,7 @@ TEST(VideoPageFacts, AChosenQualityStaysChosenWhenTheToolsFoundRebuildTheChoices
     show_sample_video(early, "1080p \u00b7 H.264 \u00b7 60 fps");
     early.tools = tools_with(true, true);
     early.reapply_found();
-    EXPECT_EQ(early.found->choices[early.choice].label, "1080p \u00b7 H.264 \u00b7 60 fps");
+    EXPECT_EQ(tools::choice_label(early.found->choices[early.choice]), "1080p \u00b7 H.264 \u00b7 60 fps");
 }
 
 TEST(VideoPageFacts, NoInstallStartsWithoutAToolsFolder) {

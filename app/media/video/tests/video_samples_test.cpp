@@ -37,7 +37,7 @@ TEST(VideoSamples, AQualityIsChosenByItsLabelInAnyCaseOrWithoutAudioOnly) {
     show_sample_video(probe, std::nullopt);
     const auto& choices = probe.found->choices;
     const auto audio = std::find_if(choices.begin(), choices.end(), [](const tools::QualityChoice& choice) {
-        return i18n::unicode_lower(choice.label).starts_with("audio only ");
+        return i18n::unicode_lower(tools::choice_label(choice)).starts_with("audio only ");
     });
     ASSERT_NE(audio, choices.end());
     struct Case {
@@ -45,8 +45,8 @@ TEST(VideoSamples, AQualityIsChosenByItsLabelInAnyCaseOrWithoutAudioOnly) {
         std::size_t chosen;
     };
     const std::vector<Case> cases = {
-        {i18n::unicode_lower(choices.back().label), choices.size() - 1},
-        {audio->label.substr(std::string("Audio only ").size()), static_cast<std::size_t>(audio - choices.begin())},
+        {i18n::unicode_lower(tools::choice_label(choices.back())), choices.size() - 1},
+        {tools::choice_label(*audio).substr(std::string("Audio only ").size()), static_cast<std::size_t>(audio - choices.begin())},
         {"german", 0},
     };
     for (const Case& c : cases) {

@@ -128,7 +128,7 @@ bool is_cancelled(const PiecesOutcome& outcome) {
 std::vector<Piece> stream_pieces(const testing::HttpServer& server, const KeyedStream& stream,
                                  std::string_view segment_query) {
     const auto base = engine::Url::parse(server.url("/hls/index.m3u8"));
-    auto pieces = parse_media_playlist(stream.playlist, *base, segment_query);
+    auto pieces = hls::read_media_pieces(stream.playlist, *base, segment_query);
     return pieces.value_or(std::vector<Piece>{});
 }
 

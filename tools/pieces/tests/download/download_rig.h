@@ -15,7 +15,7 @@
 #include "engine/async/runtime.h"
 #include "testing/http_server.h"
 #include "testing/temp_folder.h"
-#include "tools/pieces/media_pieces.h"
+#include "tools/hls/media_playlist.h"
 #include "tools/pieces/pieces_download.h"
 
 namespace harvel::tools::pieces::rig {

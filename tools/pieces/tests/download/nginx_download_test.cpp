@@ -21,7 +21,7 @@ TEST(NginxDownload, LimitedStreamJoinsAndKeepsTheJobsRate) {
                                                                                  .access_log = true});
     if (!nginx) GTEST_SKIP() << nginx.error();
     const auto base = engine::Url::parse((*nginx)->http_url("/index.m3u8"));
-    auto pieces = parse_media_playlist(stream.playlist, *base);
+    auto pieces = hls::read_media_pieces(stream.playlist, *base);
     ASSERT_TRUE(pieces.has_value());
     const std::uint64_t rate = stream.clear.size();  // about a second's worth per second
     auto limiter = std::make_shared<engine::Limiter>(rate);

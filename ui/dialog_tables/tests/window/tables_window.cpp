@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/helpers/table_cells.h"
+#include "i18n/bidi.h"
 #include "i18n/tr.h"
+#include "tools/video/choice_words.h"
 #include "ui/dialog_tables/rows/feed_tables.h"
 #include "ui/dialog_tables/rows/grabber_table.h"
 #include "ui/dialog_tables/rows/options_tables.h"
@@ -121,10 +123,17 @@ void fill(DemoData& d, bool persian) {
         d.grabber.links.push_back(link("extra-" + std::to_string(i) + ".zip", 0, 1000, true, {LinkCheckKind::Busy, 0}));
     }
 
-    d.formats = {{"1080p", "mp4", 500'000'000, true},
-                 {"720p", "webm", 200'000'000, false},
-                 {"Audio only original m4a", "m4a", 9'000'000, false},
-                 {"Audio only opus", "opus", std::nullopt, false}};
+    // The rows come worded, as the video dialog words its choices.
+    const auto sound = [](tools::ChoiceKind kind, std::string ext) {
+        tools::QualityChoice choice;
+        choice.kind = kind;
+        choice.ext = std::move(ext);
+        return tools::shown_choice_label(choice, true);
+    };
+    d.formats = {{i18n::isolate_ltr("1080p"), "mp4", 500'000'000, true},
+                 {i18n::isolate_ltr("720p"), "webm", 200'000'000, false},
+                 {sound(tools::ChoiceKind::OriginalSound, "m4a"), "m4a", 9'000'000, false},
+                 {sound(tools::ChoiceKind::ConvertedSound, "opus"), "opus", std::nullopt, false}};
     d.playlist = {{persian ? "قسمت نخست" : "Episode one", 754, false, true},
                   {"Episode two", 3725, false, false},
                   {persian ? "ویدیوی خصوصی" : "A private video", std::nullopt, true, false}};

@@ -14,7 +14,12 @@ looked up by Debian's yt-dlp (the system's, found on the PATH):
   File Info";
 - the show words: "video-subs" with a quality chosen by its label,
   "video-adaptive:runtime", "video-playlist:12", "video-helpers", and the
-  talk again under LANGUAGE=fa.
+  talk again under LANGUAGE=fa;
+- in English and Persian, a page asked for from the channel shows its
+  look-up line from the first second; a port that refuses the connection,
+  a missing page and a page without video each end in a sentence of
+  advice, not yt-dlp's error; an ffmpeg-made HLS master offers its
+  qualities sized "about" from its bit rates and its media list's length.
 
 Leaves video-*.png in the shots folder.
 
@@ -23,6 +28,7 @@ xclip, yt-dlp or ffmpeg)"""
 import http.server
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -51,14 +57,36 @@ def small_clip(path):
                    check=True, timeout=120)
 
 
+def hls_ladder(folder):
+    """ffmpeg's VOD master of two heights sharing one sound rendition, and
+    its lists and segments, as {path: bytes} under /hls/."""
+    out = os.path.join(folder, "hls")
+    os.makedirs(out, exist_ok=True)
+    subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                    "testsrc=size=640x360:rate=15:duration=6", "-f", "lavfi", "-i", "sine=duration=6",
+                    "-filter_complex", "[0:v]split=2[a][b];[a]scale=320:180[v0];[b]null[v1]",
+                    "-map", "[v0]", "-map", "[v1]", "-map", "1:a", "-c:v", "libx264", "-preset", "ultrafast",
+                    "-g", "15", "-c:a", "aac", "-b:a", "64k", "-b:v:0", "200k", "-b:v:1", "500k", "-f", "hls",
+                    "-hls_time", "2", "-hls_playlist_type", "vod", "-master_pl_name", "master.m3u8",
+                    "-var_stream_map", "v:0,agroup:aud v:1,agroup:aud a:0,agroup:aud",
+                    os.path.join(out, "out_%v.m3u8")], check=True, timeout=120)
+    files = {}
+    for name in os.listdir(out):
+        kind = "application/vnd.apple.mpegurl" if name.endswith(".m3u8") else "video/mp2t"
+        files["/hls/" + name] = (open(os.path.join(out, name), "rb").read(), kind)
+    return files
+
+
 class Pages:
     """The loopback pages: /talk.html with a <video> of /clip.mp4, /plain.html
-    without any, and /feed.xml listing 120 videos."""
+    without any, /feed.xml listing 120 videos and an HLS master at
+    /hls/master.m3u8; any other path is not found."""
 
     def __init__(self, folder):
         clip = os.path.join(folder, "clip.mp4")
         small_clip(clip)
         self.files = {"/clip.mp4": (open(clip, "rb").read(), "video/mp4")}
+        self.files.update(hls_ladder(folder))
         pages = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -250,6 +278,62 @@ def failures_and_playlists(display, folder, pages):
         session.kill()
 
 
+def refused_address():
+    """An address on a loopback port nothing listens on any more."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    return f"http://127.0.0.1:{port}/page.html"
+
+
+def status_line_drawn(session, title):
+    """Whether the status line (the spinner and its words) holds ink: its
+    darkest pixel well below the dialog's background."""
+    return session.darkest((10, 62, 478, 14), title) < 140
+
+
+def line_within_a_second(session, title):
+    """Whether the status line holds ink at some moment of the dialog's
+    first second (a refusal may end the look-up within it)."""
+    ends = time.monotonic() + 1.0
+    while time.monotonic() < ends:
+        if status_line_drawn(session, title):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def advice_and_sizes(display, folder, pages, language):
+    """Each failed look-up ends in advice and the master in sized choices;
+    the look-up line shows within the first second of each."""
+    suffix = "fa" if language == "fa" else "en"
+    title = TITLE_FA if language == "fa" else TITLE
+    _, session = new_session(display, folder, "advice-" + suffix, language)
+    try:
+        if not session.started():
+            fail("the main window shows", session.errors())
+            return
+        client = session.channel()
+        if client is None:
+            fail("the channel answers", session.errors())
+            return
+        pages_asked = [("refused", refused_address()), ("missing", pages.url + "/missing.html"),
+                       ("novideo", pages.url + "/plain.html"), ("hls", pages.url + "/hls/master.m3u8")]
+        for name, page in pages_asked:
+            client.ask(url=page, video_page=page)
+            if opened(session, title) is None:
+                fail(f"the {name} page opens the dialog", session.errors())
+                continue
+            check(f"the {name} page's look-up line shows within its first second",
+                  line_within_a_second(session, title), True)
+            session.shot(f"video-{name}-lookup-{suffix}.png")
+            time.sleep(14)
+            session.shot(f"video-{name}-{suffix}.png")
+            close_dialog(session, title)
+    finally:
+        session.kill()
+
+
 def show_words(display, folder, language):
     suffix = "fa" if language == "fa" else "en"
     title = TITLE_FA if language == "fa" else TITLE
@@ -284,6 +368,8 @@ def main():
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         pages = Pages(folder)
         try:
+            advice_and_sizes(display, folder, pages, "en")
+            advice_and_sizes(display, folder, pages, "fa")
             show_words(display, folder, "en")
             show_words(display, folder, "fa")
             trimmed_address_downloads(display, folder, pages)

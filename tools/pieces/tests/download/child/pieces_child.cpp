@@ -10,7 +10,7 @@
 #include <asio/use_future.hpp>
 
 #include "engine/async/runtime.h"
-#include "tools/pieces/media_pieces.h"
+#include "tools/hls/media_playlist.h"
 #include "tools/pieces/pieces_download.h"
 
 using namespace harvel;
@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     std::ifstream file(argv[2]);
     std::stringstream text;
     text << file.rdbuf();
-    auto pieces = base ? tools::pieces::parse_media_playlist(text.str(), *base) : std::unexpected(
-                                                                                        tools::pieces::PlaylistError{});
+    auto pieces = base ? tools::hls::read_media_pieces(text.str(), *base) : std::unexpected(
+                                                                                        tools::hls::PlaylistError{});
     if (!pieces) return 2;
     engine::DownloadOptions options = engine::DownloadOptions::defaults();
     options.connections = 1;

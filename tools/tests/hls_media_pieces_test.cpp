@@ -1,15 +1,22 @@
 // The media playlist reader on hand-written lists: each case is a playlist
-// and the pieces (or the refusal) it must give.
+// and the pieces (or the refusal) it must give, its addresses resolved as
+// the master reader resolves its own.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tools/pieces/media_pieces.h"
+#include "tools/hls/media_playlist.h"
+#include "tools/hls/playlist_url.h"
 
-namespace harvel::tools::pieces {
+namespace harvel::tools::hls {
 namespace {
+
+using pieces::ByteRange;
+using pieces::Iv;
+using pieces::Piece;
+using pieces::PieceKey;
 
 engine::Url url(std::string_view text) { return *engine::Url::parse(text); }
 
@@ -55,14 +62,14 @@ TEST(MediaPlaylistRefusals, EachKindAtItsLine) {
          {E::MalformedIv{}}},
     };
     for (const auto& c : cases) {
-        const auto result = parse_media_playlist(c.text, base);
+        const auto result = read_media_pieces(c.text, base);
         ASSERT_FALSE(result.has_value()) << c.name;
         EXPECT_EQ(result.error(), c.error) << c.name;
     }
 }
 
 TEST(MediaPlaylistKeys, SequenceIvsAdvanceBySegmentNotByMap) {
-    const auto pieces = parse_media_playlist(
+    const auto pieces = read_media_pieces(
         "#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:7\n#EXT-X-KEY:METHOD=AES-128,URI=\"key.bin\"\n#EXTINF:2,\na.ts\n"
         "#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\nb.ts\n#EXT-X-ENDLIST\n",
         base);
@@ -75,7 +82,7 @@ TEST(MediaPlaylistKeys, SequenceIvsAdvanceBySegmentNotByMap) {
 }
 
 TEST(MediaPlaylistKeys, ExplicitIvsAndNoneClearsTheKey) {
-    const auto pieces = parse_media_playlist(
+    const auto pieces = read_media_pieces(
         "#EXT-X-KEY:METHOD=AES-128,URI=\"/keys/1\",IV=0x1\na.ts\n"
         "#EXT-X-KEY:METHOD=AES-128,URI=\"/keys/2\",IV=0XA0B0C0D0E0F000112233445566778899\nb.ts\n"
         "#EXT-X-KEY:METHOD=NONE\nc.ts\n#EXT-X-ENDLIST\n",
@@ -89,7 +96,7 @@ TEST(MediaPlaylistKeys, ExplicitIvsAndNoneClearsTheKey) {
 }
 
 TEST(MediaPlaylistRanges, SubRangesFollowTheRunningOffset) {
-    const auto pieces = parse_media_playlist(
+    const auto pieces = read_media_pieces(
         "#EXT-X-BYTERANGE:1000@0\nall.ts\n#EXT-X-BYTERANGE:500\nall.ts\n#EXT-X-BYTERANGE:abc\nall.ts\n"
         "#EXT-X-BYTERANGE:+20\nall.ts\n#EXT-X-MAP:URI=\"all.ts\",BYTERANGE=\"300@7\"\n#EXT-X-ENDLIST\n",
         base);
@@ -106,12 +113,12 @@ TEST(MediaPlaylistText, CrLfIndentsBlankLinesAndUnicodeSpaceReadAsClean) {
     const std::string clean = "#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:3\n#EXTINF:2,\na.ts\n#EXT-X-ENDLIST\n";
     const std::string messy =
         "#EXTM3U\r\n\r\n   #EXT-X-MEDIA-SEQUENCE:3\r\n\t#EXTINF:2,\r\n\xE2\x80\x83" "a.ts \r\n\n#EXT-X-ENDLIST";
-    EXPECT_EQ(parse_media_playlist(messy, base), parse_media_playlist(clean, base));
-    ASSERT_TRUE(parse_media_playlist(clean, base).has_value());
+    EXPECT_EQ(read_media_pieces(messy, base), read_media_pieces(clean, base));
+    ASSERT_TRUE(read_media_pieces(clean, base).has_value());
 }
 
 TEST(MediaPlaylistAddresses, QueriesJoinAndFragmentsDrop) {
-    const auto pieces = parse_media_playlist(
+    const auto pieces = read_media_pieces(
         "#EXT-X-KEY:METHOD=AES-128,URI=\"https://keys.test/k?id=9\"\nseg.ts?b=2\n/abs/seg2.ts#frag\n"
         "https://cdn.test/x.ts\n#EXT-X-ENDLIST\n",
         base, "a=1", "kq=5");
@@ -122,24 +129,47 @@ TEST(MediaPlaylistAddresses, QueriesJoinAndFragmentsDrop) {
     EXPECT_EQ((*pieces)[2].url.text(), "https://cdn.test/x.ts?a=1");
     EXPECT_EQ((*pieces)[0].key->url.text(), "https://keys.test/k?id=9&kq=5");
 
-    const auto plain = parse_media_playlist("seg.ts?b=2\n#EXT-X-ENDLIST\n", base, "", std::nullopt);
+    const auto plain = read_media_pieces("seg.ts?b=2\n#EXT-X-ENDLIST\n", base, "", std::nullopt);
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ((*plain)[0].url.text(), "https://media.test/v/seg.ts?b=2");
 }
 
-TEST(MediaPlaylistAttributes, NamesAnyCaseQuotedCommasLaterWins) {
-    const auto attributes =
-        parse_attribute_list(" method=AES-128, uri=\"https://k.test/a,b,c\",,  IV = 0x1 ,Uri=\"second,one\"");
-    EXPECT_EQ(attributes.at("METHOD"), "AES-128");
-    EXPECT_EQ(attributes.at("IV"), "0x1");
-    EXPECT_EQ(attributes.at("URI"), "second,one");
-    EXPECT_EQ(parse_attribute_list("URI=\"open quote"), (std::map<std::string, std::string, std::less<>>{
-                                                          {"URI", "open quote"}}));
-    EXPECT_TRUE(parse_attribute_list("no pairs here").empty());
-
-    const auto key = parse_media_playlist("#EXT-X-KEY:uri=\"k,1\",method=AES-128\na.ts\n#EXT-X-ENDLIST\n", base);
+TEST(MediaPlaylistAttributes, KeyTagsReadByThePlaylistsAttributeRule) {
+    const auto key = read_media_pieces("#EXT-X-KEY:URI=\"k,1\",METHOD=AES-128\na.ts\n#EXT-X-ENDLIST\n", base);
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ((*key)[0].key->url.path(), "/v/k,1");
+    // A later name replaces an earlier one.
+    const auto twice = read_media_pieces(
+        "#EXT-X-KEY:METHOD=AES-128,URI=\"first\",URI=\"second,one\"\na.ts\n#EXT-X-ENDLIST\n", base);
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_EQ((*twice)[0].key->url.path(), "/v/second,one");
+    // Attribute names are upper case: a key written in lower case names no method.
+    const auto lower = read_media_pieces("#EXT-X-KEY:uri=\"k\",method=AES-128\na.ts\n#EXT-X-ENDLIST\n", base);
+    ASSERT_FALSE(lower.has_value());
+    EXPECT_EQ(lower.error(), (PlaylistError{PlaylistError::UnsupportedMethod{"?"}}));
+    // A key only a DRM system reads is refused like any other method.
+    const auto drm = read_media_pieces(
+        "#EXT-X-KEY:METHOD=AES-128,URI=\"k\",KEYFORMAT=\"com.example.drm\"\na.ts\n#EXT-X-ENDLIST\n", base);
+    ASSERT_FALSE(drm.has_value());
+    EXPECT_EQ(drm.error(), (PlaylistError{PlaylistError::UnsupportedMethod{"AES-128"}}));
+}
+
+TEST(MediaPlaylistAddresses, SegmentsResolveAsTheMasterResolvesItsStreams) {
+    const auto whatwg_base = *engine::parse_whatwg_url(base.text());
+    for (const std::string reference :
+         {"%2e%2E/up.ts", "HTTPS://CDN.Test:443/X.ts", "/a/./b/../c.ts", "//other.test/s.ts", "seg.ts?x=%41"}) {
+        SCOPED_TRACE(reference);
+        const auto pieces = read_media_pieces(reference + "\n#EXT-X-ENDLIST\n", base);
+        ASSERT_TRUE(pieces.has_value());
+        const auto expected = resolve_playlist_url(whatwg_base, reference);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ((*pieces)[0].url.text(), expected->href());
+    }
+    EXPECT_EQ((*read_media_pieces("%2e%2E/up.ts\n#EXT-X-ENDLIST\n", base))[0].url.text(), "https://media.test/up.ts");
+    // The URL Standard escapes what it must; the master alone refuses such a reference.
+    EXPECT_EQ((*read_media_pieces("seg 1 \xc3\xa9.ts\n#EXT-X-ENDLIST\n", base))[0].url.text(),
+              "https://media.test/v/seg%201%20%C3%A9.ts");
+    EXPECT_FALSE(resolve_exact_url(whatwg_base, "seg 1.ts"));
 }
 
 TEST(MediaPlaylistRanges, ByteRangeText) {
@@ -158,11 +188,11 @@ TEST(MediaPlaylistRanges, ByteRangeText) {
 }
 
 TEST(MediaPlaylistSequence, UnreadableNumberCountsAsZero) {
-    const auto pieces = parse_media_playlist(
+    const auto pieces = read_media_pieces(
         "#EXT-X-MEDIA-SEQUENCE:x\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\na.ts\n#EXT-X-ENDLIST\n", base);
     ASSERT_TRUE(pieces.has_value());
     EXPECT_EQ((*pieces)[0].key->iv, Iv{});
 }
 
 }  // namespace
-}  // namespace harvel::tools::pieces
+}  // namespace harvel::tools::hls
