@@ -1,11 +1,12 @@
 // The feeds window's "Download rules" tab without a display: 10 feeds of
 // 200 articles each and a regular-expression rule that reads all of them.
-// Three frames in one run: an unchanged frame, whose preview is the one
-// kept from the frame before; the same panel made to match every stored
-// title again each frame, as it would without the kept preview; and a
-// frame just after a typed change of the rule. The aim: an unchanged frame
-// costs at most a tenth of the matching one. Prints Google Benchmark's
-// figures; asserts nothing.
+// Two frames and the matching in one run: an unchanged frame, whose
+// preview is the one kept from the frame before; a frame just after a
+// typed change of the rule, which only asks for the matching; and the
+// matching itself, as the job on the blocking pool runs it, which the
+// window thread no longer pays. The aim: a frame after an edit costs at
+// most a tenth of the matching. Prints Google Benchmark's figures;
+// asserts nothing.
 //
 //   rules_panel_bench
 
@@ -48,7 +49,7 @@ model::rss::Store store_of_feeds() {
     return store;
 }
 
-enum class Mode { unchanged, matching_again, after_edit };
+enum class Mode { unchanged, after_edit };
 
 void RulesFrame(benchmark::State& state, Mode mode) {
     auto engine = ui::text::TextEngine::create({});
@@ -68,7 +69,6 @@ void RulesFrame(benchmark::State& state, Mode mode) {
     window.frame(body);
     bool edited = false;
     for (auto _ : state) {
-        if (mode == Mode::matching_again) kept.taken = ui::feeds::RulePreview{};
         if (mode == Mode::after_edit) {
             edited = !edited;
             store.rules[0].must = edited ? "show s0[1-5]e\\d+ (720|1080)p" : "show s0[1-4]e\\d+ (720|1080)p";
@@ -77,9 +77,14 @@ void RulesFrame(benchmark::State& state, Mode mode) {
     }
 }
 
+void RulesMatching(benchmark::State& state) {
+    const model::rss::Store store = store_of_feeds();
+    for (auto _ : state) benchmark::DoNotOptimize(ui::feeds::rule_takes_now(store, store.rules[0]));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(RulesFrame, unchanged, Mode::unchanged)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RulesFrame, matching_again, Mode::matching_again)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RulesFrame, after_edit, Mode::after_edit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RulesMatching)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -67,6 +67,7 @@
 #include "app/feeds/feed_results.h"
 #include "app/feeds/feed_rules.h"
 #include "app/feeds/rss_dialog.h"
+#include "app/feeds/rule_matching.h"
 #include "app/frame/still_frame.h"
 #include "app/help/help_windows.h"
 #include "app/find/find_match.h"
@@ -1041,6 +1042,10 @@ private:
     // The last feed store's write awaited until `deadline`, if any.
     void wait_for_rss_saver(std::optional<Instant> deadline);
     void apply_feed_fetch(feeds::FeedFetchResult result, std::int64_t now);
+    // The fetches' matchings whose answers came, into the store and on to
+    // the torrent road.
+    void take_feed_matches(std::int64_t now);
+    std::vector<feeds::FeedMatching> feed_matchings_;
     void apply_rule_lookup(const feeds::RuleLookupResult& result, std::int64_t now);
     void hand_feed_match(std::uint64_t feed_id, const feeds::FeedMatch& match, std::int64_t now);
     ListNotSaved keep_unsaved_rows(std::string error);

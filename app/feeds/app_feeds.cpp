@@ -1,6 +1,7 @@
 // The application's feed step: the store's saves, the due feeds' fetches,
-// their results folded into the store, and each rule's match handed to
-// the torrent road and logged as it ends.
+// their results folded into the store, their new articles matched against
+// the rules by a job, and each rule's match handed to the torrent road and
+// logged as it ends.
 
 #include <variant>
 
@@ -69,6 +70,7 @@ void App::feed_tick() {
             apply_rule_lookup(std::get<feeds::RuleLookupResult>(result), now);
         }
     }
+    take_feed_matches(now);
     const std::int64_t interval = feeds::fetch_interval_secs(rss_store.minutes);
     std::vector<std::uint64_t> due;
     for (const model::rss::Feed& feed : rss_store.feeds) {
@@ -82,10 +84,13 @@ void App::feed_tick() {
 }
 
 void App::apply_feed_fetch(feeds::FeedFetchResult result, std::int64_t now) {
-    feeds_fetching.erase(result.feed_id);
     // A feed removed while its fetch ran is not brought back.
-    if (!rss_store.find_feed(result.feed_id)) return;
+    if (!rss_store.find_feed(result.feed_id)) {
+        feeds_fetching.erase(result.feed_id);
+        return;
+    }
     if (!result.outcome) {
+        feeds_fetching.erase(result.feed_id);
         log()->warn("rss: feed {}: {}", result.feed_id, result.outcome.error());
         if (result.outcome.error() == feeds::web_page_refusal() &&
             drop_new_web_page_feed(rss_store, rss_dialog, result.feed_id)) {
@@ -95,8 +100,27 @@ void App::apply_feed_fetch(feeds::FeedFetchResult result, std::int64_t now) {
         rss_store.fetch_failed(result.feed_id, std::move(result.outcome.error()), now);
         return;
     }
-    for (const feeds::FeedMatch& match : feeds::apply_fetch(rss_store, result.feed_id, *result.outcome, now)) {
-        hand_feed_match(result.feed_id, match, now);
+    // The feed's fetch goes on until its new articles went through the rules.
+    feed_matchings_.emplace_back(rss_store, result.feed_id,
+                                 feeds::fold_fetch(rss_store, result.feed_id, *result.outcome, now));
+}
+
+void App::take_feed_matches(std::int64_t now) {
+    std::vector<std::pair<std::uint64_t, std::vector<feeds::FeedMatch>>> taken;
+    std::erase_if(feed_matchings_, [&](feeds::FeedMatching& matching) {
+        if (!rss_store.find_feed(matching.feed_id())) {
+            feeds_fetching.erase(matching.feed_id());
+            return true;
+        }
+        auto matches = matching.answer(window_wake());
+        if (!matches || !matching.take(rss_store, *matches)) return false;
+        feeds_fetching.erase(matching.feed_id());
+        taken.emplace_back(matching.feed_id(), std::move(*matches));
+        return true;
+    });
+    for (const auto& [feed_id, matches] : taken) {
+        for (const feeds::FeedMatch& match : matches) hand_feed_match(feed_id, match, now);
+        if (!matches.empty()) save_rss();
     }
 }
 

@@ -96,8 +96,8 @@ std::expected<bool, std::string> rule_matches(const Rule& rule, std::string_view
     });
 }
 
-std::vector<FeedMatch> apply_fetch(model::rss::Store& store, std::uint64_t feed_id, const ParsedFeed& fetched,
-                                   std::int64_t now) {
+std::vector<Article> fold_fetch(model::rss::Store& store, std::uint64_t feed_id, const ParsedFeed& fetched,
+                                std::int64_t now) {
     model::rss::Feed* feed = store.find_feed(feed_id);
     if (!feed) return {};
     const bool was_good = feed->good;
@@ -109,24 +109,50 @@ std::vector<FeedMatch> apply_fetch(model::rss::Store& store, std::uint64_t feed_
     }
     const std::vector<const Article*> fresh = fold_articles(*feed, fetched);
     if (!was_good) return {};
-
-    std::vector<FeedMatch> matches;
+    std::vector<Article> offered;
     for (const Article* article : fresh) {
-        if (article->torrent.empty()) continue;
-        for (Rule& rule : store.rules) {
-            if (!rule.enabled || !model::rss::rule_reads_feed(rule, feed_id)) continue;
-            const auto taken = rule_matches(rule, article->title);
+        if (!article->torrent.empty()) offered.push_back(*article);
+    }
+    return offered;
+}
+
+std::vector<Rule> rules_reading(const model::rss::Store& store, std::uint64_t feed_id) {
+    std::vector<Rule> reading;
+    for (const Rule& rule : store.rules) {
+        if (rule.enabled && model::rss::rule_reads_feed(rule, feed_id)) reading.push_back(rule);
+    }
+    return reading;
+}
+
+std::vector<FeedMatch> match_articles(const std::vector<Article>& articles, std::vector<Rule> rules) {
+    std::vector<FeedMatch> matches;
+    for (const Article& article : articles) {
+        for (Rule& rule : rules) {
+            const auto taken = rule_matches(rule, article.title);
             // A rule whose pattern or filter errs takes nothing; the rules
             // panel shows why.
             if (!taken || !*taken) continue;
-            if (auto key = taken_episode_key(article->title); key && !is_done(rule, *key)) {
+            if (auto key = taken_episode_key(article.title); key && !is_done(rule, *key)) {
                 rule.done.push_back(std::move(*key));
             }
-            matches.push_back({rule.id, *article});
+            matches.push_back({rule.id, article});
             break;
         }
     }
     return matches;
+}
+
+bool take_matches(model::rss::Store& store, std::uint64_t feed_id, const std::vector<Rule>& asked,
+                  const std::vector<FeedMatch>& matches) {
+    if (rules_reading(store, feed_id) != asked) return false;
+    for (const FeedMatch& match : matches) {
+        const auto rule = std::ranges::find(store.rules, match.rule_id, &Rule::id);
+        if (rule == store.rules.end()) continue;
+        if (auto key = taken_episode_key(match.article.title); key && !is_done(*rule, *key)) {
+            rule->done.push_back(std::move(*key));
+        }
+    }
+    return true;
 }
 
 }  // namespace harvel::app::feeds

@@ -72,7 +72,9 @@ PackageKey package_key(const engine::Url& address, std::string_view name, const 
 }
 
 Grabber::Grabber(GrabberSettings settings)
-    : hide_pages(settings.hide_pages), settings_(std::move(settings)), generation_(model::category_change_count()) {}
+    : hide_pages(settings.hide_pages), settings_(std::move(settings)), generation_(model::category_change_count()) {
+    kept_.rebuild(links_, 0, hide_pages);
+}
 
 std::string_view Grabber::offered_address(std::size_t index) const {
     const std::uint64_t start = index == 0 ? 0 : address_ends_[index - 1];
@@ -198,6 +200,7 @@ void Grabber::admit(std::span<const GrabberEntry> offered, const std::unordered_
                                     : model::category_for_file_name(link.name);
         unsettled_[link.package] = true;
         links_.push_back(std::move(link));
+        kept_.join(links_.size() - 1, links_.back());
         addresses_ += entry.address;
         address_ends_.push_back(addresses_.size());
         work_.push_back(LinkWork{context_for(entry), host_for(address->host()), false});
@@ -223,8 +226,16 @@ void Grabber::add_source(std::string_view text) {
     source += text;
 }
 
-std::vector<model::grabber::PackageCounts> Grabber::summaries() const {
-    return model::grabber::package_counts(links_, packages.size(), hide_pages);
+const model::grabber::KeptRows& Grabber::rows() const {
+    if (kept_.hide_web_pages() != hide_pages) kept_.rebuild(links_, packages.size(), hide_pages);
+    kept_.hold_packages(packages.size());
+    kept_.place(packages);
+    return kept_;
+}
+
+void Grabber::set_checked(std::size_t index, bool checked) {
+    if (index >= links_.size()) return;
+    change_link(index, [checked](GrabberLink& link) { link.checked = checked; });
 }
 
 void Grabber::refresh_packages(std::vector<std::size_t> indices) {
@@ -276,11 +287,12 @@ bool Grabber::frame_update() {
         auto& [i, probe] = running;
         auto outcome = probe->take();
         if (!outcome) return false;
-        GrabberLink& link = links_[i];
-        if (!*outcome) {
-            link.check = link_check_of(outcome->error());
-            if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
-        } else {
+        change_link(i, [&](GrabberLink& link) {
+            if (!*outcome) {
+                link.check = link_check_of(outcome->error());
+                if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
+                return;
+            }
             link.check = {LinkCheckKind::Online, 0, {}};
             link.web_page = (*outcome)->is_web_page;
             link.size = (*outcome)->size;
@@ -292,39 +304,47 @@ bool Grabber::frame_update() {
                 link.category = category_of(i);
                 touched.push_back(link.package);
             }
-        }
+        });
+        const GrabberLink& link = links_[i];
+        if (link.web_page && link.check.kind == LinkCheckKind::Online && !contexts_[work_[i].context].page &&
+            !link.no_look_up && !work_[i].page_read && !link.in_list)
+            pages_to_read_.insert(i);
         return true;
     });
-    const bool checking = std::ranges::any_of(
-        links_, [](const GrabberLink& link) { return link.check.kind == LinkCheckKind::Checking; });
+    // Every link being checked has its probe.
+    const bool checking = !probes_.empty();
     refresh_packages(std::move(touched));
     return checking;
 }
 
 std::vector<GrabberJob> Grabber::page_read_jobs() const {
     std::vector<GrabberJob> jobs;
-    for (std::size_t i = 0; i < links_.size() && page_reads_.size() + jobs.size() < grabber_page_reads; ++i) {
-        const GrabberLink& link = links_[i];
-        const LinkWork& work = work_[i];
-        if (link.web_page && link.check.kind == LinkCheckKind::Online && !contexts_[work.context].page &&
-            !link.no_look_up && !work.page_read && !link.in_list)
-            jobs.push_back(job(i));
+    for (auto at = pages_to_read_.begin();
+         at != pages_to_read_.end() && page_reads_.size() + jobs.size() < grabber_page_reads; ++at) {
+        jobs.push_back(job(*at));
     }
     return jobs;
 }
 
+namespace {
+
+// A link whose look-up is still to start.
+bool awaits_look_up(const GrabberLink& link) {
+    return link.check.kind == LinkCheckKind::NotLookedUp && !link.in_list && !link.no_look_up && !link.magnet;
+}
+
+}  // namespace
+
 std::vector<GrabberJob> Grabber::probe_jobs() const {
     std::unordered_map<std::uint32_t, std::size_t> per_host;
-    std::size_t running = 0;
-    for (std::size_t i = 0; i < links_.size(); ++i) {
-        if (links_[i].check.kind != LinkCheckKind::Checking) continue;
-        ++running;
-        ++per_host[work_[i].host];
-    }
+    for (const auto& [i, probe] : probes_) ++per_host[work_[i].host];
+    const std::size_t running = probes_.size();
+    // A link stops awaiting only once its look-up starts, and links are
+    // only appended: those before the first that awaits are done with.
+    while (first_unprobed_ < links_.size() && !awaits_look_up(links_[first_unprobed_])) ++first_unprobed_;
     std::vector<GrabberJob> jobs;
-    for (std::size_t i = 0; i < links_.size() && running + jobs.size() < grabber_lookups; ++i) {
-        const GrabberLink& link = links_[i];
-        if (link.check.kind != LinkCheckKind::NotLookedUp || link.in_list || link.no_look_up || link.magnet) continue;
+    for (std::size_t i = first_unprobed_; i < links_.size() && running + jobs.size() < grabber_lookups; ++i) {
+        if (!awaits_look_up(links_[i])) continue;
         std::size_t& on_host = per_host[work_[i].host];
         if (on_host >= grabber_lookups_per_host) continue;
         ++on_host;
@@ -336,6 +356,7 @@ std::vector<GrabberJob> Grabber::probe_jobs() const {
 void Grabber::start_page_read(std::size_t index, std::shared_ptr<ResultSlot<PageEntries>> slot) {
     if (index >= work_.size()) return;
     work_[index].page_read = true;
+    pages_to_read_.erase(index);
     page_reads_[index] = std::move(slot);
 }
 
@@ -356,7 +377,7 @@ std::vector<std::vector<GrabberEntry>> Grabber::take_page_links() {
         if (!entries) continue;
         page_reads_.erase(i);
         if (entries->empty()) continue;
-        links_[i].checked = false;
+        change_link(i, [](GrabberLink& link) { link.checked = false; });
         const GrabberEntry& own = contexts_[work_[i].context];
         // The page's cookies go only where its own link's would.
         for (GrabberEntry& entry : *entries) {

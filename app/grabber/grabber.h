@@ -1,15 +1,18 @@
 #pragma once
 // The link grabber's state while it is open: the links it admitted (each
-// address once), the packages they were sorted into, the look-ups and page
-// reads running for them, and the choice handed back once the user
-// confirms. It lives on the window thread; the only things shared with the
-// tasks are the result slots, which a closed grabber simply drops.
+// address once), the packages they were sorted into, the rows and counts
+// its table shows (kept as the links change, never recounted each frame),
+// the look-ups and page reads running for them, and the choice handed back
+// once the user confirms. It lives on the window thread; the only things
+// shared with the tasks are the result slots, which a closed grabber
+// simply drops.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +28,7 @@
 #include "engine/url.h"
 #include "model/categories/category_folders.h"
 #include "model/grabber/grabber_links.h"
+#include "model/grabber/kept_rows.h"
 #include "model/transfer/found_batch.h"
 
 namespace harvel::app {
@@ -96,7 +100,10 @@ public:
     // Room for this many more links with this many address bytes in all,
     // so that a large import grows no record by doubling.
     void reserve(std::size_t links, std::size_t address_bytes);
-    std::vector<model::grabber::PackageCounts> summaries() const;
+    // The table's rows and the packages' counts as the links stand now,
+    // placed for reading.
+    const model::grabber::KeptRows& rows() const;
+    const std::vector<model::grabber::PackageCounts>& summaries() const { return rows().counts(); }
     // The folder and the extract choice of those packages, unless the user set them.
     void refresh_packages(std::vector<std::size_t> indices);
     // Takes the look-ups' results; true while a link is still being checked,
@@ -128,7 +135,13 @@ public:
     const std::vector<model::grabber::GrabberLink>& links() const { return links_; }
     // The link as it was offered.
     GrabberEntry entry(std::size_t index) const;
-    std::vector<model::grabber::GrabberLink>& links() { return links_; }
+    void set_checked(std::size_t index, bool checked);
+    // The links for the table's reactions, which change their boxes in
+    // place: what they changed is told after (`recount`, `rows_moved`).
+    std::vector<model::grabber::GrabberLink>& edited_links() { return links_; }
+    // A package's boxes changed in place; a package opened or closed.
+    void recount(std::size_t package) { kept_.recount(package, links_); }
+    void rows_moved() { kept_.moved(); }
     std::vector<model::grabber::GrabberPackage> packages;
     std::string source;
     std::size_t current = 0;
@@ -162,6 +175,13 @@ private:
     std::uint32_t context_for(const GrabberEntry& entry);
     std::uint32_t host_for(const std::string& host);
     GrabberJob job(std::size_t index) const;
+    // A held link changed: it leaves the kept rows as it was and joins them as it is.
+    template <typename Change>
+    void change_link(std::size_t index, Change change) {
+        kept_.leave(index, links_[index]);
+        change(links_[index]);
+        kept_.join(index, links_[index]);
+    }
 
     GrabberSettings settings_;
     std::vector<model::grabber::GrabberLink> links_;
@@ -177,6 +197,12 @@ private:
     std::unordered_map<PackageKey, std::size_t, PackageKeyHash> keys_;
     std::vector<bool> unsettled_;  // per package: it took links since the last `settle`
     std::uint64_t generation_ = 0;
+    // The rows are made again when "Hide web pages" changed.
+    mutable model::grabber::KeptRows kept_;
+    // The links that may still need a look-up start here; pages read
+    // once their look-up found them, in list order.
+    mutable std::size_t first_unprobed_ = 0;
+    std::set<std::size_t> pages_to_read_;
 };
 
 }  // namespace harvel::app

@@ -18,10 +18,12 @@ void Grabber::paste(std::string_view text) {
 
 void Grabber::check_all() {
     for (model::grabber::GrabberLink& link : links_) link.checked = model::grabber::link_visible(link, hide_pages);
+    kept_.rebuild(links_, packages.size(), hide_pages);
 }
 
 void Grabber::uncheck_all() {
     for (model::grabber::GrabberLink& link : links_) link.checked = false;
+    kept_.rebuild(links_, packages.size(), hide_pages);
 }
 
 std::optional<std::size_t> Grabber::box_package(const std::vector<model::grabber::PackageCounts>& counts) {

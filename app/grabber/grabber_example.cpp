@@ -27,14 +27,15 @@ void Grabber::fill_example() {
     const std::size_t first = links_.size();
     add_links(entries, i18n::tr("Links from the browser"), nullptr);
     for (std::size_t i = 0; i < sizes.size() && first + i < links_.size(); ++i) {
-        model::grabber::GrabberLink& link = links_[first + i];
-        link.size = sizes[i];
-        if (sizes[i]) {
-            link.check = {model::grabber::LinkCheckKind::Online, 0, {}};
-        } else {
-            link.check = {model::grabber::LinkCheckKind::Offline, 404, {}};
-            link.checked = false;
-        }
+        change_link(first + i, [size = sizes[i]](model::grabber::GrabberLink& link) {
+            link.size = size;
+            if (size) {
+                link.check = {model::grabber::LinkCheckKind::Online, 0, {}};
+            } else {
+                link.check = {model::grabber::LinkCheckKind::Offline, 404, {}};
+                link.checked = false;
+            }
+        });
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/made/process_values.h"
 #include "crash/native_handler.h"
+#include "engine/async/blocking_pool.h"
 #include "logging/logger.h"
 #include "platform/programs/opener.h"
 
@@ -38,6 +39,13 @@ std::expected<void, std::string> start_detached_thread(const std::string& name, 
     } catch (const std::system_error& error) {
         return std::unexpected(std::string(error.what()));
     }
+    return {};
+}
+
+std::expected<void, std::string> start_on_blocking_pool(const std::string& name, Job job) {
+    // An answer slot starts its job under its own lock, which the job takes
+    // to deliver: it must never run here.
+    if (!engine::blocking_pool().try_submit(job)) return std::unexpected(name + ": the blocking pool has no thread");
     return {};
 }
 

@@ -18,6 +18,11 @@ using Job = std::move_only_function<void()>;
 // not. Tests give their own starter where a thread must fail to start.
 using ThreadStart = std::function<std::expected<void, std::string>(const std::string& name, Job job)>;
 std::expected<void, std::string> start_detached_thread(const std::string& name, Job job);
+// Starts `job` on the blocking pool instead, for work that only computes
+// (a feed rule's matching): never on the window thread, nor on the
+// runtime's workers. Refused, the job unrun, when the pool can start no
+// thread.
+std::expected<void, std::string> start_on_blocking_pool(const std::string& name, Job job);
 
 // Logs "{name}: no thread to run it on: {error}" when no thread starts.
 void spawn_named(const std::string& name, Job job, const ThreadStart& start = start_detached_thread);

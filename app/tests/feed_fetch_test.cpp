@@ -131,6 +131,40 @@ TEST_F(feed_fetch, TheFirstFetchPrimesAndALaterMatchGoesToTheTorrentRoadOnce) {
     EXPECT_EQ(requests_for("/shows.xml"), 3u);
 }
 
+TEST_F(feed_fetch, ARuleDeletedWhileTheFetchsArticlesAreMatchedTakesNothing) {
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
+    auto app = feed_app();
+    const std::uint64_t feed = follow(*app, "/shows.xml");
+    add_rule(*app, "show");
+    tick_until_fetched(*app);
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E02", "Show S01E01"})));
+    clock->advance(std::chrono::minutes(30));
+    // Frames until the fetch is folded into the feed: its articles are
+    // then being matched, off this thread, and the feed still counts as
+    // being fetched.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    app->run_command();
+    while (app->rss_store.feeds[0].fetched != clock->unix_now_secs() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        app->run_command();
+    }
+    ASSERT_EQ(app->rss_store.feeds[0].fetched, clock->unix_now_secs());
+    EXPECT_TRUE(app->feeds_fetching.contains(feed)) << "fetched once its articles went through the rules";
+    app->rss_store.rules.clear();
+    tick_until_fetched(*app);
+    EXPECT_TRUE(handed.empty());
+    EXPECT_TRUE(app->rss_store.log.empty());
+
+    // A rule added again takes the next new article, matched as it stands.
+    add_rule(*app, "s01e03");
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E03", "Show S01E02", "Show S01E01"})));
+    clock->advance(std::chrono::minutes(30));
+    tick_until_fetched(*app);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].title, "Show S01E03");
+    EXPECT_EQ(app->rss_store.rules[0].done, std::vector<std::string>{"S1E3"});
+}
+
 TEST_F(feed_fetch, AFailedFetchIsKeptOnTheFeedUntilTheNextGoodOne) {
     server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
     auto app = feed_app();

@@ -1,10 +1,17 @@
 // Which rule takes an article: words, wildcards, patterns, taken episodes
-// and episode filters; and fetches folded into a feed so that only new
-// articles reach the rules, in store order, once.
+// and episode filters; fetches folded into a feed so that only new
+// articles reach the rules, in store order, once; and a matching job's
+// answer taken only while the rules stand as they were asked with, each
+// version matched once.
 
 #include "app/feeds/feed_rules.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "app/feeds/rule_matching.h"
 
 namespace harvel::app::feeds {
 namespace {
@@ -93,6 +100,17 @@ ParsedFeed fetched(std::vector<Article> articles, std::string title = "Shows") {
     return ParsedFeed{std::move(title), std::move(articles)};
 }
 
+// A fetch as the feed step handles it: folded, matched as the job matches,
+// taken into the store.
+std::vector<FeedMatch> apply_fetch(Store& store, std::uint64_t feed_id, const ParsedFeed& fetched,
+                                   std::int64_t now) {
+    const std::vector<Article> fresh = fold_fetch(store, feed_id, fetched, now);
+    const std::vector<Rule> asked = rules_reading(store, feed_id);
+    std::vector<FeedMatch> matches = match_articles(fresh, asked);
+    EXPECT_TRUE(take_matches(store, feed_id, asked, matches));
+    return matches;
+}
+
 std::vector<std::string> taken_ids(const std::vector<FeedMatch>& matches) {
     std::vector<std::string> ids;
     for (const FeedMatch& match : matches) ids.push_back(std::to_string(match.rule_id) + ":" + match.article.id);
@@ -168,6 +186,73 @@ TEST_F(feed_rules_fetches, WhatAFeedKeepsIsBounded) {
     apply_fetch(store, feed, fetched({}, "  "), now);
     EXPECT_EQ(store.feeds[0].title, "Shows");
     EXPECT_EQ(apply_fetch(store, feed + 1, fetched({item("x", "x")}), now), std::vector<FeedMatch>{});
+}
+
+TEST_F(feed_rules_fetches, AnAnswerWhoseRulesChangedMeanwhileIsAskedAgain) {
+    fetch({});
+    struct Case {
+        const char* what;
+        std::function<void(Store&)> change;
+        std::vector<std::string> taken;  // asked again, against the rules as they are now
+    };
+    const Case cases[] = {
+        {"the rule deleted", [](Store& s) { s.rules.erase(s.rules.begin()); }, {"6:a"}},
+        {"its words edited", [](Store& s) { s.rules[0].must = "1080p"; }, {"6:a"}},
+        {"switched off", [](Store& s) { s.rules[0].enabled = false; }, {"6:a"}},
+        {"the episode taken by another feed", [](Store& s) { s.rules[0].done.push_back("S2E1"); }, {"6:a"}},
+        {"nothing", [](Store&) {}, {"5:a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.rules = {rule(5, "show"), rule(6, "")};
+        store.feeds[0].seen.clear();
+        const std::vector<Article> fresh = fold_fetch(store, feed, fetched({item("a", "Show S02E01")}), now += 300);
+        const std::vector<Rule> asked = rules_reading(store, feed);
+        const std::vector<FeedMatch> answer = match_articles(fresh, asked);
+        c.change(store);
+        const Store before = store;
+        const bool taken = take_matches(store, feed, asked, answer);
+        EXPECT_EQ(taken, std::string_view(c.what) == "nothing");
+        if (!taken) {
+            EXPECT_EQ(store, before) << "a stale answer changes nothing";
+            const std::vector<Rule> now_reading = rules_reading(store, feed);
+            const std::vector<FeedMatch> again = match_articles(fresh, now_reading);
+            EXPECT_TRUE(take_matches(store, feed, now_reading, again));
+            EXPECT_EQ(taken_ids(again), c.taken);
+        } else {
+            EXPECT_EQ(taken_ids(answer), c.taken);
+            EXPECT_EQ(store.rules[0].done, std::vector<std::string>{"S2E1"});
+        }
+    }
+}
+
+TEST_F(feed_rules_fetches, AMatchingRunsAsAJobOncePerVersionOfTheRules) {
+    fetch({});
+    store.rules = {rule(5, "show")};
+    const std::vector<Article> fresh =
+        fold_fetch(store, feed, fetched({item("a", "Show S01E01"), item("b", "Other")}), now += 300);
+    FeedMatching matching(store, feed, fresh);
+    const WakeFunction wake = wake_calling({});
+    EXPECT_FALSE(matching.answer(wake)) << "the asking frame never matches itself";
+    const auto answer = matching.answer(wake, std::chrono::seconds(30));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(taken_ids(*answer), std::vector<std::string>{"5:a"});
+    EXPECT_TRUE(matching.answer(wake));
+    EXPECT_EQ(matching.matched(), 1u) << "asked again, the same rules are not matched again";
+
+    store.rules[0].must = "other";
+    EXPECT_FALSE(matching.take(store, *answer));
+    const auto again = matching.answer(wake, std::chrono::seconds(30));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(taken_ids(*again), std::vector<std::string>{"5:b"});
+    EXPECT_TRUE(matching.take(store, *again));
+    EXPECT_EQ(matching.matched(), 2u);
+
+    // No rule reads the feed: nothing to match, no job.
+    store.rules.clear();
+    FeedMatching idle(store, feed, fresh);
+    EXPECT_EQ(idle.answer(wake), std::vector<FeedMatch>{});
+    EXPECT_EQ(idle.matched(), 0u);
 }
 
 }  // namespace

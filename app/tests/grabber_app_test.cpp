@@ -255,7 +255,7 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
     app->grabber->packages[0].folder = (folder.path() / "sets").string();
     app->grabber->packages[0].folder_set = true;
     app->grabber->packages[0].password = "pw";
-    app->grabber->links()[1].size = 42;
+    app->grabber->edited_links()[1].size = 42;
     app->close_grabber(App::GrabberEnd::Start);
 
     EXPECT_FALSE(app->grabber);

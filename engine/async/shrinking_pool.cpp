@@ -43,6 +43,11 @@ ShrinkingPool::~ShrinkingPool() {
 }
 
 void ShrinkingPool::submit(std::move_only_function<void()> job) {
+    // No thread at all: the job runs here rather than never.
+    if (!try_submit(job)) job();
+}
+
+bool ShrinkingPool::try_submit(std::move_only_function<void()>& job) {
     std::unique_lock lock(mutex_);
     if (!ended_.empty()) join_ended(lock);
     queue_.push_back(std::move(job));
@@ -55,15 +60,13 @@ void ShrinkingPool::submit(std::move_only_function<void()> job) {
         }
     }
     if (running_.empty()) {
-        // No thread at all: the job runs here rather than never.
-        auto waiting_job = std::move(queue_.back());
+        job = std::move(queue_.back());
         queue_.pop_back();
-        lock.unlock();
-        waiting_job();
-        return;
+        return false;
     }
     lock.unlock();
     work_.notify_one();
+    return true;
 }
 
 unsigned ShrinkingPool::threads() const {

@@ -38,6 +38,10 @@ public:
     // Hands `job` over; it runs on one of the pool's threads, or on the
     // caller's when no thread can be started and none is left to take it.
     void submit(std::move_only_function<void()> job);
+    // As submit, but a job that no thread can take is left in `job`, unrun,
+    // and the answer is false: for a caller that must not run it itself
+    // (it holds a lock the job takes).
+    bool try_submit(std::move_only_function<void()>& job);
 
     // Threads alive now (running a job or waiting for one).
     unsigned threads() const;

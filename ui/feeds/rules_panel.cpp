@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/feeds/rules_panel_steps.h"
+#include "app/wake/wake.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/tr.h"
 #include "ui/buttons/check/check_box.h"
@@ -109,7 +110,9 @@ void rule_feeds(memory::WidgetUi& ui, memory::Point origin, const model::rss::St
 
 void preview(memory::WidgetUi& ui, memory::Point origin, const model::rss::Store& store,
              const model::rss::Rule& rule, bool checked_bad, PanelMemory& kept) {
-    const std::vector<rssdlg::MatchRow>& rows = kept.taken.rows(store, rule, checked_bad);
+    // The matching's job wakes this window when its rows are ready.
+    const std::vector<rssdlg::MatchRow>& rows = kept.taken.rows(
+        store, rule, checked_bad, app::wake_calling(ui.host().frame_context().cross_thread_wake()));
     text_widgets::winui::elided_label(ui, origin.x + 240, origin.y + 376, rssdlg::matches_heading(rows.size()),
                                       theme::active_palette().text, origin.x + editor_right,
                                       text_widgets::WidgetKey("rss-matches"));

@@ -157,35 +157,41 @@ Rect list_frame(memory::WidgetUi& ui, memory::Point origin) {
     return design_rect(origin, 12, list_top + list_header + 1, right_edge - 1, list_bottom - 1);
 }
 
-// The table, its find-as-you-type and its reactions over the grabber's own lists.
-void links_list(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
-                const model::grabber::GrabberRows& shown) {
+// The table, its find-as-you-type and its reactions over the grabber's own
+// lists; only the rows in view are read.
+void links_list(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin) {
     const Rect rows = list_frame(ui, origin);
     if (grabber.links().empty()) {
         centred_hint(ui, origin);
         return;
     }
+    const model::grabber::KeptRows& shown = grabber.rows();
     dialog_tables::grabber::GrabberState view{
-        .links = grabber.links(),
+        .links = grabber.edited_links(),
         .packages = grabber.packages,
         .hide_web_pages = grabber.hide_pages,
         .current_package = grabber.current,
         .table = {.selected = grabber.table_selected, .label = i18n::tr("Links"), .top = grabber.table_top,
                   .wheel_rest = 0, .reveal = std::exchange(grabber.table_reveal, false)}};
     dialog_tables::grabber::GrabberSlots slots;
-    const table::RowListOutput out = dialog_tables::grabber::links_table(ui, rows, view, shown, view.table, slots);
+    const table::RowListOutput out =
+        dialog_tables::grabber::links_table(ui, rows, view, shown, shown.counts(), view.table, slots);
     if (out.focused) {
         const auto row_text = [&](std::uint64_t row) -> std::string {
-            const model::grabber::GrabberRow entry = shown.rows[row];
+            const model::grabber::GrabberRow entry = shown.at(row);
             return entry.kind == GrabberRowKind::Package ? grabber.packages[entry.index].name
                                                          : grabber.links()[entry.index].name;
         };
-        table::winui::row_list_typed(ui, view.table, "grabber-list", shown.rows.size(), row_text);
+        table::winui::row_list_typed(ui, view.table, "grabber-list", shown.size(), row_text);
     }
     const dialog_tables::ArrowKeys keys{
         .right = out.focused && memory::ui_input::key_pressed(ui.input(), memory::ui_input::Key::ArrowRight),
         .left = out.focused && memory::ui_input::key_pressed(ui.input(), memory::ui_input::Key::ArrowLeft)};
-    dialog_tables::grabber::links_reaction(view, shown.rows, out, keys, slots);
+    const dialog_tables::grabber::GrabberSlots changed =
+        dialog_tables::grabber::links_reaction(view, shown, out, keys, slots);
+    if (changed.arrow_clicked) grabber.rows_moved();
+    if (changed.package_clicked) grabber.recount(*changed.package_clicked);
+    if (changed.link_clicked) grabber.recount(grabber.links()[*changed.link_clicked].package);
     if (view.current_package) grabber.current = *view.current_package;
     grabber.table_selected = view.table.selected;
     grabber.table_top = view.table.top;
@@ -197,14 +203,7 @@ struct Chosen {
     std::size_t visible = 0;
 };
 
-Chosen chosen_of(const std::vector<model::grabber::PackageCounts>& counts) {
-    Chosen sum;
-    for (const model::grabber::PackageCounts& package : counts) {
-        sum.checked += package.checked;
-        sum.visible += package.count;
-    }
-    return sum;
-}
+Chosen chosen_of(const model::grabber::KeptRows& rows) { return {rows.checked(), rows.visible()}; }
 
 void list_controls(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin, Chosen chosen) {
     const theme::Palette& palette = theme::active_palette();
@@ -290,18 +289,14 @@ GrabberAction grabber_body(app::Grabber& grabber, memory::WidgetUi& ui, memory::
     const bool enter_taken = link_row(grabber, ui, origin, entry);
     source_line(grabber, ui, origin, entry);
 
-    const model::grabber::GrabberRows shown = model::grabber::grabber_rows(grabber.links(), grabber.packages,
-                                                                          grabber.hide_pages);
-    links_list(grabber, ui, origin, shown);
-    // The table's clicks changed checks and hidden pages: count afresh.
-    const std::vector<model::grabber::PackageCounts> counts = grabber.summaries();
-    list_controls(grabber, ui, origin, chosen_of(counts));
-    const std::vector<model::grabber::PackageCounts> after = grabber.summaries();
-    package_fields(grabber, ui, origin, after);
+    links_list(grabber, ui, origin);
+    // The counts follow the table's clicks, the boxes and "Hide web pages".
+    list_controls(grabber, ui, origin, chosen_of(grabber.rows()));
+    package_fields(grabber, ui, origin, grabber.summaries());
 
     ui.store().put(entry_id, std::move(entry));
 
-    const bool any = chosen_of(after).checked > 0;
+    const bool any = grabber.rows().checked() > 0;
     const ButtonKind adds = any ? ButtonKind::normal : ButtonKind::disabled;
     const auto pressed = buttons::winui::button_row(
         ui, {{"Add to queue", adds}, {"Start", any ? ButtonKind::default_button : ButtonKind::disabled},

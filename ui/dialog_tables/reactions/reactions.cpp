@@ -116,8 +116,8 @@ namespace grabber {
 using model::grabber::GrabberRow;
 using model::grabber::GrabberRowKind;
 
-void links_reaction(GrabberState& state, const std::vector<GrabberRow>& rows, const RowListOutput& out,
-                    ArrowKeys keys, GrabberSlots slots) {
+GrabberSlots links_reaction(GrabberState& state, model::grabber::RowsAt rows, const RowListOutput& out,
+                            ArrowKeys keys, GrabberSlots slots) {
     const auto row_at = [&](std::optional<std::uint64_t> row) -> std::optional<GrabberRow> {
         const auto at = in_list(row, rows.size());
         if (!at) return std::nullopt;
@@ -145,10 +145,13 @@ void links_reaction(GrabberState& state, const std::vector<GrabberRow>& rows, co
         const bool open = state.packages[selected->index].expanded;
         if ((keys.right && !open) || (keys.left && open)) slots.arrow_clicked = selected->index;
     }
+    GrabberSlots applied;
     if (slots.arrow_clicked && *slots.arrow_clicked < state.packages.size()) {
         state.packages[*slots.arrow_clicked].expanded = !state.packages[*slots.arrow_clicked].expanded;
+        applied.arrow_clicked = slots.arrow_clicked;
     }
     if (slots.package_clicked && *slots.package_clicked < state.packages.size()) {
+        applied.package_clicked = slots.package_clicked;
         const std::size_t p = *slots.package_clicked;
         const auto visible_here = [&](const model::grabber::GrabberLink& link) {
             return link.package == p && model::grabber::link_visible(link, state.hide_web_pages);
@@ -161,7 +164,9 @@ void links_reaction(GrabberState& state, const std::vector<GrabberRow>& rows, co
     }
     if (slots.link_clicked && *slots.link_clicked < state.links.size()) {
         state.links[*slots.link_clicked].checked = !state.links[*slots.link_clicked].checked;
+        applied.link_clicked = slots.link_clicked;
     }
+    return applied;
 }
 
 }  // namespace grabber

@@ -13,6 +13,7 @@
 
 #include "model/feeds/feed_records.h"
 #include "model/grabber/grabber_links.h"
+#include "model/grabber/kept_rows.h"
 #include "model/settings/settings.h"
 #include "model/torrent_files/file_node.h"
 #include "model/video/video_rows.h"
@@ -79,9 +80,10 @@ struct GrabberState {
     std::optional<std::size_t> current_package;  // the one the package fields edit
     RowListState table;
 };
-// `rows` are the frame's rows the table was drawn with.
-void links_reaction(GrabberState& state, const std::vector<model::grabber::GrabberRow>& rows,
-                    const RowListOutput& out, ArrowKeys keys, GrabberSlots slots);
+// `rows` are the frame's rows the table was drawn with. What it changed:
+// the package opened or closed, whose boxes or whose link's box changed.
+GrabberSlots links_reaction(GrabberState& state, model::grabber::RowsAt rows, const RowListOutput& out,
+                            ArrowKeys keys, GrabberSlots slots);
 }  // namespace grabber
 
 namespace videodlg {

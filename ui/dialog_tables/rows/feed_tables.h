@@ -47,6 +47,7 @@ table::RowListOutput rules_table(memory::WidgetUi& ui, const memory::Rect& rect,
 struct MatchRow {
     std::string feed;  // the feed's display name
     model::rss::Article article;
+    bool operator==(const MatchRow&) const = default;
 };
 // Every article the rule accepts in every feed it reads, in store order.
 template <typename Accepts>

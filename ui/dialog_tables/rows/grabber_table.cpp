@@ -57,12 +57,12 @@ std::string package_text(const model::grabber::PackageCounts& counts) {
 }
 
 table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect, const GrabberState& state,
-                                 const model::grabber::GrabberRows& shown, table::RowListState& table_state,
-                                 GrabberSlots& slots) {
+                                 model::grabber::RowsAt rows, const std::vector<model::grabber::PackageCounts>& counts,
+                                 table::RowListState& table_state, GrabberSlots& slots) {
     const GrabberColumns columns = grabber_columns(rect.x1 - 1);
-    return table::winui::row_list(ui, "grabber-list", rect, shown.rows.size(), 18, table_state,
+    return table::winui::row_list(ui, "grabber-list", rect, rows.size(), 18, table_state,
                                   [&](table::RowContext& row) {
-        const model::grabber::GrabberRow entry = shown.rows[row.row];
+        const model::grabber::GrabberRow entry = rows[row.row];
         const float left = row.rect.x0;
         const float right = row.rect.x1;
         const float top = row.rect.y0;
@@ -85,14 +85,15 @@ table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect,
             return;
         }
         const model::grabber::GrabberPackage& package = state.packages[entry.index];
-        const model::grabber::PackageCounts& counts = shown.counts[entry.index];
+        const model::grabber::PackageCounts& package_counts = counts[entry.index];
         if (rows::expander(row.ui, row.painter, left + 6, top, top + 18, "grabber-arrow", entry.index,
                            package.expanded)) {
             slots.arrow_clicked = entry.index;
         }
-        const model::CheckState check = counts.checked == 0          ? model::CheckState::Unchecked
-                                        : counts.checked == counts.count ? model::CheckState::Checked
-                                                                         : model::CheckState::Mixed;
+        const model::CheckState check = package_counts.checked == 0 ? model::CheckState::Unchecked
+                                        : package_counts.checked == package_counts.count
+                                            ? model::CheckState::Checked
+                                            : model::CheckState::Mixed;
         if (rows::tri_state_check(row.ui, row.painter, left + 22, top + 2, check, package.name, "grabber-pkg",
                                   entry.index)) {
             slots.package_clicked = entry.index;
@@ -101,11 +102,11 @@ table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect,
         const float name_room = columns.status_x - 140;
         const float name_width = rows::cell(row.ui, left + 61, top + 13, i18n::isolate_auto(package.name),
                                             row.text_colour, name_room, "grabber-pkg-name", entry.index);
-        const std::string what = package_text(counts);
+        const std::string what = package_text(package_counts);
         const theme::Colour what_colour = row.selected ? row.text_colour : theme::active_palette().text_muted;
         rows::cell(row.ui, left + 61 + std::min(name_width, name_room - (left + 61)) + 8, top + 13, what, what_colour,
                    right - 8, "grabber-pkg-what", entry.index);
-        row.label = package.name + ", " + i18n::tr_n(counts.count, "{n} file", "{n} files");
+        row.label = package.name + ", " + i18n::tr_n(package_counts.count, "{n} file", "{n} files");
     });
 }
 

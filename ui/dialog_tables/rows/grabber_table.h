@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/grabber/grabber_links.h"
+#include "model/grabber/kept_rows.h"
 #include "ui/dialog_tables/reactions/reactions.h"
 #include "ui/table/row_list.h"
 
@@ -23,9 +24,15 @@ GrabberColumns grabber_columns(float inner_right);
 // The package row's "(n files, size)" text.
 std::string package_text(const model::grabber::PackageCounts& counts);
 
-// `shown` is this frame's grabber_rows; the painter fills `slots`.
+// `rows` and `counts` are this frame's (a grabber's kept rows, or
+// grabber_rows); only the rows in view are read. The painter fills `slots`.
 table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect, const GrabberState& state,
-                                 const model::grabber::GrabberRows& shown, table::RowListState& table_state,
-                                 GrabberSlots& slots);
+                                 model::grabber::RowsAt rows, const std::vector<model::grabber::PackageCounts>& counts,
+                                 table::RowListState& table_state, GrabberSlots& slots);
+inline table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect, const GrabberState& state,
+                                        const model::grabber::GrabberRows& shown, table::RowListState& table_state,
+                                        GrabberSlots& slots) {
+    return links_table(ui, rect, state, shown.rows, shown.counts, table_state, slots);
+}
 
 }  // namespace harvel::ui::dialog_tables::grabber

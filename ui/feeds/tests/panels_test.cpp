@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "memory_support.h"
 #include "ui/feeds/rss_window.h"
@@ -56,6 +58,15 @@ protected:
             outcome = dialog.tab == 0 ? feeds_panel(dialog, ui, {0, 0}, store, fetching, kept)
                                       : rules_panel(dialog, ui, {0, 0}, store, kept);
         });
+    }
+    // Frames until one draws `text`: the preview's rows come from a job.
+    bool drawn_soon(std::string_view text) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (drew_text_part(draw(), text)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
     }
     widgets::PaintRecord click(memory::Point at) {
         window.push(move_to(at.x, at.y));
@@ -124,7 +135,7 @@ TEST_F(feeds_panels, DeletingTheOnlyRuleLeavesTheHintAndNoLogLine) {
 TEST_F(feeds_panels, ABadPatternEmptiesThePreview) {
     dialog.tab = 1;
     store.rules[0].must = "show";
-    EXPECT_TRUE(drew_text_part(draw(), "Matches 1 article now"));
+    EXPECT_TRUE(drawn_soon("Matches 1 article now"));
     store.rules[0].regex = true;
     store.rules[0].must = "(";
     const auto record = draw();

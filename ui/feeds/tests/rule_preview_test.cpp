@@ -1,10 +1,16 @@
 // The rules tab's preview over fixture feeds: what a rule takes now (only
-// articles with a torrent, which a rule can download), and
-// that the kept rows are made again exactly when their inputs changed.
+// articles with a torrent, which a rule can download), that the window
+// never waits for the matching, and that the kept rows are matched again
+// exactly when their inputs changed.
 
 #include "ui/feeds/rule_preview.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace harvel::ui::feeds {
 namespace {
@@ -33,6 +39,11 @@ Store preview_store() {
     films.articles = {preview_article("e", "Film show 1080p")};
     store.feeds = {tv, films};
     return store;
+}
+
+// The rows once the matching asked by this call answered.
+const std::vector<MatchRow>& answered(RulePreview& preview, const Store& store, const Rule& rule, bool bad) {
+    return preview.rows(store, rule, bad, app::wake_calling({}), std::chrono::seconds(30));
 }
 
 std::vector<std::string> preview_titles(const std::vector<MatchRow>& rows) {
@@ -70,7 +81,7 @@ TEST(RulePreview, WhatARuleTakesNow) {
         rule.done = c.done;
         rule.enabled = c.enabled;
         RulePreview preview;
-        EXPECT_EQ(preview_titles(preview.rows(preview_store(), rule, false)), c.rows) << c.must;
+        EXPECT_EQ(preview_titles(answered(preview, preview_store(), rule, false)), c.rows) << c.must;
     }
 }
 
@@ -78,8 +89,26 @@ TEST(RulePreview, AnErrorOnTheCheckLineTakesNothing) {
     Rule rule = Rule::create(9, "r");
     rule.must = "show";
     RulePreview preview;
-    EXPECT_TRUE(preview.rows(preview_store(), rule, true).empty());
-    EXPECT_FALSE(preview.rows(preview_store(), rule, false).empty());
+    EXPECT_TRUE(answered(preview, preview_store(), rule, true).empty());
+    EXPECT_FALSE(answered(preview, preview_store(), rule, false).empty());
+}
+
+TEST(RulePreview, TheWindowNeverWaitsForTheMatchingAndIsWokenForItsRows) {
+    Rule rule = Rule::create(9, "r");
+    rule.must = "show";
+    const Store store = preview_store();
+    std::atomic<int> wakes = 0;
+    const app::WakeFunction wake = app::wake_calling([&] { ++wakes; });
+    RulePreview preview;
+    EXPECT_TRUE(preview.rows(store, rule, false, wake).empty()) << "the asking frame shows the rows it had";
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (wakes == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(preview.rows(store, rule, false, wake).size(), 4u);
+    rule.must = "other";
+    EXPECT_EQ(preview.rows(store, rule, false, wake).size(), 4u) << "until the new rows come, the old ones stay";
+    EXPECT_EQ(answered(preview, store, rule, false).size(), 1u);
 }
 
 TEST(RulePreview, MadeAgainOnlyWhenItsInputsChanged) {
@@ -87,8 +116,8 @@ TEST(RulePreview, MadeAgainOnlyWhenItsInputsChanged) {
     Rule rule = Rule::create(9, "r");
     rule.must = "show";
     RulePreview preview;
-    preview.rows(store, rule, false);
-    preview.rows(store, rule, false);
+    answered(preview, store, rule, false);
+    answered(preview, store, rule, false);
     EXPECT_EQ(preview.made(), 1u) << "an unchanged frame reuses the rows";
 
     struct Change {
@@ -105,13 +134,13 @@ TEST(RulePreview, MadeAgainOnlyWhenItsInputsChanged) {
     std::uint64_t made = preview.made();
     for (const Change& change : changes) {
         change.apply(store, rule);
-        preview.rows(store, rule, false);
+        answered(preview, store, rule, false);
         EXPECT_EQ(preview.made(), made + 1) << change.what;
         made = preview.made();
     }
     // A fetch that changed only what a feed has seen changes nothing shown.
     store.feeds[0].seen.push_back("z");
-    preview.rows(store, rule, false);
+    answered(preview, store, rule, false);
     EXPECT_EQ(preview.made(), made);
 }
 
