@@ -18,6 +18,7 @@
 #include "ui/grabber/grabber_window.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/testing/headless_window.h"
+#include "bench/english_text.h"
 #include "ui/text/text_engine.h"
 
 using namespace harvel;
@@ -51,17 +52,15 @@ std::shared_ptr<app::ResultSlot<app::ProbeOutcome>> answered(std::uint64_t size,
 enum class Mode { unchanged, answers_coming };
 
 void GrabberFrame(benchmark::State& state, Mode mode) {
-    auto engine = ui::text::TextEngine::create({});
+    auto engine = harvel::bench::english_text_engine();
     if (!engine) {
         state.SkipWithError("no text engine");
         return;
     }
-    (*engine)->refresh_fonts("en");
-    (*engine)->configure_text_path("en", true, false);
     ui::testing::HeadlessWindow window(ui::grabber::grabber_size.width, ui::grabber::grabber_size.height);
     app::Grabber grabber(app::GrabberSettings{{}, "/downloads", true, false});
     grabber.add_links(offered(), "Links from the browser", nullptr);
-    const auto body = ui::memory::memory_body(engine->get(), [&](ui::memory::WidgetUi& ui) {
+    const auto body = ui::memory::memory_body(engine.get(), [&](ui::memory::WidgetUi& ui) {
         benchmark::DoNotOptimize(ui::grabber::grabber_body(grabber, ui, {0, 0}));
     });
     window.frame(body);

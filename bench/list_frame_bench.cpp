@@ -16,6 +16,7 @@
 #include "ui/main/list/download_list.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/testing/headless_window.h"
+#include "bench/english_text.h"
 #include "ui/text/text_engine.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -54,18 +55,16 @@ std::vector<list::ListRow> rows() {
 }
 
 void ListFrame(benchmark::State& state) {
-    auto engine = text::TextEngine::create({});
+    auto engine = harvel::bench::english_text_engine();
     if (!engine) {
         state.SkipWithError("no text engine");
         return;
     }
-    (*engine)->refresh_fonts("en");
-    (*engine)->configure_text_path("en", true, false);
     testing::HeadlessWindow window(width, height);
     const std::vector<list::ListRow> all = rows();
     const std::vector<std::uint8_t> selection(all.size(), 0);
     list::ListView view;
-    const auto body = memory::memory_body(engine->get(), [&](memory::WidgetUi& ui) {
+    const auto body = memory::memory_body(engine.get(), [&](memory::WidgetUi& ui) {
         widgets::MirrorScope mirror(0, width);
         list::ListOutcome outcome;
         list::download_list(outcome, ui, list::Rect{0, 0, width, height}, view, all, selection, std::nullopt, {});

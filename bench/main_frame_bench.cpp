@@ -21,6 +21,7 @@
 #include "ui/main/frame/main_window.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/testing/headless_window.h"
+#include "bench/english_text.h"
 #include "ui/text/text_engine.h"
 
 using namespace harvel;
@@ -38,13 +39,11 @@ constexpr float height = 800;
 // page further before each when `scrolled`.
 void main_frames(benchmark::State& state, bool scrolled) {
     const auto row_count = static_cast<std::uint64_t>(state.range(0));
-    auto engine = text::TextEngine::create({});
+    auto engine = harvel::bench::english_text_engine();
     if (!engine) {
         state.SkipWithError("no text engine");
         return;
     }
-    (*engine)->refresh_fonts("en");
-    (*engine)->configure_text_path("en", true, false);
     engine::Runtime runtime(1);
     auto [sender, receiver] = ipc::make_request_channel();
     app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
@@ -54,7 +53,7 @@ void main_frames(benchmark::State& state, bool scrolled) {
     window_state.list.layout.sort = model::ColumnSort{2, true};
     window_state.list.filters[0] = list::ColumnFilter::containing(".");
     testing::HeadlessWindow window(width, height);
-    const auto body = memory::memory_body(engine->get(), [&](memory::WidgetUi& ui) {
+    const auto body = memory::memory_body(engine.get(), [&](memory::WidgetUi& ui) {
         mainframe::main_window(*application, ui, window_state, width, height, 0);
     });
     window.frame(body);

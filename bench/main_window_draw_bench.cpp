@@ -25,6 +25,7 @@
 #include "ui/main/frame/main_window.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/testing/xvfb_rig.h"
+#include "bench/english_text.h"
 #include "ui/text/text_engine.h"
 
 using namespace harvel;
@@ -74,11 +75,9 @@ int main(int argc, char** argv) {
     description.inner_size = host::Size{window_width, window_height};
     if (!window_host.open_main(description, 1)) return 2;
 
-    auto engine = text::TextEngine::create({});
+    auto engine = harvel::bench::english_text_engine();
     if (!engine) return 2;
-    (*engine)->refresh_fonts("en");
-    (*engine)->configure_text_path("en", true, false);
-    window_host.set_text_engine(engine->get());
+    window_host.set_text_engine(engine.get());
     engine::Runtime runtime(1);
     auto [sender, receiver] = ipc::make_request_channel();
     app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
@@ -87,7 +86,7 @@ int main(int argc, char** argv) {
     mainframe::MainWindowState window_state;
     window_state.list.layout.sort = model::ColumnSort{2, true};
     window_state.list.filters[0] = list::ColumnFilter::containing(".");
-    const host::FrameBody body = memory::memory_body(engine->get(), [&](memory::WidgetUi& ui) {
+    const host::FrameBody body = memory::memory_body(engine.get(), [&](memory::WidgetUi& ui) {
         mainframe::main_window(*application, ui, window_state, window_width, window_height, 0);
     });
 

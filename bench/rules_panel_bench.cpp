@@ -18,6 +18,7 @@
 #include "ui/feeds/rss_window.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/testing/headless_window.h"
+#include "bench/english_text.h"
 #include "ui/text/text_engine.h"
 
 using namespace harvel;
@@ -52,18 +53,16 @@ model::rss::Store store_of_feeds() {
 enum class Mode { unchanged, after_edit };
 
 void RulesFrame(benchmark::State& state, Mode mode) {
-    auto engine = ui::text::TextEngine::create({});
+    auto engine = harvel::bench::english_text_engine();
     if (!engine) {
         state.SkipWithError("no text engine");
         return;
     }
-    (*engine)->refresh_fonts("en");
-    (*engine)->configure_text_path("en", true, false);
     ui::testing::HeadlessWindow window(width, height);
     model::rss::Store store = store_of_feeds();
     app::feeds::RssDialog dialog = app::feeds::RssDialog::create(store, 1);
     ui::feeds::PanelMemory kept;
-    const auto body = ui::memory::memory_body(engine->get(), [&](ui::memory::WidgetUi& ui) {
+    const auto body = ui::memory::memory_body(engine.get(), [&](ui::memory::WidgetUi& ui) {
         ui::feeds::rules_panel(dialog, ui, {0, 0}, store, kept);
     });
     window.frame(body);

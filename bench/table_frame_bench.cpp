@@ -17,6 +17,7 @@
 #include "ui/memory/widget_ui.h"
 #include "ui/table/row_list.h"
 #include "ui/testing/headless_window.h"
+#include "bench/english_text.h"
 #include "ui/text/text_engine.h"
 #include "ui/text_widgets/cut_labels.h"
 
@@ -26,11 +27,9 @@ namespace {
 
 text::TextEngine& engine() {
     static std::unique_ptr<text::TextEngine> made = [] {
-        auto created = text::TextEngine::create({});
+        auto created = harvel::bench::english_text_engine();
         if (!created) std::abort();
-        (*created)->refresh_fonts("en");
-        (*created)->configure_text_path("en", true, false);
-        return std::move(*created);
+        return created;
     }();
     return *made;
 }
