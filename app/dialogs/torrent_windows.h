@@ -14,6 +14,7 @@
 
 #include "app/dialogs/add_trackers_form.h"
 #include "app/dialogs/torrent_settings_form.h"
+#include "app/tasks/result_slot.h"
 
 namespace harvel::app {
 
@@ -29,10 +30,15 @@ struct TorrentWindows {
     std::optional<TorrentSettingsForm> settings;
     std::optional<AddTrackersForm> trackers;
     std::shared_ptr<OtherHoldersSlot> other_holders = std::make_shared<OtherHoldersSlot>();
+    // The running session's port, asked for on a job when the settings open.
+    std::shared_ptr<ResultSlot<std::uint16_t>> port_in_use;
 };
 
-// "Torrent settings": opened from the settings when it is not open.
+// "Torrent settings": opened from the settings when it is not open; with a
+// session running, its port is asked for.
 void open_torrent_settings(App& app);
+// The session's port, once the job left it, shown in the open window.
+void take_port_in_use(App& app);
 void apply_torrent_settings(App& app, const TorrentSettingsResult& result);
 void close_torrent_settings(App& app);
 // The names the association job left, shown as the notice.

@@ -9,7 +9,10 @@ mimeapps.list ("X-Other") names another torrent program.
 2. An off-screen run with QRV_TEST_TORRENT_DEFAULTS="Other App": the notice
    names "Other App" and no desktop file is written.
 3. A finished torrent sharing with a loopback leecher at a goal of 10.00:
-   Torrent settings left as they were hands the torrents nothing; a ratio
+   the port box shows the port the session picked and listens on (copied
+   out of the box with Ctrl+A, Ctrl+C and read with xclip); Torrent
+   settings left as they were hands the torrents nothing and keeps the
+   port picked (0); a ratio
    typed as 1.50 hands them the goals once, and the row stops sharing
    there.
 4. The window under LANGUAGE=fa, the disabled proxy box's tip shown.
@@ -34,6 +37,7 @@ PLACE = (40, 40, 1280, 800)
 ROW_Y = 125  # the list's first row, window-relative
 HANDLER_BOX = (20, 114)  # "Open magnet links and .torrent files with Harvel"
 RATIO_BOX = (360, 68)
+PORT_BOX = (416, 169)
 HANDED = "new sharing goals handed to the finished torrents"
 MIB = 1024 * 1024
 
@@ -129,6 +133,25 @@ def handler_off_screen(display, folder):
         session.kill()
 
 
+def port_shown(session):
+    """Torrent settings opened; the port box's text, copied out of it; the
+    window closed with Escape."""
+    session.second_start("/show", "torrent-settings")
+    window = session.wait_window("Torrent settings")
+    if window is None:
+        fail("Torrent settings opens", session.errors())
+        return None
+    time.sleep(1)
+    session.click(*PORT_BOX, window=window)
+    session.keys("ctrl+a", "ctrl+c", window=window)
+    time.sleep(0.5)
+    copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.display.env,
+                            capture_output=True, text=True, timeout=30).stdout.strip()
+    session.keys("Escape", window=window)
+    settings_closed(session, window)
+    return copied
+
+
 def settings_ok(session, ratio=None):
     """Torrent settings opened, the ratio typed when given, Enter."""
     session.second_start("/show", "torrent-settings")
@@ -173,8 +196,11 @@ def sharing_goal_changed(display, folder):
         session.click(600, ROW_Y, button=3)
         session.menu_pick(0, 5, 3)  # Resume Download
         wait_for("the row finishes", lambda: session.list_file()["items"][0]["status"] == "Complete", seconds=120)
+        picked = open(os.path.join(data, "torrents", "listen-port")).read().strip()
+        check("the port box shows the port in use", port_shown(session), picked)
         if not settings_ok(session) or not settings_ok(session, "1.5"):
             return
+        check("the port stays picked", session.list_file()["settings"].get("torrent_port", 0), 0)
         wait_for("the new goals are handed over", lambda: HANDED in session.log(), seconds=30)
         wait_for("the row stops sharing at its share ratio",
                  lambda: any("Sharing stopped: the share ratio reached" in line for line in row_log(session)),
@@ -214,6 +240,7 @@ def persian(display, folder):
 
 
 def main():
+    x_display.skip_without("xclip")
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         handler_on_the_desktop(display, folder)
         handler_off_screen(display, folder)
