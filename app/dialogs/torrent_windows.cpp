@@ -90,7 +90,8 @@ void change_handler(App& app, bool on) {
         });
 }
 
-// The engine is asked on the blocking pool; nothing is left while it listens on no port.
+// The engine is asked on the blocking pool once a session is had (a task
+// may hold it for a while); nothing is left while it listens on no port.
 void ask_port_in_use(App& app) {
     TorrentControl* control = app.torrent_control();
     torrent::SharedSession session = control ? control->session() : nullptr;
@@ -105,19 +106,21 @@ void ask_port_in_use(App& app) {
 }  // namespace
 
 void open_torrent_settings(App& app) {
-    if (!app.torrent_windows.settings) {
-        app.torrent_windows.settings = torrent_settings_form(app.settings);
-        ask_port_in_use(app);
-    }
+    if (!app.torrent_windows.settings) app.torrent_windows.settings = torrent_settings_form(app.settings);
     app.ctx->request_repaint();
 }
 
 void take_port_in_use(App& app) {
-    if (!app.torrent_windows.port_in_use) return;
-    const auto port = app.torrent_windows.port_in_use->take();
-    if (!port) return;
-    app.torrent_windows.port_in_use.reset();
-    if (app.torrent_windows.settings) show_picked_port(*app.torrent_windows.settings, *port);
+    TorrentWindows& windows = app.torrent_windows;
+    if (!windows.settings) {
+        windows.port_in_use.reset();
+        return;
+    }
+    if (!windows.port_in_use) {
+        ask_port_in_use(app);
+        return;
+    }
+    if (const auto port = windows.port_in_use->take()) show_picked_port(*windows.settings, *port);
 }
 
 void apply_torrent_settings(App& app, const TorrentSettingsResult& result) {

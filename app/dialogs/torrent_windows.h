@@ -30,14 +30,14 @@ struct TorrentWindows {
     std::optional<TorrentSettingsForm> settings;
     std::optional<AddTrackersForm> trackers;
     std::shared_ptr<OtherHoldersSlot> other_holders = std::make_shared<OtherHoldersSlot>();
-    // The running session's port, asked for on a job when the settings open.
+    // The running session's port, asked for on a job while the settings are open.
     std::shared_ptr<ResultSlot<std::uint16_t>> port_in_use;
 };
 
-// "Torrent settings": opened from the settings when it is not open; with a
-// session running, its port is asked for.
+// "Torrent settings": opened from the settings when it is not open.
 void open_torrent_settings(App& app);
-// The session's port, once the job left it, shown in the open window.
+// While the window is open: the running session's port asked for once, on
+// a job, and shown once the job left it.
 void take_port_in_use(App& app);
 void apply_torrent_settings(App& app, const TorrentSettingsResult& result);
 void close_torrent_settings(App& app);

@@ -16,7 +16,8 @@ mimeapps.list ("X-Other") names another torrent program.
    typed as 1.50 hands them the goals once, and the row stops sharing
    there.
 4. The window under LANGUAGE=fa, the disabled proxy box's tip shown.
-Leaves torrent-settings-{en,fa}.png and torrent-settings-notice-en.png.
+Leaves torrent-settings-{en,fa}.png, torrent-settings-port-en.png and
+torrent-settings-notice-en.png.
 
 Usage: torrent_windows_run_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import os
@@ -142,6 +143,7 @@ def port_shown(session):
         fail("Torrent settings opens", session.errors())
         return None
     time.sleep(1)
+    session.shot("torrent-settings-port-en.png")
     session.click(*PORT_BOX, window=window)
     session.keys("ctrl+a", "ctrl+c", window=window)
     time.sleep(0.5)

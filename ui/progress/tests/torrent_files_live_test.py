@@ -3,13 +3,13 @@ on an Xvfb of the test's own with openbox, against a loopback seeder: a
 row of three files, one in folder "a" and two in folder "b", downloading
 in order is resumed and, with the seeder paused so that the row waits
 inside its first file, the rows menu's Torrent > "Files..." opens the
-window with the files as a tree. Folder "b" unticked logs "1 file chosen
-to download" on the row; "Select all" then chooses every file again; "b"
-unticked once more, the session's saved resume data gives both its files
-priority 0. The seeder resumed, the row completes with a/part0.bin
-byte-exact and the folder "b" files absent. Leaves
+window with the files as a tree. Folder "a" unticked logs "2 files chosen
+to download" on the row; "Select all" then chooses every file again;
+folder "b" unticked leaves only a's file chosen, and the session's saved
+resume data gives both of b's files priority 0. The seeder resumed, the
+row completes with a/part0.bin byte-exact and the folder "b" files absent. Leaves
 `torrent-files-live.png` (the tree) and `torrent-files-live-folder.png`
-("b" unticked, "Select all" with it) in the build folder.
+("a" unticked, "Select all" with it) in the build folder.
 
 Usage: torrent_files_live_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import filecmp
@@ -29,8 +29,9 @@ HARVEL = sys.argv[1]
 SIZES = ["a:1048576", "b:1048576", "b:1048576"]
 SEED_RATE = 64 * 1024
 ROW_Y = 125  # the list's first row, window-relative
-# In "Torrent files": folder "b"'s box (rows: three, a, a/part0.bin, b, ...)
-# and "Select all", window-relative.
+# In "Torrent files": the folders' boxes (rows: three, a, a/part0.bin, b,
+# ...) and "Select all", window-relative.
+FOLDER_A_CHECK = (63, 57 + 1 * 17 + 8)
 FOLDER_B_CHECK = (63, 57 + 3 * 17 + 8)
 SELECT_ALL = (26, 334)
 PLACE = (40, 40, 1280, 800)
@@ -89,15 +90,16 @@ def main():
                 return
             session.shot("torrent-files-live.png")
             logged = lambda text: sum(text in line for line in map(str, row().get("log", [])))
-            session.click(*FOLDER_B_CHECK, window=files, settle=1)
-            wait_for("the row logs the folder left out", lambda: logged("1 file chosen to download") == 1, seconds=20)
-            check("the list keeps the choice", row()["torrent"]["files"], [0])
+            session.click(*FOLDER_A_CHECK, window=files, settle=1)
+            wait_for("the row logs the folder left out", lambda: logged("2 files chosen to download") == 1, seconds=20)
+            check("the list keeps the choice", row()["torrent"]["files"], [1, 2])
             session.shot("torrent-files-live-folder.png")
             session.click(*SELECT_ALL, window=files, settle=1)
             wait_for("Select all chooses every file", lambda: logged("3 files chosen to download") == 1, seconds=20)
             check("every file is chosen", row()["torrent"]["files"], None)
             session.click(*FOLDER_B_CHECK, window=files, settle=1)
-            wait_for("the folder is left out again", lambda: logged("1 file chosen to download") == 2, seconds=20)
+            wait_for("folder b is left out", lambda: logged("1 file chosen to download") == 1, seconds=20)
+            check("the list keeps only a's file", row()["torrent"]["files"], [0])
             wait_for("the session saves the folder's files' priorities as 0",
                      lambda: file_priorities(data, key)[1:3] == [0, 0], seconds=90)
             session.keys("Escape", window=files)
