@@ -6,7 +6,8 @@ one-DHT-node-per-/24 rules stay on). Loopback only.
 
   torrent_swarm.py make DIR NAME SIZE[,SIZE...] [PIECE [hybrid]]
       payload files of seeded random bytes in DIR/NAME (one SIZE: a single
-      file DIR/NAME) and DIR/NAME.torrent, v1 only or, with "hybrid", v1
+      file DIR/NAME; a SIZE written FOLDER:SIZE puts its file in
+      DIR/NAME/FOLDER) and DIR/NAME.torrent, v1 only or, with "hybrid", v1
       and v2 as python3-libtorrent makes it by default; prints the v1 info
       hash
   torrent_swarm.py run FOLDER
@@ -62,10 +63,12 @@ def atomic_json(path, value):
 def make(folder, name, sizes, piece, hybrid=False):
     rng = random.Random(name)
     storage = lt.file_storage()
+    folders = [size.rpartition(":")[0] for size in sizes]
+    sizes = [int(size.rpartition(":")[2]) for size in sizes]
     if len(sizes) == 1:
         paths = [name]
     else:
-        paths = [os.path.join(name, "part%d.bin" % i) for i in range(len(sizes))]
+        paths = [os.path.join(name, folders[i], "part%d.bin" % i) for i in range(len(sizes))]
     for path, size in zip(paths, sizes):
         full = os.path.join(folder, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -181,7 +184,7 @@ def run(folder):
 def main():
     if len(sys.argv) >= 5 and sys.argv[1] == "make":
         piece = int(sys.argv[5]) if len(sys.argv) > 5 else 16384
-        make(sys.argv[2], sys.argv[3], [int(s) for s in sys.argv[4].split(",")], piece,
+        make(sys.argv[2], sys.argv[3], sys.argv[4].split(","), piece,
              len(sys.argv) > 6 and sys.argv[6] == "hybrid")
     elif len(sys.argv) == 3 and sys.argv[1] == "run":
         run(sys.argv[2])

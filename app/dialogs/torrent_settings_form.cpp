@@ -79,9 +79,16 @@ std::uint32_t minutes_of(std::string_view text) {
     return number && *number > 1 ? *number : 1;
 }
 
+void show_picked_port(TorrentSettingsForm& form, std::uint16_t port) {
+    if (form.network.port != 0 || form.port_text != "0") return;
+    form.port_text = std::to_string(port);
+    form.picked_port = form.port_text;
+}
+
 TorrentSettingsResult torrent_settings_result(const TorrentSettingsForm& form) {
     TorrentNetworkForm network = form.network;
-    network.port = port_of(form.port_text);
+    const bool picked = !form.picked_port.empty() && form.port_text == form.picked_port;
+    network.port = picked ? 0 : port_of(form.port_text);
     return {.network = std::move(network),
             .upload_on = form.upload_on,
             .upload_kb = upload_kb_of(form.upload_text),

@@ -30,6 +30,9 @@ struct TorrentSettingsForm {
     bool handler = false;
     TorrentNetworkForm network;
     std::string port_text;  // "0" for a port picked by the session
+    // The port the running session picked, shown in the box while the
+    // setting is 0: left as it is, the setting stays 0.
+    std::string picked_port;
     bool socks5_ready = false;  // the options name a SOCKS5 proxy
     bool upload_on = false;
     std::string upload_text;
@@ -66,6 +69,9 @@ std::uint16_t port_of(std::string_view text);
 std::uint64_t upload_kb_of(std::string_view text);
 // Empty, 0, 1 or too large: 1.
 std::uint32_t minutes_of(std::string_view text);
+
+// The running session's port shown in a box still at "0" for a picked port.
+void show_picked_port(TorrentSettingsForm& form, std::uint16_t port);
 
 TorrentSettingsResult torrent_settings_result(const TorrentSettingsForm& form);
 

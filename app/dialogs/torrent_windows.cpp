@@ -3,17 +3,22 @@
 #include <cstdlib>
 #include <utility>
 
+#include <asio/post.hpp>
+
 #include "app/core/app.h"
 #include "app/desktop/desktop_start.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/made/process_values.h"
 #include "app/torrents/sharing_state.h"
+#include "app/torrents/torrent_control.h"
+#include "engine/async/blocking_pool.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
+#include "torrent/session/engine_calls.h"
 #include "torrent/session/torrent_events.h"
 
 namespace harvel::app {
@@ -85,11 +90,37 @@ void change_handler(App& app, bool on) {
         });
 }
 
+// The engine is asked on the blocking pool once a session is had (a task
+// may hold it for a while); nothing is left while it listens on no port.
+void ask_port_in_use(App& app) {
+    TorrentControl* control = app.torrent_control();
+    torrent::SharedSession session = control ? control->session() : nullptr;
+    if (!session) return;
+    app.torrent_windows.port_in_use = ResultSlot<std::uint16_t>::make_empty();
+    asio::post(engine::blocking_pool(),
+               [slot = app.torrent_windows.port_in_use, session = std::move(session), wake = app.window_wake()] {
+        if (const auto port = torrent::listening_port(*session)) slot->fill_and_wake(*port, wake);
+    });
+}
+
 }  // namespace
 
 void open_torrent_settings(App& app) {
     if (!app.torrent_windows.settings) app.torrent_windows.settings = torrent_settings_form(app.settings);
     app.ctx->request_repaint();
+}
+
+void take_port_in_use(App& app) {
+    TorrentWindows& windows = app.torrent_windows;
+    if (!windows.settings) {
+        windows.port_in_use.reset();
+        return;
+    }
+    if (!windows.port_in_use) {
+        ask_port_in_use(app);
+        return;
+    }
+    if (const auto port = windows.port_in_use->take()) show_picked_port(*windows.settings, *port);
 }
 
 void apply_torrent_settings(App& app, const TorrentSettingsResult& result) {

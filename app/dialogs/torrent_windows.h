@@ -14,6 +14,7 @@
 
 #include "app/dialogs/add_trackers_form.h"
 #include "app/dialogs/torrent_settings_form.h"
+#include "app/tasks/result_slot.h"
 
 namespace harvel::app {
 
@@ -29,10 +30,15 @@ struct TorrentWindows {
     std::optional<TorrentSettingsForm> settings;
     std::optional<AddTrackersForm> trackers;
     std::shared_ptr<OtherHoldersSlot> other_holders = std::make_shared<OtherHoldersSlot>();
+    // The running session's port, asked for on a job while the settings are open.
+    std::shared_ptr<ResultSlot<std::uint16_t>> port_in_use;
 };
 
 // "Torrent settings": opened from the settings when it is not open.
 void open_torrent_settings(App& app);
+// While the window is open: the running session's port asked for once, on
+// a job, and shown once the job left it.
+void take_port_in_use(App& app);
 void apply_torrent_settings(App& app, const TorrentSettingsResult& result);
 void close_torrent_settings(App& app);
 // The names the association job left, shown as the notice.

@@ -73,6 +73,25 @@ TEST(torrent_settings_form, TheFormShowsTheStoredValuesAndZeroForAPickedPort) {
     EXPECT_TRUE(torrent_settings_form(settings).socks5_ready) << "Options name a SOCKS5 proxy";
 }
 
+TEST(torrent_settings_form, ThePortInUseShowsInABoxForAPickedPortWhichLeftAsItIsStaysPicked) {
+    model::Settings settings;
+    TorrentSettingsForm form = torrent_settings_form(settings);
+    show_picked_port(form, 51234);
+    EXPECT_EQ(form.port_text, "51234");
+    EXPECT_EQ(torrent_settings_result(form).network.port, 0) << "OK keeps a port picked at the start";
+    form.port_text = "6881";
+    EXPECT_EQ(torrent_settings_result(form).network.port, 6881) << "a port typed is kept";
+
+    settings.torrent_port = 6881;
+    TorrentSettingsForm fixed = torrent_settings_form(settings);
+    show_picked_port(fixed, 51234);
+    EXPECT_EQ(fixed.port_text, "6881") << "a fixed port is what the box shows";
+    TorrentSettingsForm typed = torrent_settings_form(model::Settings{});
+    typed.port_text = "7000";
+    show_picked_port(typed, 51234);
+    EXPECT_EQ(typed.port_text, "7000") << "the answer comes after the user typed";
+}
+
 TEST(add_trackers_check, EachLineIsATrackerAddressAwayFromTheLocalNetwork) {
     const std::string not_tracker = "Not a tracker address: ";
     const std::string local = "A tracker on this computer or the local network is never contacted: ";

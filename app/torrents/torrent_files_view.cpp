@@ -57,6 +57,7 @@ std::string torrent_files_heading(std::string_view name, const std::vector<Torre
 TorrentFilesView torrent_files_view(const model::Item& row, const std::vector<TorrentFileRow>& files) {
     TorrentFilesView view;
     view.id = row.id;
+    view.name = row.file_name;
     view.finished = row.status == model::Status::Complete;
     for (const TorrentFileRow& file : files) {
         if (file.entry.padding) continue;

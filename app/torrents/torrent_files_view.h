@@ -43,6 +43,7 @@ struct TorrentFilesChange {
 
 struct TorrentFilesView {
     std::uint64_t id = 0;  // the row's
+    std::string name;      // the row's file name: the tree's root
     std::vector<TorrentFilesEntry> files;
     std::filesystem::path folder;  // the torrent's own, or its one file's
     std::string heading;

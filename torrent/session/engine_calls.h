@@ -86,6 +86,10 @@ struct TakenOut {
 std::optional<TorrentError> begin_take_out(TorrentSession& session, const std::string& key,
                                            std::function<void(std::expected<TakenOut, TorrentError>)> done);
 
+// The TCP port the engine listens on now (a call into the engine); none
+// while it listens on none.
+std::optional<std::uint16_t> listening_port(TorrentSession& session);
+
 struct SessionRuntime;
 // The engine's session stopped in order (blocking; see session_making.h).
 void stop_torrent_session(TorrentSession& session);

@@ -471,4 +471,10 @@ std::vector<std::string> engine_keys(const TorrentSession& session) {
     return keys;
 }
 
+std::optional<std::uint16_t> listening_port(TorrentSession& session) {
+    if (!session.engine.session || !session.engine.session->is_listening()) return std::nullopt;
+    const std::uint16_t port = session.engine.session->listen_port();
+    return port != 0 ? std::optional(port) : std::nullopt;
+}
+
 }  // namespace harvel::torrent

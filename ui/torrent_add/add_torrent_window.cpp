@@ -38,7 +38,6 @@
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
-#include "ui/widgets/paint/lines.h"
 #include "ui/widgets/paint/painter.h"
 
 namespace harvel::ui::torrent_add {
@@ -55,7 +54,6 @@ constexpr std::string_view folder_pick = "torrent-folder";
 constexpr float right_edge = 589;
 constexpr float tree_top = 58;
 constexpr float tree_bottom = 320;
-constexpr float tree_header = 20;
 
 // What the window keeps between frames beside the App's state: the tree's
 // table memory and the rename row, both made afresh for each torrent.
@@ -202,19 +200,11 @@ void status_line(memory::WidgetUi& ui, const app::AddTorrentDialog& dialog, memo
 void tree_box(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin, TreeMemory& kept,
               const AddTorrentFrame& frame) {
     const theme::Palette& palette = theme::active_palette();
-    const widgets::Painter& painter = ui.painter();
-    const widgets::Rect box = design_rect(origin, 11, tree_top, right_edge, tree_bottom);
-    widgets::paint_box(painter, box, palette.list_frame);
-    widgets::fill_rect(painter, design_rect(origin, 12, tree_top + 1, right_edge - 1, tree_bottom - 1), palette.list, 0);
-    widgets::fill_rect(painter, design_rect(origin, 12, tree_top + 1, right_edge - 1, tree_top + tree_header), palette.header, 0);
-    widgets::fill_rect(painter, design_rect(origin, 12, tree_top + tree_header, right_edge - 1, tree_top + tree_header + 1),
-                       palette.header_sep, 0);
-    memory::winui::label(ui, origin.x + 25, origin.y + tree_top + 15, i18n::tr("Name"), palette.text);
-    memory::winui::right_label(ui, origin.x + right_edge - 24, origin.y + tree_top + 15, i18n::tr("Size"), palette.text,
-                               origin.x + 11);
+    const widgets::Rect rows =
+        dialog_tables::torrentdlg::file_tree_frame(ui, origin, 11, tree_top, right_edge, tree_bottom, false);
 
     const float centre_x = origin.x + (11 + right_edge) / 2;
-    const float centre_y = origin.y + (tree_top + tree_header + tree_bottom) / 2;
+    const float centre_y = origin.y + (tree_top + dialog_tables::torrentdlg::tree_header_height + tree_bottom) / 2;
     if (app::looking_up(dialog)) {
         if (dialog.is_magnet && dialog.progress) {
             const torrent::MetadataLookupProgress progress = torrent::lookup_progress(*dialog.progress);
@@ -241,7 +231,6 @@ void tree_box(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point
     kept.table.label = i18n::tr("Files");
     const std::vector<std::size_t> listed = model::listed_nodes(dialog.nodes);
     dialog_tables::torrentdlg::TreeSlots slots;
-    const widgets::Rect rows = design_rect(origin, 12, tree_top + tree_header + 1, right_edge - 1, tree_bottom - 1);
     const auto out = dialog_tables::torrentdlg::file_tree_table(ui, rows, dialog.nodes, listed, kept.table, slots);
     const dialog_tables::ArrowKeys keys{
         .right = out.focused && ui_input::key_pressed(ui.input(), ui_input::Key::ArrowRight),

@@ -360,6 +360,7 @@ void show_speed_settings(app::App& app, DialogOwner& owner) {
 
 void show_torrent_settings(app::App& app, DialogOwner& owner) {
     app::take_other_holders(app);
+    app::take_port_in_use(app);
     if (!app.torrent_windows.settings) return;
     const auto step = torrent_settings_window(owner, *app.torrent_windows.settings);
     if (const auto* done = std::get_if<Done<app::TorrentSettingsResult>>(&step)) {

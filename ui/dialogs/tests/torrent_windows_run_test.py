@@ -9,11 +9,14 @@ mimeapps.list ("X-Other") names another torrent program.
 2. An off-screen run with QRV_TEST_TORRENT_DEFAULTS="Other App": the notice
    names "Other App" and no desktop file is written.
 3. A finished torrent sharing with a loopback leecher at a goal of 10.00:
-   Torrent settings left as they were hands the torrents nothing; a ratio
+   the port box shows the port the session picked and listens on (in
+   torrent-settings-port-en.png); Torrent settings left as they were hands
+   the torrents nothing and keeps the port picked (0); a ratio
    typed as 1.50 hands them the goals once, and the row stops sharing
    there.
 4. The window under LANGUAGE=fa, the disabled proxy box's tip shown.
-Leaves torrent-settings-{en,fa}.png and torrent-settings-notice-en.png.
+Leaves torrent-settings-{en,fa}.png, torrent-settings-port-en.png and
+torrent-settings-notice-en.png.
 
 Usage: torrent_windows_run_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import os
@@ -129,6 +132,20 @@ def handler_off_screen(display, folder):
         session.kill()
 
 
+def port_shot(session):
+    """Torrent settings opened and photographed once the session's port had
+    time to reach its box; closed with Escape."""
+    session.second_start("/show", "torrent-settings")
+    window = session.wait_window("Torrent settings")
+    if window is None:
+        fail("Torrent settings opens", session.errors())
+        return
+    time.sleep(1)
+    session.shot("torrent-settings-port-en.png")
+    session.keys("Escape", window=window)
+    settings_closed(session, window)
+
+
 def settings_ok(session, ratio=None):
     """Torrent settings opened, the ratio typed when given, Enter."""
     session.second_start("/show", "torrent-settings")
@@ -160,7 +177,8 @@ def sharing_goal_changed(display, folder):
         rows.update(items=[row], next_id=2)
         # Held to 64 KiB/s: the leecher still takes when the goal changes.
         rows["settings"].update(torrent_keep_sharing=True, torrent_stop_ratio_on=True, torrent_stop_ratio=1000,
-                                torrent_upload_on=True, torrent_upload_kb=64, show_progress=False)
+                                torrent_upload_on=True, torrent_upload_kb=64, show_progress=False,
+                                show_complete=False)  # nothing over the port box
     prepared_list(HARVEL, data, listed)
     keep_torrent(data, key, torrent)
     session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, QRV_TEST_TORRENT_LOOPBACK="",
@@ -173,8 +191,10 @@ def sharing_goal_changed(display, folder):
         session.click(600, ROW_Y, button=3)
         session.menu_pick(0, 5, 3)  # Resume Download
         wait_for("the row finishes", lambda: session.list_file()["items"][0]["status"] == "Complete", seconds=120)
+        port_shot(session)
         if not settings_ok(session) or not settings_ok(session, "1.5"):
             return
+        check("the port stays picked", session.list_file()["settings"].get("torrent_port", 0), 0)
         wait_for("the new goals are handed over", lambda: HANDED in session.log(), seconds=30)
         wait_for("the row stops sharing at its share ratio",
                  lambda: any("Sharing stopped: the share ratio reached" in line for line in row_log(session)),

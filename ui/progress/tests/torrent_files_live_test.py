@@ -1,11 +1,15 @@
 """The "Torrent files" window over a running torrent in the built `harvel`
 on an Xvfb of the test's own with openbox, against a loopback seeder: a
-three-file row downloading in order is resumed and, with the seeder
-paused so that the row waits inside its first file, the rows menu's Torrent > "Files..." opens the window. The
-middle file unticked logs "2 files chosen to download" on the row and
-the session's saved resume data gives that file priority 0. The seeder
-resumed, the row completes with the other two files byte-exact and the
-middle one absent.
+row of three files, one in folder "a" and two in folder "b", downloading
+in order is resumed and, with the seeder paused so that the row waits
+inside its first file, the rows menu's Torrent > "Files..." opens the
+window with the files as a tree. Folder "a" unticked logs "2 files chosen
+to download" on the row; "Select all" then chooses every file again;
+folder "b" unticked leaves only a's file chosen, and the session's saved
+resume data gives both of b's files priority 0. The seeder resumed, the
+row completes with a/part0.bin byte-exact and the folder "b" files absent. Leaves
+`torrent-files-live.png` (the tree) and `torrent-files-live-folder.png`
+("a" unticked, "Select all" with it) in the build folder.
 
 Usage: torrent_files_live_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import filecmp
@@ -22,10 +26,14 @@ from swarm_run import SYSTEM_PYTHON, Swarm, keep_torrent, make_payload, torrent_
 from window_session import Session
 
 HARVEL = sys.argv[1]
-SIZES = [1024 * 1024, 1024 * 1024, 1024 * 1024]
+SIZES = ["a:1048576", "b:1048576", "b:1048576"]
 SEED_RATE = 64 * 1024
 ROW_Y = 125  # the list's first row, window-relative
-SECOND_CHECK = (27, 62 + 17 + 8)  # the second file's box in "Torrent files"
+# In "Torrent files": the folders' boxes (rows: three, a, a/part0.bin, b,
+# ...) and "Select all", window-relative.
+FOLDER_A_CHECK = (63, 57 + 1 * 17 + 8)
+FOLDER_B_CHECK = (63, 57 + 3 * 17 + 8)
+SELECT_ALL = (26, 334)
 PLACE = (40, 40, 1280, 800)
 
 
@@ -52,7 +60,7 @@ def main():
         got = os.path.join(folder, "got")
 
         def listed(rows):
-            # In order: the middle file is not reached before it is unticked.
+            # In order: folder "b" is not reached before it is unticked.
             row = torrent_row(1, key, "three", got)
             row["torrent"]["in_order"] = True
             rows.update(items=[row], next_id=2)
@@ -80,21 +88,27 @@ def main():
             if files is None:
                 fail("the torrent files window opens", session.errors())
                 return
-            session.click(*SECOND_CHECK, window=files, settle=1)
             session.shot("torrent-files-live.png")
-            wait_for("the row logs the new choice",
-                     lambda: any("2 files chosen to download" in line for line in map(str, row().get("log", []))),
-                     seconds=20)
-            check("the list keeps the choice", row()["torrent"]["files"], [0, 2])
-            wait_for("the session saves the middle file's priority as 0",
-                     lambda: file_priorities(data, key)[1:2] == [0], seconds=90)
+            logged = lambda text: sum(text in line for line in map(str, row().get("log", [])))
+            session.click(*FOLDER_A_CHECK, window=files, settle=1)
+            wait_for("the row logs the folder left out", lambda: logged("2 files chosen to download") == 1, seconds=20)
+            check("the list keeps the choice", row()["torrent"]["files"], [1, 2])
+            session.shot("torrent-files-live-folder.png")
+            session.click(*SELECT_ALL, window=files, settle=1)
+            wait_for("Select all chooses every file", lambda: logged("3 files chosen to download") == 1, seconds=20)
+            check("every file is chosen", row()["torrent"]["files"], None)
+            session.click(*FOLDER_B_CHECK, window=files, settle=1)
+            wait_for("folder b is left out", lambda: logged("1 file chosen to download") == 1, seconds=20)
+            check("the list keeps only a's file", row()["torrent"]["files"], [0])
+            wait_for("the session saves the folder's files' priorities as 0",
+                     lambda: file_priorities(data, key)[1:3] == [0, 0], seconds=90)
             session.keys("Escape", window=files)
             swarm.process.send_signal(signal.SIGUSR2)
             if wait_for("the row completes", lambda: row()["status"] == "Complete", seconds=120):
-                for name in ("part0.bin", "part2.bin"):
-                    ours, theirs = os.path.join(got, "three", name), os.path.join(seed, "three", name)
-                    check(f"{name} is byte-exact", os.path.exists(ours) and filecmp.cmp(ours, theirs, False), True)
-                check("the unticked file is absent", os.path.exists(os.path.join(got, "three", "part1.bin")), False)
+                ours, theirs = os.path.join(got, "three", "a", "part0.bin"), os.path.join(seed, "three", "a", "part0.bin")
+                check("a/part0.bin is byte-exact", os.path.exists(ours) and filecmp.cmp(ours, theirs, False), True)
+                for name in ("part1.bin", "part2.bin"):
+                    check(f"b/{name} is absent", os.path.exists(os.path.join(got, "three", "b", name)), False)
         finally:
             session.kill()
             swarm.stop()

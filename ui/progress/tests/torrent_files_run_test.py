@@ -1,8 +1,8 @@
 """The "Torrent files" window and "Files already there" in the built
 `harvel` on an Xvfb of the test's own with openbox, over a data folder
 whose list holds two torrent rows with their .torrent files kept and no
-torrent session running: a stopped row of three files with the middle one
-left out, and a finished single file. The properties window's "Files..."
+torrent session running: a stopped row of three files, one in folder "a"
+and two in "b", with the first of "b" left out, and a finished single file. The properties window's "Files..."
 opens the window from the kept .torrent; a finished single file's "Open"
 starts the test's own program, made the default for the file's type in
 temporary XDG folders, which records the file's full path, and "Open
@@ -79,7 +79,7 @@ def data_folder(folder, single_first=False):
     sources = os.path.join(folder, "sources")
     os.makedirs(downloads)
     os.makedirs(sources)
-    three = make_torrent(sources, "three", [1024, 2048, 4096])
+    three = make_torrent(sources, "three", ["a:1024", "b:2048", "b:4096"])
     single = make_torrent(downloads, "single.bin", [3000])
     data = os.path.join(folder, "data")
     kept = os.path.join(data, "torrents", "files")

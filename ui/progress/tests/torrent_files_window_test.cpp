@@ -1,10 +1,11 @@
-// "Torrent files" over the headless harness, drawn from fixture views:
-// "Select all" unticked leaves only the last file and ticked again chooses
-// every one, the only chosen file cannot be unticked, each change is left
-// as the ascending indexes with "all" and the size; a double click opens
-// the file under the pointer (the scroll offset counted) only once the
-// download is finished, "Open" only for a finished single file; Escape and
-// "Close" close.
+// "Torrent files" over the headless harness, drawn from fixture views: the
+// files as a tree under the torrent's name, a folder's box choosing or
+// leaving out its files, "Select all" unticked leaving only the last file
+// and ticked again choosing every one, no box leaving nothing chosen, each
+// change left as the ascending indexes with "all" and the size; a double
+// click opens the file under the pointer (the scroll counted) only once
+// the download is finished, "Open" only for a finished single file; Escape
+// and "Close" close.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@
 
 #include "i18n/bidi.h"
 #include "scroll_support.h"
-#include "ui/memory/state/value_kinds.h"
 #include "ui/progress/torrent_files/torrent_files_window.h"
-#include "ui/progress/torrent_table/torrent_table.h"
 #include "ui/theme/dark_mode.h"
 
 namespace harvel::ui::progress {
@@ -29,9 +28,12 @@ bool drew(const widgets::PaintRecord& record, std::string_view text) {
     });
 }
 
-// A row's check box, "Select all" and the buttons, from the body's corner.
-constexpr float box_x = 27;
-float row_y(std::size_t row) { return torrent_files_rows_top + 17 * static_cast<float>(row) + 8; }
+// A tree row's check box at its depth, "Select all" and the buttons, from
+// the body's corner. The fixture's rows: t, a, a/file0.bin, b, b/file1.bin,
+// b/file2.bin.
+memory::Point box_at(std::size_t row, std::size_t depth) {
+    return {47 + 16 * static_cast<float>(depth), torrent_files_rows_top + 17 * static_cast<float>(row) + 8};
+}
 constexpr memory::Point select_all{26, 334};
 constexpr memory::Point open_button{55, 418};
 constexpr memory::Point close_button{494, 418};
@@ -39,13 +41,16 @@ constexpr memory::Point close_button{494, 418};
 app::TorrentFilesView files_view(std::size_t count, bool finished) {
     app::TorrentFilesView view;
     view.id = 7;
-    view.folder = "/home/user/Downloads";
-    view.heading = "a  (3 files, 3.00 KB)";
+    view.name = "t";
+    view.folder = "/home/user/Downloads/t";
+    view.heading = "t  (3 files, 3.00 KB)";
     view.finished = finished;
     for (std::uint64_t i = 0; i < count; ++i) {
         // Index 1 of the torrent is a padding file: the list's indexes skip it.
         const std::uint64_t index = i == 0 ? 0 : i + 1;
-        view.files.push_back({"a/file" + std::to_string(i) + ".bin", 1024, finished ? std::uint64_t{1024} : std::uint64_t{512}, index, true});
+        const std::string folder = i == 0 || count > 3 ? "a/" : "b/";
+        const std::uint64_t done = finished ? 1024 : 512;
+        view.files.push_back({folder + "file" + std::to_string(i) + ".bin", 1024, done, index, true});
     }
     return view;
 }
@@ -83,46 +88,65 @@ protected:
     TorrentFilesFrame last;
 };
 
-TEST_F(TorrentFilesWindow, SelectAllOffLeavesTheLastFileAndOnChoosesEveryOne) {
+TEST_F(TorrentFilesWindow, TheFilesShowAsATreeWithTheirFoldersProgress) {
     const auto record = draw();
-    EXPECT_TRUE(drew(record, "a  (3 files, 3.00 KB)"));
-    EXPECT_TRUE(drew(record, "a/file0.bin"));
+    EXPECT_TRUE(drew(record, "t  (3 files, 3.00 KB)"));
+    for (const std::string_view name : {"t", "a", "b", "file0.bin", "file2.bin", "50.0%"}) {
+        EXPECT_TRUE(drew(record, name)) << name;
+    }
     EXPECT_FALSE(view.change) << "no change without a click";
+}
+
+TEST_F(TorrentFilesWindow, AFolderBoxChoosesItsFilesAndSelectAllFollows) {
+    draw();
+    click(box_at(3, 1));
+    EXPECT_EQ(chosen(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(view.change, (app::TorrentFilesChange{{0}, false, 1024}));
+    EXPECT_FALSE(app::all_files_selected(view));
+    EXPECT_TRUE(drew(draw(), "Skipped")) << "the folder left out";
+
+    click(box_at(3, 1));
+    EXPECT_EQ(chosen(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(view.change, (app::TorrentFilesChange{{0, 2, 3}, true, 3072}));
 
     click(select_all);
     EXPECT_EQ(chosen(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(view.change, (app::TorrentFilesChange{{3}, false, 1024}));
-    EXPECT_TRUE(drew(draw(), "Skipped"));
-
     click(select_all);
     EXPECT_EQ(chosen(), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(view.change, (app::TorrentFilesChange{{0, 2, 3}, true, 3072}));
 }
 
-TEST_F(TorrentFilesWindow, TheOnlyChosenFileIsTickedAgainAtOnce) {
-    click({box_x, row_y(0)});
+TEST_F(TorrentFilesWindow, NoBoxLeavesNothingChosen) {
+    draw();
+    click(box_at(0, 0));
+    EXPECT_EQ(chosen(), (std::vector<bool>{true, true, true})) << "the root would leave none";
+    click(box_at(2, 2));
     EXPECT_EQ(chosen(), (std::vector<bool>{false, true, true}));
-    EXPECT_EQ(view.change, (app::TorrentFilesChange{{2, 3}, false, 2048}));
-    click({box_x, row_y(1)});
+    click(box_at(4, 2));
     view.change.reset();
-    click({box_x, row_y(2)});
+    click(box_at(5, 2));
     EXPECT_EQ(chosen(), (std::vector<bool>{false, false, true}));
     EXPECT_FALSE(view.change) << "nothing changed";
 }
 
 TEST_F(TorrentFilesWindow, OnlyAFinishedDownloadOpensItsFiles) {
-    double_click({200, row_y(1)});
+    draw();
+    double_click({200, box_at(4, 2).y});
     EXPECT_FALSE(last.open_file) << "not finished yet";
     click(open_button);
     EXPECT_FALSE(last.open_file) << "\"Open\" is disabled";
 
     view = files_view(3, true);
-    double_click({200, row_y(1)});
-    EXPECT_EQ(last.open_file, std::filesystem::path("/home/user/Downloads/a/file1.bin"));
+    draw();
+    double_click({200, box_at(4, 2).y});
+    EXPECT_EQ(last.open_file, std::filesystem::path("/home/user/Downloads/t/b/file1.bin"));
+    EXPECT_EQ(chosen(), (std::vector<bool>{true, true, true})) << "opened, not ticked";
     click(open_button);
     EXPECT_FALSE(last.open_file) << "\"Open\" stays disabled for two or more files";
 
     view = files_view(1, true);
+    view.folder = "/home/user/Downloads";
+    draw();
     click(open_button);
     EXPECT_EQ(last.open_file, std::filesystem::path("/home/user/Downloads/a/file0.bin"));
 }
@@ -130,10 +154,16 @@ TEST_F(TorrentFilesWindow, OnlyAFinishedDownloadOpensItsFiles) {
 TEST_F(TorrentFilesWindow, ADoubleClickCountsTheScrolledRows) {
     view = files_view(40, true);
     draw();
-    ui_store().put(table_scroll_key("torrent-files"), memory::Index{10});
-    double_click({200, row_y(2)});
-    EXPECT_EQ(last.open_file, std::filesystem::path("/home/user/Downloads/a/file12.bin"));
-    double_click({200, 40});
+    double_click({200, box_at(4, 2).y});
+    const auto unscrolled = last.open_file;
+    EXPECT_EQ(unscrolled, std::filesystem::path("/home/user/Downloads/t/a/file10.bin")) << "sorted by name";
+    window_.push(move_to(200, 150));
+    window_.push(notch(-1));
+    draw();
+    double_click({200, box_at(4, 2).y});
+    ASSERT_TRUE(last.open_file);
+    EXPECT_NE(last.open_file, unscrolled);
+    double_click({200, 20});
     EXPECT_FALSE(last.open_file) << "above the rows";
 }
 

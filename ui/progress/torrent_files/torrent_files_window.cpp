@@ -7,14 +7,13 @@
 #include "i18n/tr.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
+#include "ui/dialog_tables/reactions/reactions.h"
+#include "ui/dialog_tables/rows/torrent_tree.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/input/key_queries.h"
-#include "ui/memory/input/pointer_queries.h"
-#include "ui/memory/labels/layout_helpers.h"
-#include "ui/memory/state/value_kinds.h"
+#include "ui/memory/state/ui_id.h"
 #include "ui/memory/widget_ui.h"
-#include "ui/progress/torrent_pages/page_rows.h"
-#include "ui/progress/torrent_table/torrent_table.h"
+#include "ui/progress/torrent_files/files_tree.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/text_widgets/reader_texts.h"
 #include "ui/theme/dark_mode.h"
@@ -28,33 +27,57 @@ using buttons::winui::text_button;
 using dialogs::design_rect;
 using widgets::ButtonKind;
 
-constexpr std::string_view table_id = "torrent-files";
-
-// The files as a torrent's Files page lists them, whose rows and boxes it shares.
-torrent::TorrentView files_page_view(const app::TorrentFilesView& view) {
-    torrent::TorrentView shown;
-    shown.files.reserve(view.files.size());
-    for (const app::TorrentFilesEntry& file : view.files) {
-        shown.files.push_back({file.path, file.size, file.done, file.selected, file.index});
-    }
-    return shown;
+std::vector<bool> chosen_files(const app::TorrentFilesView& view) {
+    std::vector<bool> chosen;
+    chosen.reserve(view.files.size());
+    for (const app::TorrentFilesEntry& file : view.files) chosen.push_back(file.selected);
+    return chosen;
 }
 
-// The file a double click inside the rows hits: the scroll offset plus the
-// whole rows between the first row's top and the pointer.
-std::optional<std::size_t> double_clicked_file(memory::WidgetUi& ui, const app::TorrentFilesView& view,
-                                               memory::Point origin) {
-    const auto at = ui_input::double_click_position(ui);
-    if (!at) return std::nullopt;
-    const memory::Rect rows = memory::winui::mirror_rects(
-        {{origin.x + 42, origin.y + torrent_files_rows_top, origin.x + 511, origin.y + 315}}).front();
-    if (!memory::contains(rows, *at)) return std::nullopt;
-    const auto kept = ui.store().get<memory::Index>(table_scroll_key(table_id));
-    const std::size_t first = kept ? kept->value : 0;
-    const auto row = static_cast<std::size_t>((at->y - rows.y0) / table_row_height);
-    const std::size_t index = first + row;
-    if (index >= view.files.size()) return std::nullopt;
-    return index;
+// The tree and its table's memory, made afresh for another row's list.
+struct FilesTreeMemory {
+    std::uint64_t id = 0;
+    std::size_t files = 0;
+    bool built = false;
+    model::FileTree tree;
+    table::RowListState table;
+};
+
+FilesTreeMemory& tree_memory(memory::WidgetUi& ui, const app::TorrentFilesView& view) {
+    FilesTreeMemory& kept = ui.store().get_or_create<FilesTreeMemory>(memory::root_id("torrent-files-tree"));
+    if (!kept.built || kept.id != view.id || kept.files != view.files.size()) {
+        kept = FilesTreeMemory{.id = view.id, .files = view.files.size(), .built = true, .tree = files_tree(view),
+                               .table = {}};
+    }
+    return kept;
+}
+
+// The tree drawn over the view's choice; a tick changes the choice unless
+// it would leave no file chosen. A finished file double-clicked is opened
+// rather than ticked.
+void files_tree_box(memory::WidgetUi& ui, app::TorrentFilesView& view, memory::Point origin, TorrentFilesFrame& frame) {
+    namespace tree = dialog_tables::torrentdlg;
+    FilesTreeMemory& kept = tree_memory(ui, view);
+    ticks_from_view(kept.tree, view);
+    const widgets::Rect rows = tree::file_tree_frame(ui, origin, 18, torrent_files_tree_top, 530,
+                                                     torrent_files_tree_bottom, true);
+    kept.table.label = i18n::tr("Files");
+    const std::vector<std::size_t> listed = model::listed_nodes(kept.tree);
+    const std::vector<std::string> done = done_texts(kept.tree, view);
+    tree::TreeSlots slots;
+    table::RowListOutput out = tree::file_tree_table(ui, rows, kept.tree, listed, kept.table, slots, done);
+    if (view.finished && out.double_clicked && *out.double_clicked < listed.size()) {
+        const model::FileNode& node = kept.tree[listed[*out.double_clicked]];
+        if (node.file) {
+            frame.open_file = app::torrent_file_path(view, *node.file);
+            out.double_clicked.reset();
+        }
+    }
+    const dialog_tables::ArrowKeys keys{
+        .right = out.focused && ui_input::key_pressed(ui.input(), ui_input::Key::ArrowRight),
+        .left = out.focused && ui_input::key_pressed(ui.input(), ui_input::Key::ArrowLeft)};
+    tree::tree_reaction(kept.tree, listed, kept.table, out, keys, slots);
+    if (!ticks_to_view(kept.tree, view)) ticks_from_view(kept.tree, view);
 }
 
 }  // namespace
@@ -64,7 +87,7 @@ std::string torrent_files_window_id(std::uint64_t id) { return "torrent-files-" 
 TorrentFilesFrame torrent_files_body(memory::WidgetUi& ui, app::TorrentFilesView& view, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + torrent_files_size.width);
     const auto& palette = theme::active_palette();
-    const std::vector<bool> before = file_checks(files_page_view(view));
+    const std::vector<bool> before = chosen_files(view);
     TorrentFilesFrame frame;
 
     const text_widgets::WidgetKey heading_key{"torrent-files-heading"};
@@ -72,19 +95,13 @@ TorrentFilesFrame torrent_files_body(memory::WidgetUi& ui, app::TorrentFilesView
                                                                    palette.text, origin.x + 528, heading_key);
     text_widgets::winui::copyable_text(ui, heading, heading_key, view.heading, true);
 
-    const std::vector<TableRow> rows = file_rows(files_page_view(view));
-    const TableClick click = torrent_files_table(ui, origin.x, origin.y + torrent_files_rows_top - 299, table_id, rows,
-                                                 before, torrent_files_visible);
-    if (click.clicked) app::toggle_file(view, click.row);
+    files_tree_box(ui, view, origin, frame);
 
     bool all = app::all_files_selected(view);
     if (buttons::winui::check_box(ui, all, origin.x + 20, origin.y + 327, "Select all", true).clicked) {
         app::select_all_files(view, all);
     }
 
-    if (view.finished) {
-        if (const auto hit = double_clicked_file(ui, view, origin)) frame.open_file = app::torrent_file_path(view, *hit);
-    }
     const bool one_file = view.finished && view.files.size() == 1;
     if (text_button(ui, design_rect(origin, 18, 407, 93, 429), "Open",
                     one_file ? ButtonKind::normal : ButtonKind::disabled, false)
@@ -100,7 +117,7 @@ TorrentFilesFrame torrent_files_body(memory::WidgetUi& ui, app::TorrentFilesView
         frame.result = 2;
         return frame;
     }
-    if (file_checks(files_page_view(view)) != before) view.change = app::selection_of(view);
+    if (chosen_files(view) != before) view.change = app::selection_of(view);
     return frame;
 }
 

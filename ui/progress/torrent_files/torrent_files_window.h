@@ -1,10 +1,12 @@
 #pragma once
-// "Torrent files": a torrent row's files with their sizes and how far each
-// has come (or "Skipped"), under the heading with their count and total
-// size. Ticking and unticking files leaves the new choice in the view for
-// the App; at least one file stays chosen. A finished download's file opens
-// on a double click or "Open" (one file only); "Open folder" shows the
-// row's folder. One window per row ("torrent-files-" and its id).
+// "Torrent files": a torrent row's files as the add-torrent dialog's tree,
+// with their sizes and how far each file and folder has come (or
+// "Skipped"), under the heading with their count and total size. Ticking
+// and unticking files or folders, or "Select all", leaves the new choice
+// in the view for the App; at least one file stays chosen. A finished
+// download's file opens on a double click or "Open" (one file only);
+// "Open folder" shows the row's folder. One window per row
+// ("torrent-files-" and its id).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,9 +23,10 @@ class App;
 namespace harvel::ui::progress {
 
 inline constexpr dialogs::Extent torrent_files_size{548, 430};
-// The table's rows: from y 62, 17 points each, down to 315.
-inline constexpr float torrent_files_rows_top = 62;
-inline constexpr std::size_t torrent_files_visible = 15;
+// The tree's frame; its rows start under the header, 17 points each.
+inline constexpr float torrent_files_tree_top = 36;
+inline constexpr float torrent_files_tree_bottom = 320;
+inline constexpr float torrent_files_rows_top = torrent_files_tree_top + 21;
 
 // One frame's outcome: 0 stay open, 2 close; what to open on the desktop.
 struct TorrentFilesFrame {
