@@ -120,12 +120,20 @@ namespace harvel::app {
 
 class TorrentControl;
 
+class App;
+
+// A button a notice offers beside OK: its English caption and what it does
+// once pressed (the notice closes first).
+struct NoticeAction {
+    std::string caption;
+    std::function<void(App&)> run;
+};
+
 struct Notice {
     std::string title;
     std::optional<std::string> text;
+    std::optional<NoticeAction> action{};
 };
-
-class App;
 
 struct PendingTorrentAdd {
     TorrentAdd add;
@@ -582,8 +590,8 @@ public:
     ChangeMark mark_change(const ipc::IpcRequest& request) const;
     void close_change(ChangeMark& mark) const;
     // Shown now, or after the notices already waiting; a window-less run
-    // logs it and keeps only the newest.
-    void push_notice(std::string title, std::optional<std::string> text);
+    // logs it and keeps only the newest. A window-less run offers no action.
+    void push_notice(std::string title, std::optional<std::string> text, std::optional<NoticeAction> action = {});
     // The shown notice closed: the next waiting one, if any, takes its place.
     void next_notice();
 

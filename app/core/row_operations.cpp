@@ -26,14 +26,15 @@ bool App::is_running(std::uint64_t id) {
     return item && (item->job || waits_for_tools(id));
 }
 
-void App::push_notice(std::string title, std::optional<std::string> text) {
+void App::push_notice(std::string title, std::optional<std::string> text, std::optional<NoticeAction> action) {
     if (windowless) {
         logging::logger("harvel::app")->warn("{}: {}", title, text.value_or(""));
         message = Notice{std::move(title), std::move(text)};
         return;
     }
-    if (message) later_notices.push_back(Notice{std::move(title), std::move(text)});
-    else message = Notice{std::move(title), std::move(text)};
+    Notice notice{std::move(title), std::move(text), std::move(action)};
+    if (message) later_notices.push_back(std::move(notice));
+    else message = std::move(notice);
 }
 
 void App::next_notice() {

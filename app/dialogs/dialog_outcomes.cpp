@@ -5,7 +5,11 @@
 namespace harvel::app {
 
 void apply_notice_answer(App& app, DialogAnswer answer) {
-    if (answer != DialogAnswer::open) app.next_notice();
+    if (answer == DialogAnswer::open) return;
+    std::optional<NoticeAction> action;
+    if (answer == DialogAnswer::chosen && app.message) action = std::move(app.message->action);
+    app.next_notice();
+    if (action && action->run) action->run(app);
 }
 
 void apply_limit_notice_answer(App& app, DialogAnswer answer) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the App does when one of its small dialogs answers: the windows
 // report an answer, these apply it. The notice and the download-limit
-// notice only close (their slot empties); a newer notice set meanwhile
+// notice close (their slot empties), the notice running its action first
+// when that was chosen; a newer notice set meanwhile
 // replaces the text shown, never a later one lost. No window here.
 
 #include <cstdint>

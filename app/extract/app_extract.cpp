@@ -1,5 +1,6 @@
 // The App's side of the extraction queue: its step once a frame with the
-// notices of the extractions that ended, the
+// notices of the extractions that ended (a failure's notice offers "Try
+// again": the Extract command on its archive once more), the
 // finished downloads offered to it once their file is in place (after a
 // rename that was waiting for the end), and the Extract command.
 
@@ -17,7 +18,10 @@ void App::extract_stage() {
     while (!extract_queue.notices.empty()) {
         extractq::ExtractNotice notice = std::move(extract_queue.notices.front());
         extract_queue.notices.pop_front();
-        push_notice(std::move(notice.title), std::move(notice.text));
+        std::optional<NoticeAction> again;
+        if (const auto id = notice.retry)
+            again = NoticeAction{"Try again", [id = *id](App& app) { app.extract_rows({id}); }};
+        push_notice(std::move(notice.title), std::move(notice.text), std::move(again));
     }
 }
 

@@ -139,7 +139,7 @@ void report(ExtractQueue& queue, RunningArchive finished, ExtractJobOutcome outc
     const std::string text = failure_text(name, error);
     if (first) first->log_line(text);
     if (!error.is<extract::ExtractError::Cancelled>()) queue.failed_rows.insert(first_id);
-    if (!told_elsewhere(error)) queue.notices.push_back({i18n::tr("Extraction failed"), text});
+    if (!told_elsewhere(error)) queue.notices.push_back({i18n::tr("Extraction failed"), text, first_id});
     after_failure(queue, std::move(finished.archive), error);
 }
 

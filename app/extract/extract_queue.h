@@ -60,6 +60,9 @@ struct RunningArchive {
 struct ExtractNotice {
     std::string title;
     std::string text;
+    // A failure the user may mend: volume 1's download, whose archive the
+    // notice offers to extract again.
+    std::optional<std::uint64_t> retry{};
 
     bool operator==(const ExtractNotice&) const = default;
 };

@@ -1,13 +1,16 @@
 // The extraction queue inside the App: a finished download named like an
 // archive is extracted by itself once `extract_auto` is on, its lines on
 // its row; the Extract command extracts a finished zip again, the row
-// reading as extracting meanwhile; Stop on it cancels the job.
+// reading as extracting meanwhile; Stop on it cancels the job; a failed
+// extraction's notice offers "Try again", which extracts the archive once
+// the user mended it.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <thread>
 
+#include "app/dialogs/dialog_outcomes.h"
 #include "app/tests/app_rig.h"
 
 namespace harvel::app {
@@ -79,6 +82,48 @@ TEST_F(ExtractApp, ExtractCommandRunsOnAFinishedZipAndStopCancelsIt) {
     EXPECT_FALSE(app->extract_queue.running);
     const std::string end = last_line(*app->find_item(id));
     EXPECT_TRUE(end.starts_with("Extracted") || end == "Couldn't extract photos.zip: it was stopped") << end;
+}
+
+TEST_F(ExtractApp, TryAgainExtractsTheArchiveOnceItsMissingVolumeIsThere) {
+    // A 7z set of three volumes, the last one not there yet: the archive cannot be read.
+    const std::string command = "cd '" + folder.path().string() +
+                                "' && head -c 300000 /dev/urandom > big.bin && 7zz a -v100k -mx0 set.7z big.bin "
+                                ">/dev/null && mv set.7z.003 held && rm big.bin";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto app = make_app({}, system_clock(), true);
+    const auto add_volume = [&](int number) {
+        model::Item& row = add_row(*app, "/set", "set.7z.00" + std::to_string(number));
+        row.status = model::Status::Complete;
+        row.size = fs::file_size(row.dest);
+        return row.id;
+    };
+    const std::uint64_t first = add_volume(1);
+    add_volume(2);
+    app->execute_command(command_of(CommandKind::Extract), command_targets({first}, false, 0));
+    ASSERT_TRUE(frames_until_line(*app, first, "Couldn't extract"));
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->title, "Extraction failed");
+    ASSERT_TRUE(app->message->action);
+    EXPECT_EQ(app->message->action->caption, "Try again");
+    EXPECT_TRUE(extractq::extraction_failed(app->extract_queue, first));
+
+    // OK only closes it: nothing is queued.
+    const Notice failed = *app->message;
+    apply_notice_answer(*app, DialogAnswer::closed);
+    EXPECT_FALSE(app->extract_queue.running);
+    EXPECT_TRUE(app->extract_queue.queue.empty());
+
+    // The user adds the missing volume, then tries again from the same notice.
+    fs::rename(folder.path() / "held", folder.path() / "set.7z.003");
+    add_volume(3);
+    app->message = failed;
+    apply_notice_answer(*app, DialogAnswer::chosen);
+    ASSERT_TRUE(frames_until_line(*app, first, "Extracted"));
+    EXPECT_EQ(fs::file_size(folder.path() / "big.bin"), 300000U);
+    EXPECT_FALSE(extractq::extraction_failed(app->extract_queue, first));
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->title, "Archive extracted");
+    EXPECT_FALSE(app->message->action);
 }
 
 }  // namespace

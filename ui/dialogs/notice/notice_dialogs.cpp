@@ -1,8 +1,11 @@
 #include "ui/dialogs/notice/notice_dialogs.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "i18n/tr.h"
+#include "ui/buttons/push/button_row.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -19,6 +22,7 @@ namespace harvel::ui::dialogs {
 namespace {
 
 namespace ui_input = memory::ui_input;
+using buttons::winui::RowButton;
 using buttons::winui::text_button;
 using widgets::ButtonKind;
 
@@ -51,17 +55,18 @@ float notice_width(std::string_view text) {
     return std::clamp(40.0F + 5.6F * static_cast<float>(characters(text)), 260.0F, 480.0F);
 }
 
-DialogStep<> notice_window(DialogOwner& owner, std::string_view id, std::string_view title, std::string_view text) {
+DialogStep<> notice_window(DialogOwner& owner, std::string_view id, std::string_view title, std::string_view text,
+                           std::string_view action) {
     const float width = notice_width(text);
     const float extra = memory::ui_state::get_grow(id);
     return show_dialog<std::monostate>(owner, small_dialog(id, title, {width, notice_height + extra}, false),
                                        [&](memory::WidgetUi& ui, memory::Point origin) {
-                                           return notice_body(ui, width, text, id, extra, origin);
+                                           return notice_body(ui, width, text, id, extra, origin, action);
                                        });
 }
 
 DialogStep<> notice_body(memory::WidgetUi& ui, float width, std::string_view text, std::string_view id,
-                         float extra, memory::Point origin) {
+                         float extra, memory::Point origin, std::string_view action) {
     widgets::MirrorScope mirror(origin.x, origin.x + width);
     const std::size_t lines = paragraphs::winui::paragraph(ui, origin.x + 16, origin.y + 24, text,
                                                            theme::active_palette().text, origin.x + width - 16,
@@ -71,6 +76,15 @@ DialogStep<> notice_body(memory::WidgetUi& ui, float width, std::string_view tex
     text_widgets::winui::copyable_text(
         ui, {origin.x + 16, origin.y + 24, origin.x + width - 16, origin.y + 24 + line_pitch * static_cast<float>(lines)},
         {"notice-text"}, text, false);
+    if (!action.empty()) {
+        // Enter and Escape close it as OK does; only a click runs the action.
+        const std::vector<RowButton> row{{std::string(action), ButtonKind::normal}, {"OK", ButtonKind::default_button}};
+        const auto pressed = buttons::winui::button_row(ui, row, origin.x, origin.y + 47 + extra, 0, width - 16);
+        if (pressed[0].clicked) return Done<std::monostate>{};
+        if (pressed[1].clicked || ui_input::enter_pressed(ui.input()) || ui_input::escape_pressed(ui.input()))
+            return Closed{};
+        return Open{};
+    }
     const bool ok = text_button(ui, button_at(origin, (width - button_width) / 2, 47 + extra), "OK",
                                 ButtonKind::default_button, true)
                         .clicked;

@@ -1,6 +1,7 @@
 #pragma once
 // The three small dialogs other parts fill with their own texts: the
-// notice (a message, which its right-click menu copies, a title and OK),
+// notice (a message, which its right-click menu copies, a title and OK,
+// with the button of the notice's action before OK when it has one),
 // the yes/no question (Enter answers
 // yes, Escape no) and the download-limit notice (its two lines, each cut
 // with its whole text on hover, and OK). Each keeps nothing of its own:
@@ -21,9 +22,11 @@ inline constexpr float notice_height = 80;
 inline constexpr Extent question_size{400, 96};
 inline constexpr Extent limit_notice_size{420, 90};
 
-DialogStep<> notice_window(DialogOwner& owner, std::string_view id, std::string_view title, std::string_view text);
+// `action`: the English caption of the button that answers Done; empty: OK alone.
+DialogStep<> notice_window(DialogOwner& owner, std::string_view id, std::string_view title, std::string_view text,
+                           std::string_view action = {});
 DialogStep<> notice_body(memory::WidgetUi& ui, float width, std::string_view text, std::string_view id,
-                         float extra, memory::Point origin);
+                         float extra, memory::Point origin, std::string_view action = {});
 
 // The question is translated and filled in by the caller; the English
 // title names the dialog ("confirm-" and the title).

@@ -336,8 +336,10 @@ void take_clipboard_batch(app::App& app, DialogOwner&) { app::take_batch_clipboa
 
 void show_message(app::App& app, DialogOwner& owner) {
     if (!app.message) return;
-    const DialogStep<> step =
-        notice_window(owner, "notice", app.message->title, app.message->text.value_or(std::string()));
+    const auto& action = app.message->action;
+    const DialogStep<> step = notice_window(owner, "notice", app.message->title,
+                                            app.message->text.value_or(std::string()),
+                                            action ? std::string_view(action->caption) : std::string_view());
     app::apply_notice_answer(app, answer_of(step));
 }
 
