@@ -21,6 +21,8 @@ public:
     ~StopRequest();
 
     bool asked() const { return asked_->load(); }
+    // Set once a stop was asked; lives as long as this request.
+    const std::atomic<bool>& flag() const { return *asked_; }
 
 private:
     std::shared_ptr<std::atomic<bool>> asked_ = std::make_shared<std::atomic<bool>>(false);

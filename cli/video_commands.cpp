@@ -39,13 +39,17 @@ void print_notes(const tools::VideoDetails& video, const tools::DeclaredLookup& 
     if (answer.declared) print_err(declared_line(answer.declared->url));
 }
 
-// The look-up on the command's runtime, with its failure as the command's.
+// The look-up on the command's runtime, with its failure as the command's;
+// a stop asked while it runs ends it and the command as stopped.
 asio::awaitable<std::expected<tools::DeclaredLookup, CommandOutcome>> look_up(const CommandContext& context,
                                                                                const std::filesystem::path& ytdlp,
                                                                                const std::string& page,
-                                                                               engine::DownloadOptions options) {
+                                                                               engine::DownloadOptions options,
+                                                                               const StopRequest* stop = nullptr) {
     if (!context.runtime) co_return std::unexpected(command_failure("the command has no runtime"));
-    auto answer = co_await lookup_video(*context.runtime, ytdlp, page, std::move(options));
+    auto answer = co_await lookup_video(*context.runtime, ytdlp, page, std::move(options),
+                                        stop ? &stop->flag() : nullptr);
+    if (stop && stop->asked()) co_return std::unexpected(command_failure(job_state_words(tools::VideoCancelled{})));
     if (!answer) co_return std::unexpected(command_failure(answer.error().text()));
     co_return std::move(*answer);
 }
@@ -119,7 +123,7 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
     if (!ytdlp) co_return std::unexpected(ytdlp.error());
     engine::DownloadOptions options = engine::DownloadOptions::defaults();
     options.adapter = binding;
-    auto answer = co_await look_up(context, *ytdlp, get.url, std::move(options));
+    auto answer = co_await look_up(context, *ytdlp, get.url, std::move(options), &stop);
     if (!answer) co_return std::move(answer.error());
     const Found found = found_in(*answer);
     if (found.list) co_return command_failure("yt-dlp failed: the address is a list of videos (" + found.list->title + ")");

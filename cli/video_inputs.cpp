@@ -62,11 +62,13 @@ tools::ToolSettings console_tool_settings() {
 }
 
 asio::awaitable<std::expected<tools::DeclaredLookup, tools::ProcError>> lookup_video(
-    engine::Runtime& runtime, std::filesystem::path ytdlp, std::string page, engine::DownloadOptions options) {
-    auto look_up = [&runtime, ytdlp = std::move(ytdlp), page = std::move(page), options = std::move(options)] {
+    engine::Runtime& runtime, std::filesystem::path ytdlp, std::string page, engine::DownloadOptions options,
+    const std::atomic<bool>* cancel) {
+    auto look_up = [&runtime, ytdlp = std::move(ytdlp), page = std::move(page), options = std::move(options), cancel] {
         const tools::DeclaredFetch fetch{.runtime = runtime, .options = options};
-        return tools::lookup_declared_video(ytdlp, page, tools::PageContext{}, fetch, console_tool_settings(),
-                                            tools::work_folder());
+        tools::ToolSettings settings = console_tool_settings();
+        settings.cancel = cancel;
+        return tools::lookup_declared_video(ytdlp, page, tools::PageContext{}, fetch, settings, tools::work_folder());
     };
     co_return co_await engine::run_blocking(std::move(look_up));
 }

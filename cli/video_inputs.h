@@ -7,6 +7,7 @@
 
 #include <asio/awaitable.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -52,8 +53,10 @@ tools::ToolSettings console_tool_settings();
 
 // The declared look-up run on the blocking pool and awaited, so the
 // runtime's workers stay free for the page fetch it makes on `runtime`.
+// Once `cancel` is set, yt-dlp is ended and the look-up fails at once.
 asio::awaitable<std::expected<tools::DeclaredLookup, tools::ProcError>> lookup_video(
-    engine::Runtime& runtime, std::filesystem::path ytdlp, std::string page, engine::DownloadOptions options);
+    engine::Runtime& runtime, std::filesystem::path ytdlp, std::string page, engine::DownloadOptions options,
+    const std::atomic<bool>* cancel = nullptr);
 
 // `--subs` split at commas and trimmed; empty pieces and "none" (any case)
 // dropped; "all" in any case written "all".

@@ -23,12 +23,12 @@ ProcError run_failure(const platform::RunFailure& failure, const std::string& to
 }  // namespace
 
 std::expected<ToolOutput, ProcError> run_tool(ToolCommand command, std::string tool, std::chrono::milliseconds limit,
-                                              std::size_t output_cap) {
+                                              std::size_t output_cap, const std::atomic<bool>* cancel) {
     prepare_tool_environment(command);
     const platform::RunCommand run{std::move(command.arguments),
                                    child_environment(command, platform::inherited_environment()),
                                    std::move(command.working_folder)};
-    auto ran = platform::run_to_end(run, {.limit = limit, .cancel = nullptr, .output_cap = output_cap});
+    auto ran = platform::run_to_end(run, {.limit = limit, .cancel = cancel, .output_cap = output_cap});
     if (!ran) return std::unexpected(run_failure(ran.error(), tool, output_cap));
     ErrorLines lines;
     ErrorLineSplitter splitter(lines);

@@ -6,6 +6,7 @@
 // before it fills the memory. Its failure is told by its error lines. The
 // caller's thread waits: never the window's.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <expected>
@@ -26,8 +27,10 @@ struct ToolOutput {
     std::vector<std::string> warnings;
 };
 
+// Once `cancel` is set, the tool is ended as at its time limit.
 std::expected<ToolOutput, ProcError> run_tool(ToolCommand command, std::string tool, std::chrono::milliseconds limit,
-                                              std::size_t output_cap = tool_output_cap);
+                                              std::size_t output_cap = tool_output_cap,
+                                              const std::atomic<bool>* cancel = nullptr);
 std::expected<std::string, ProcError> run_tool_stdout(ToolCommand command, std::string tool,
                                                       std::chrono::milliseconds limit);
 

@@ -5,6 +5,7 @@
 // or running commands; yt-dlp's JavaScript runtime and certificate switch;
 // the network arguments; then "--" and the address.
 
+#include <atomic>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,8 @@ struct ToolSettings {
     std::optional<std::string> cookie_browser;  // as "--cookies-from-browser" takes it
     // Playlists on this domain's player addresses are read without yt-dlp.
     std::string vimeo_domain{vimeo::cdn_domain};
+    // Once set, a yt-dlp run of the look-up is ended, its whole group with it.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Set by the look-up's certificate retry; read by every yt-dlp command

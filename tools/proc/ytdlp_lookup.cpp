@@ -38,7 +38,7 @@ std::expected<ToolOutput, ProcError> run_once(const std::filesystem::path& progr
                                               const ToolSettings& settings) {
     auto command = ytdlp_base_args(program, arguments, {}, address, settings);
     if (!command) return std::unexpected(std::move(command.error()));
-    auto ran = run_tool(std::move(*command), "yt-dlp", limit);
+    auto ran = run_tool(std::move(*command), "yt-dlp", limit, tool_output_cap, settings.cancel);
     if (ran) ran->stdout_bytes = fix_info_extensions(ran->stdout_bytes);
     return ran;
 }

@@ -319,6 +319,26 @@ TEST_F(VideoCommands, CtrlCStopsTheJobAndLeavesNoChild) {
     for (const pid_t pid : pids) EXPECT_TRUE(testing::processes_gone(pid)) << pid;
 }
 
+TEST_F(VideoCommands, CtrlCDuringTheLookUpEndsYtdlpAndTheCommand) {
+    // A page that never answers: yt-dlp's look-up waits on it.
+    auto server = testing::HttpServer::start();
+    ASSERT_TRUE(server);
+    (*server)->put("/hang.html", testing::Body::bytes("<html></html>"));
+    (*server)->set_route("/hang.html", {.stall_head = testing::kUntilClientGivesUp});
+    auto pty = testing::PtyProcess::spawn(command({"video-get", (*server)->url("/hang.html"), "-o", out_.path().string()}));
+    ASSERT_TRUE(pty) << pty.error();
+    ASSERT_TRUE(wait_for_file(pids_, 60s));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(pty->type("\x03"));
+    const auto code = pty->wait_for_exit(60s);
+    ASSERT_TRUE(code) << pty->output();
+    EXPECT_EQ(*code, 1) << pty->output();
+    EXPECT_NE(pty->output().find("Error: Stopped"), std::string::npos) << pty->output();
+    const auto pids = ytdlp_pids();
+    ASSERT_FALSE(pids.empty());
+    for (const pid_t pid : pids) EXPECT_TRUE(testing::processes_gone(pid)) << pid;
+}
+
 TEST_F(VideoCommands, PlaylistInfoPrintsEachEntryInColumns) {
     const Ran all = run({"playlist-info", url("/feed.xml")});
     ASSERT_EQ(all.code, 0) << all.err;
