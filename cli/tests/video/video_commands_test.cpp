@@ -289,6 +289,16 @@ bool wait_for_file(const fs::path& path, std::chrono::seconds limit) {
     return true;
 }
 
+// Ctrl+C typed on the command's terminal: it ends with 1 and says it
+// stopped.
+void expect_stopped_by_ctrl_c(testing::PtyProcess& pty) {
+    ASSERT_TRUE(pty.type("\x03"));
+    const auto code = pty.wait_for_exit(60s);
+    ASSERT_TRUE(code) << pty.output();
+    EXPECT_EQ(*code, 1) << pty.output();
+    EXPECT_NE(pty.output().find("Error: Stopped"), std::string::npos) << pty.output();
+}
+
 TEST_F(VideoCommands, CtrlCStopsTheJobAndLeavesNoChild) {
     // Slow enough that the job still runs when the key comes.
     auto server = testing::HttpServer::start();
@@ -308,11 +318,7 @@ TEST_F(VideoCommands, CtrlCStopsTheJobAndLeavesNoChild) {
         auto pty = testing::PtyProcess::spawn(command(c.arguments));
         ASSERT_TRUE(pty) << pty.error();
         ASSERT_TRUE(wait_for_file(c.part, 60s)) << c.arguments[0];
-        ASSERT_TRUE(pty->type("\x03"));
-        const auto code = pty->wait_for_exit(60s);
-        ASSERT_TRUE(code) << pty->output();
-        EXPECT_EQ(*code, 1) << pty->output();
-        EXPECT_NE(pty->output().find("Error: Stopped"), std::string::npos) << pty->output();
+        expect_stopped_by_ctrl_c(*pty);
     }
     const auto pids = ytdlp_pids();
     EXPECT_FALSE(pids.empty());
@@ -329,11 +335,7 @@ TEST_F(VideoCommands, CtrlCDuringTheLookUpEndsYtdlpAndTheCommand) {
     ASSERT_TRUE(pty) << pty.error();
     ASSERT_TRUE(wait_for_file(pids_, 60s));
     std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(pty->type("\x03"));
-    const auto code = pty->wait_for_exit(60s);
-    ASSERT_TRUE(code) << pty->output();
-    EXPECT_EQ(*code, 1) << pty->output();
-    EXPECT_NE(pty->output().find("Error: Stopped"), std::string::npos) << pty->output();
+    expect_stopped_by_ctrl_c(*pty);
     const auto pids = ytdlp_pids();
     ASSERT_FALSE(pids.empty());
     for (const pid_t pid : pids) EXPECT_TRUE(testing::processes_gone(pid)) << pid;
