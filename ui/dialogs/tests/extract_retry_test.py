@@ -77,8 +77,10 @@ def tried_again(display, work, server):
         window = program.wait_window(FAILED)
         if window is None:
             return
-        check("the row's log tells the failure", last_line(program, first).startswith("Couldn't extract set.7z.001"),
-              True)
+        # The list on disk has the row's log once its next save is done.
+        if not wait_for("the row's log tells the failure",
+                        lambda: last_line(program, first).startswith("Couldn't extract set.7z.001"), seconds=30):
+            print("the row's last log line:", last_line(program, first))
         time.sleep(1)
         program.shot("extract-failed-en.png")
         if not fetched(program, server, dl, 3):
