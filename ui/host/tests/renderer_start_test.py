@@ -262,9 +262,11 @@ def device_lost_twice(display, folder):
         except subprocess.TimeoutExpired:
             fail("the first loss ends the old copy", "it still runs after 60 s")
             return
+        # The copy marks its start until its first frame: what stands after
+        # that is what the loss recorded.
+        wait_for("the copy's first frame", lambda: log_text(data).count("first frame drawn") == 2)
         check("the first loss notes only its time", (files(data), os.path.exists(os.path.join(data, "direct3d-lost"))),
               ([], True))
-        wait_for("the copy's first frame", lambda: log_text(data).count("first frame drawn") == 2)
         copies = copies_on(data)
         check("the second loss is handed over", ask_renderer_lost(display, data), 0)
         wait_for("the second loss ends the copy", lambda: all(gone(pid) for pid in copies))
