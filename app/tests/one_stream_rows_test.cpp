@@ -25,7 +25,8 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             const std::string name = entry.path().filename().string();
-            if (!name.starts_with("downloads.json")) names.push_back(name);
+            // The list and its save in progress (".downloads.json.*.weft_tmp") share the folder.
+            if (!name.starts_with("downloads.json") && !name.starts_with(".downloads.json.")) names.push_back(name);
         }
         std::sort(names.begin(), names.end());
         return names;
