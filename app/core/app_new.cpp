@@ -32,6 +32,9 @@
 namespace harvel::app {
 namespace {
 
+// How long an App that goes waits for the list's last write.
+constexpr std::chrono::seconds list_write_patience{10};
+
 bool category_exists(const model::Category& category) {
     const auto keys = model::category_keys();
     return std::find(keys.begin(), keys.end(), category) != keys.end();
@@ -77,7 +80,14 @@ App::App(AppLinks links)
       torrents_folder_(links.torrents_folder ? std::move(links.torrents_folder) : torrents_folder()),
       remote_requests_(std::move(links.remote_requests)) {}
 
-App::~App() = default;
+// What waits on a list write is told on the saver's thread and may reach
+// the runtime and the services the App was given; they go after the App,
+// so the App goes only once that write has ended.
+App::~App() {
+    if (list_saver_ && !list_saver_->wait_idle(std::chrono::steady_clock::now() + list_write_patience)) {
+        logging::logger("harvel::app")->warn("the App goes while the list's last write still runs");
+    }
+}
 
 std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, StartMode start_mode) {
     std::unique_ptr<App> app(new App(std::move(links)));

@@ -300,5 +300,18 @@ TEST_F(SavedAnswersTest, TheEndKeepsTheRowsTheListOnDiskLacks) {
     EXPECT_EQ(kept->rows.size(), 2u);
 }
 
+TEST_F(SavedAnswersTest, TheAppGoesOnlyOnceTheWriteItsAnswersWaitOnHasEnded) {
+    // What waits on the write is told on the saver's thread and reaches the
+    // runtime, which goes after the App.
+    disk.set_hold(true);
+    auto reply = send(add(1));
+    ASSERT_TRUE(entered_after_ticks(1));
+    auto gone = std::async(std::launch::async, [this] { app.reset(); });
+    EXPECT_EQ(gone.wait_for(300ms), std::future_status::timeout) << "the App went with its write still held";
+    disk.set_hold(false);
+    ASSERT_EQ(gone.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(reply.wait_for(30s), "ok");
+}
+
 }  // namespace
 }  // namespace harvel::app
