@@ -1,20 +1,15 @@
 // The analysis on elfutils' libdwfl: one Dwfl per call with the dump's
 // modules reported at their recorded places, each module's file found by
-// our own callbacks (its recorded path, its debug file in the symbol
-// folders, both only with the dump's build ID; no debuginfod, which would
-// send the IDs out), threads unwound by dwfl's CFI and frame-pointer
+// module_files' callbacks, threads unwound by dwfl's CFI and frame-pointer
 // unwinder over the dump's registers and memory, and every frame named
-// with its inlined calls.
+// with its inlined calls from the kept modules' debug information.
 
 #include "crash/analyze/dump_analysis.h"
 
 #include <cxxabi.h>
 #include <dwarf.h>
 #include <elfutils/libdw.h>
-#include <elfutils/libdwelf.h>
 #include <elfutils/libdwfl.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +20,9 @@
 #include <memory>
 #include <set>
 
+#include "crash/analyze/kept_modules.h"
 #include "crash/analyze/minidump_file.h"
+#include "crash/analyze/module_files.h"
 #include "crash/modules/module_repair.h"
 #include "logging/logger.h"
 
@@ -34,9 +31,7 @@ namespace {
 
 constexpr std::string_view processor_target = "minidump_processor";
 constexpr std::string_view unwind_target = "unwind";
-constexpr std::string_view debug_files_target = "debug_files";
 constexpr std::uint16_t architecture_amd64 = 9;
-constexpr std::string_view system_debug_folder = "/usr/lib/debug";
 // A stack that unwinds this far is going round in circles.
 constexpr std::size_t deepest_stack = 1024;
 
@@ -46,86 +41,6 @@ std::string demangled(const char* name) {
                                                       &std::free);
     return status == 0 && plain ? std::string(plain.get()) : std::string(name);
 }
-
-std::vector<std::uint8_t> build_id_of(Elf* elf) {
-    const void* id = nullptr;
-    const ssize_t length = dwelf_elf_gnu_build_id(elf, &id);
-    if (length <= 0) return {};
-    const auto* first = static_cast<const std::uint8_t*>(id);
-    return {first, first + length};
-}
-
-std::string hex(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    char digits[3];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        out += digits;
-    }
-    return out;
-}
-
-// The file at `path` as a descriptor, when its build ID is `wanted`.
-int open_matching(const std::string& path, const std::vector<std::uint8_t>& wanted) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    Elf* elf = elf_begin(fd, ELF_C_READ_MMAP, nullptr);
-    const bool same = elf != nullptr && build_id_of(elf) == wanted;
-    if (elf) elf_end(elf);
-    if (!same) {
-        logging::logger(debug_files_target)->info("{}: not the build the dump recorded, left unused", path);
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// What libdwfl hands back to the callbacks of each module.
-struct ModuleSlot {
-    const DumpModuleEntry* module = nullptr;
-    const std::vector<std::filesystem::path>* folders = nullptr;
-};
-
-// The module's own file at its recorded path.
-int find_elf(Dwfl_Module*, void** userdata, const char*, Dwarf_Addr, char** file_name, Elf** elfp) {
-    const DumpModuleEntry* module = static_cast<const ModuleSlot*>(*userdata)->module;
-    const int fd = open_matching(module->code_file, module->build_id);
-    if (fd < 0) return -1;
-    *file_name = ::strdup(module->code_file.c_str());
-    *elfp = nullptr;  // libdwfl opens it from the descriptor
-    return fd;
-}
-
-// The symbol folders' debug files, named by build ID, then the system's;
-// without one, libdwfl reads the debug information the module's own file
-// holds.
-int find_debuginfo(Dwfl_Module*, void** userdata, const char*, Dwarf_Addr, const char*, const char*, GElf_Word,
-                   char** debuginfo_file_name) {
-    const auto* slot = static_cast<const ModuleSlot*>(*userdata);
-    const DumpModuleEntry* module = slot->module;
-    if (module->build_id.size() < 2) return -1;
-    const std::string id = hex(module->build_id);
-    std::vector<std::filesystem::path> folders = *slot->folders;
-    // The system's own debug files (Debian's -dbg and -dbgsym packages)
-    // come after the symbol folders.
-    folders.push_back(system_debug_folder);
-    for (const auto& folder : folders) {
-        const auto path = folder / ".build-id" / id.substr(0, 2) / (id.substr(2) + ".debug");
-        const int fd = open_matching(path.string(), module->build_id);
-        if (fd < 0) continue;
-        logging::logger(debug_files_target)->info("{}: debug file {}", module->code_file, path.string());
-        *debuginfo_file_name = ::strdup(path.c_str());
-        return fd;
-    }
-    return -1;
-}
-
-const Dwfl_Callbacks dwfl_callbacks = {
-    .find_elf = find_elf,
-    .find_debuginfo = find_debuginfo,
-    .section_address = dwfl_offline_section_address,
-    .debuginfo_path = nullptr,
-};
 
 // The thread callbacks over the dump: its threads, their registers (the
 // crashing thread's from the exception, since its own sit in the handler)
@@ -335,7 +250,7 @@ struct DwflEnd {
 // Unwinds and names every thread; threads stay without frames when the
 // dump is not x86-64 or nothing could be attached.
 void walk_threads(const MinidumpFile& dump, const std::vector<std::filesystem::path>& folders,
-                  DumpAnalysis& analysis) {
+                  KeptDebugFiles& kept, DumpAnalysis& analysis) {
     std::set<std::string> without_symbols;
     for (const DumpThreadEntry& entry : *dump.threads) {
         DumpThread thread{.id = entry.id, .name = std::nullopt, .frames = {}};
@@ -351,18 +266,12 @@ void walk_threads(const MinidumpFile& dump, const std::vector<std::filesystem::p
     for (const DumpModuleEntry& module : *dump.modules) module_slots.push_back({&module, &folders});
     ThreadState state;
     for (const DumpThreadEntry& entry : *dump.threads) state.slots.push_back({&dump, &entry});
-    std::unique_ptr<Dwfl, DwflEnd> dwfl(dwfl_begin(&dwfl_callbacks));
+    // This Dwfl unwinds, which takes only the modules' call frame
+    // information; the frames are named from the kept modules.
+    std::unique_ptr<Dwfl, DwflEnd> dwfl(dwfl_begin(&module_file_callbacks()));
     if (!dwfl) return;
     dwfl_report_begin(dwfl.get());
-    for (ModuleSlot& slot : module_slots) {
-        const DumpModuleEntry& module = *slot.module;
-        if (module.code_file.empty() || module.size == 0) continue;
-        Dwfl_Module* reported = dwfl_report_module(dwfl.get(), module.code_file.c_str(), module.base,
-                                                   module.base + module.size);
-        void** userdata = nullptr;
-        if (reported && dwfl_module_info(reported, &userdata, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
-            *userdata = &slot;
-    }
+    for (ModuleSlot& slot : module_slots) (void)report_module(dwfl.get(), slot);
     dwfl_report_end(dwfl.get(), nullptr, nullptr);
 
     // The architecture comes from any module whose file was found.
@@ -390,7 +299,8 @@ void walk_threads(const MinidumpFile& dump, const std::vector<std::filesystem::p
             }
             own.module = module_file_name(entry->code_file);
             own.offset = frame.pc - entry->base;
-            name_frames(module, lookup, own, thread.frames);
+            Dwfl_Module* named = kept.modules().find(*entry, folders);
+            name_frames(named ? named : module, lookup, own, thread.frames);
             if (!thread.frames.back().function) without_symbols.insert(*own.module);
         }
     }
@@ -401,6 +311,13 @@ void walk_threads(const MinidumpFile& dump, const std::vector<std::filesystem::p
 
 std::expected<DumpAnalysis, std::string> analyze_dump_bytes(std::vector<std::uint8_t> bytes,
                                                             const std::vector<std::filesystem::path>& symbol_folders) {
+    KeptDebugFiles kept;
+    return analyze_dump_bytes(std::move(bytes), symbol_folders, kept);
+}
+
+std::expected<DumpAnalysis, std::string> analyze_dump_bytes(std::vector<std::uint8_t> bytes,
+                                                            const std::vector<std::filesystem::path>& symbol_folders,
+                                                            KeptDebugFiles& kept) {
     auto dump = read_minidump(repair_module_list(std::move(bytes)));
     if (!dump) {
         logging::logger(processor_target)->warn("{}", dump.error());
@@ -431,7 +348,7 @@ std::expected<DumpAnalysis, std::string> analyze_dump_bytes(std::vector<std::uin
     analysis.dump_cpu = cpu_name(dump->system->architecture);
     analysis.dump_cpu_info = dump->system->cpu_info;
     analysis.cpu_count = dump->system->cpu_count;
-    walk_threads(*dump, folders, analysis);
+    walk_threads(*dump, folders, kept, analysis);
     logging::logger(processor_target)
         ->info("{} threads, {} modules, {} without symbols", analysis.threads.size(), analysis.modules.size(),
                analysis.modules_without_symbols.size());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,23 @@ struct DumpAnalysis {
     std::uint64_t cpu_count = 0;
 };
 
+// The debug information the analyses read, kept for the next analysis of
+// the same modules at the same places: reading a large program's debug
+// information is most of an analysis' time. Used by one analysis at a time.
+class KeptDebugFiles {
+public:
+    KeptDebugFiles();
+    ~KeptDebugFiles();
+    KeptDebugFiles(const KeptDebugFiles&) = delete;
+    KeptDebugFiles& operator=(const KeptDebugFiles&) = delete;
+
+    struct Modules;
+    Modules& modules() { return *modules_; }
+
+private:
+    std::unique_ptr<Modules> modules_;
+};
+
 // Blocks the calling thread for the whole analysis. `symbol_folders` are
 // tried in order for each module's debug file (at
 // <folder>/.build-id/<2 hex>/<rest>.debug); missing ones are skipped.
@@ -55,5 +73,11 @@ std::expected<DumpAnalysis, std::string> analyze_dump(const std::filesystem::pat
 // The same over a dump already read into memory.
 std::expected<DumpAnalysis, std::string> analyze_dump_bytes(
     std::vector<std::uint8_t> bytes, const std::vector<std::filesystem::path>& symbol_folders);
+
+// The same, naming the frames from the debug information `kept` holds
+// and keeping what it reads there.
+std::expected<DumpAnalysis, std::string> analyze_dump_bytes(
+    std::vector<std::uint8_t> bytes, const std::vector<std::filesystem::path>& symbol_folders,
+    KeptDebugFiles& kept);
 
 }  // namespace harvel::crash

@@ -46,8 +46,10 @@ int mutate(const std::vector<std::uint8_t>& dump) {
             if (cut < dump.size()) cuts.push_back(cut);
     }
     int read = 0, failed = 0;
+    // Every copy names its frames from the one reading of the debug files.
+    harvel::crash::KeptDebugFiles kept;
     const auto run = [&](std::vector<std::uint8_t> bytes) {
-        (harvel::crash::analyze_dump_bytes(std::move(bytes), {}) ? read : failed)++;
+        (harvel::crash::analyze_dump_bytes(std::move(bytes), {}, kept) ? read : failed)++;
     };
     for (const std::size_t cut : cuts) run({dump.begin(), dump.begin() + static_cast<std::ptrdiff_t>(cut)});
     std::mt19937 random(20251228);
