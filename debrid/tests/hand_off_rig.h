@@ -91,7 +91,7 @@ class HandOffRig : public StandinRig {
     engine::DownloadStatus finish(const RemoteTorrent& torrent) const {
         EXPECT_TRUE(until(torrent, [](const RemoteTorrentState& s) {
             return s.outcome != engine::DownloadStatus::Starting;
-        }));
+        })) << "still starting; its log: " << ::testing::PrintToString(log_of(torrent));
         return torrent.state()->with([](const RemoteTorrentState& s) { return s.outcome; });
     }
 

@@ -72,14 +72,15 @@ class StandinRig : public ::testing::Test {
 
     // Moves the clock once `parked` waits are parked on it.
     void advance_when_parked(std::size_t parked, std::chrono::seconds by) {
-        ASSERT_TRUE(clock->wait_for_parked(parked));
+        ASSERT_TRUE(clock->wait_for_parked(parked)) << "parked (ms from now): " << clock->parked_text();
         clock->advance(by);
     }
 
     // Moves the clock by `wait` once a wait of that length is parked on it
     // (a request's own time limit is a wait too, of 60 s).
     void advance_after_wait_of(std::chrono::seconds wait) {
-        ASSERT_TRUE(clock->wait_for_parked_until(clock->now() + wait));
+        ASSERT_TRUE(clock->wait_for_parked_until(clock->now() + wait))
+            << "no wait of " << wait.count() << " s; parked (ms from now): " << clock->parked_text();
         clock->advance(wait);
     }
 

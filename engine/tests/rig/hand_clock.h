@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/async/job_clock.h"
@@ -92,6 +93,19 @@ public:
         std::lock_guard lock(mutex_);
         return std::any_of(waits_.begin(), waits_.end(),
                            [&](const Wait& wait) { return wait.at == at && !wait.timer.expired(); });
+    }
+
+    // The parked waits' times from now, in milliseconds, as a failing
+    // test tells what waited instead: "55000 60000".
+    std::string parked_text() const {
+        std::lock_guard lock(mutex_);
+        std::string text;
+        for (const Wait& wait : waits_) {
+            if (wait.timer.expired()) continue;
+            if (!text.empty()) text += ' ';
+            text += std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(wait.at - now_).count());
+        }
+        return text.empty() ? "none" : text;
     }
 
     std::size_t parked() const {
