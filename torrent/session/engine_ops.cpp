@@ -251,6 +251,9 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
     lt::error_code error;
     lt::add_torrent_params params = lt::parse_magnet_uri(filtered, error);
     if (error) return std::unexpected(lookup_error(error));
+    // Torrents go by their v1 hash, which a v2-only magnet lacks: its file
+    // list would be refused once it came.
+    if (!params.info_hashes.has_v1()) return std::unexpected(engine_error(std::string(v2_only_text)));
     const std::string key = key_of(params.info_hashes);
     if (const auto existing = engine.find_torrent(params.info_hashes.get_best()); existing.is_valid()) {
         const std::scoped_lock lock(session.lookups_lock);

@@ -21,6 +21,7 @@
 #include "engine/async/runtime.h"
 #include "testing/proxy_servers.h"
 #include "testing/temp_folder.h"
+#include "torrent/metainfo/metainfo.h"
 #include "torrent/tests/fixture_rig.h"
 #include "torrent/tests/own_sockets.h"
 #include "torrent/tests/ops_rig.h"
@@ -110,6 +111,13 @@ TEST(SessionOps, ALookUpNobodyAnswersEndsAtItsLimitAndLeavesNoTorrent) {
     const LookupAnswer bad = rig.run(list_torrent(2s, rig.session(), {"magnet:?xt=urn:btih:zz", true}));
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().kind, TorrentError::Kind::BadMagnetHash) << bad.error().text;
+
+    // A v2-only magnet is refused before it reaches the engine.
+    const LookupAnswer v2_only = rig.run(list_torrent(
+        2s, rig.session(), {"magnet:?xt=urn:btmh:1220" + std::string(64, 'a') + "&dn=v2.bin", true}));
+    ASSERT_FALSE(v2_only);
+    EXPECT_EQ(torrent_error_display(v2_only.error()), v2_only_text);
+    EXPECT_TRUE(rig.engine_empties());
 }
 
 TEST(SessionOps, AMultiFileTorrentFromTwoSeedersLandsWithTheChosenFilesOnly) {
