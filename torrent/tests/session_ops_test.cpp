@@ -83,8 +83,14 @@ TEST(SessionOps, ABareMagnetIsFoundThroughTheDht) {
     ASSERT_TRUE(info) << torrent_error_display(info.error());
     EXPECT_EQ(info->info_hash, shared.key);
     EXPECT_GT(progress->counters[MagnetLookup::DhtPeers].load(), 0u);
-    EXPECT_GT(progress->dht_nodes.load(), 0u);
     EXPECT_TRUE(progress->dht_on.load());
+    // The DHT's node count reaches a look-up's progress. It is asked for
+    // twice a second, and the look-up above may end before the table holds
+    // any node met on its way (the bootstrap nodes are never in it); one
+    // that lasts shows the nodes met.
+    auto lasting = std::make_shared<MagnetLookup>();
+    (void)rig.run(list_torrent(3s, rig.session(), {"magnet:?xt=urn:btih:" + std::string(40, '1'), true}, lasting));
+    EXPECT_GT(lasting->dht_nodes.load(), 0u);
     // Every socket of this process, the DHT's included, is on loopback.
     for (const auto& address : rig::own_socket_addresses()) EXPECT_TRUE(address.starts_with("127.")) << address;
 }
