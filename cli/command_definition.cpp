@@ -7,8 +7,7 @@
 
 #include "cli/cli_record.h"
 #include "engine/download.h"
-#include "i18n/ui_locale.h"
-#include "model/guides/guide_address.h"
+#include "cli/guides.h"
 
 namespace harvel::cli {
 namespace {
@@ -262,7 +261,8 @@ CliDefinition build_definition() {
         .long_about =
             "Harvel command line: downloads, videos, playlists, galleries and torrents without the "
             "window, and the running app's automation API. Guide: " +
-            command_line_guide(),
+            guide_place(command_line_topic) + ". A capability's guide: `harvel-cli help TOPIC`, TOPIC one of " +
+            guide_topic_list() + ".",
         .json_help =
             R"(Print JSON for programs: one object per line (`progress` events, then `done`, `paused` or `stopped`, for a download; one object for a question), `{"error": …}` on failure)",
         .data_help =
@@ -355,12 +355,6 @@ std::string_view command_name(const CliCommand& command) {
     return cli_definition().commands.at(command.value.index()).name;
 }
 
-std::string command_line_guide() {
-    // A path is what a terminal user copies; the web copy only when no page is shipped.
-    const auto program = model::running_program();
-    const auto page = model::guide_file(command_line_topic, program, i18n::ui_language());
-    return page ? page->string() : model::guide_address(command_line_topic, program, i18n::ui_language());
-}
 
 const CliDefinition& cli_definition() {
     static const CliDefinition definition = build_definition();

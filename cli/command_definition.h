@@ -61,9 +61,7 @@ const CliDefinition& cli_definition();
 // The program name usage lines show.
 inline constexpr std::string_view program_name = "harvel-cli";
 
-// The command-line guide: the page shipped beside the program (its web
-// copy when none is there); the long help ends with it.
+// The command-line guide's page; the long help ends with where it is.
 inline constexpr std::string_view command_line_topic = "command-line.md";
-std::string command_line_guide();
 
 }  // namespace harvel::cli

@@ -10,6 +10,7 @@
 #include "cli/command_definition.h"
 #include "cli/detail/cli11_parser.h"
 #include "cli/detail/first_letter.h"
+#include "cli/guides.h"
 #include "cli/help.h"
 #include "cli/matches.h"
 #include "engine/naming/unicode_text.h"
@@ -141,8 +142,9 @@ ParseExit help_command_exit(const CliDefinition& definition, const Cli11Parser& 
         return shown(command_help(definition, definition.help_command));
     }
     const CommandDefinition* command = definition.find_command(names.front());
-    if (command == nullptr) return unknown_command(names.front());
-    return shown(command_help(definition, *command));
+    if (command != nullptr) return shown(command_help(definition, *command));
+    if (auto guide = topic_guide(names.front())) return shown(std::move(*guide));
+    return unknown_command(names.front());
 }
 
 std::expected<void, ParseExit> check_counts(const Cli11Parser& parser, const Cli11Command& chosen) {

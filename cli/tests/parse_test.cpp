@@ -363,6 +363,19 @@ TEST(CliParse, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(nothing.error().output, (ConsoleText{Stream::Err, top_short}));
 }
 
+TEST(CliHelp, HelpTopicNamesWhereThatCapabilitysGuideIs) {
+    const auto guide = parse({"help", "torrents"});
+    ASSERT_FALSE(guide.has_value());
+    EXPECT_EQ(guide.error().code, 0);
+    EXPECT_EQ(guide.error().output.stream, Stream::Out);
+    const std::string& text = guide.error().output.text;
+    EXPECT_TRUE(text.starts_with("The guide to torrents: ")) << text;
+    EXPECT_NE(text.find("torrents."), std::string::npos) << text;
+    EXPECT_NE(top_help(cli_definition(), HelpForm::Long)
+                  .find("A capability's guide: `harvel-cli help TOPIC`, TOPIC one of torrents, video, galleries,"),
+              std::string::npos);
+}
+
 TEST(CliHelp, ShowsTheTableTexts) {
     const CliDefinition& definition = cli_definition();
     const std::string top_short = top_help(definition, HelpForm::Short);
