@@ -126,6 +126,7 @@ void print_video_end(const tools::PlaylistEntry& entry, std::size_t position, st
 }  // namespace
 
 asio::awaitable<CommandOutcome> run_playlist_info(CliCommand::PlaylistInfo info, CommandContext context) {
+    const StopRequest stop(co_await asio::this_coro::executor);
     const auto ytdlp = find_video_program();
     if (!ytdlp) co_return std::unexpected(ytdlp.error());
     auto listing = start_listing(*ytdlp, info.url, info.from, info.count);
@@ -134,7 +135,8 @@ asio::awaitable<CommandOutcome> run_playlist_info(CliCommand::PlaylistInfo info,
     const EntriesSeen print_entries = [json](std::vector<tools::PlaylistEntry> entries) {
         for (const tools::PlaylistEntry& entry : entries) print_entry(entry, json);
     };
-    const tools::ListingStatus status = co_await wait_for_listing(*listing, false, print_entries, nullptr);
+    const tools::ListingStatus status = co_await wait_for_listing(*listing, false, print_entries, &stop);
+    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
     if (status.error) co_return command_failure(*status.error);
     print_listing_end(status, json);
     co_return CommandOutcome{};

@@ -96,9 +96,11 @@ CommandOutcome job_outcome(const tools::VideoStatus& status, bool json) {
 }  // namespace
 
 asio::awaitable<CommandOutcome> run_video_info(CliCommand::VideoInfo info, CommandContext context) {
+    const StopRequest stop(co_await asio::this_coro::executor);
     const auto ytdlp = find_video_program();
     if (!ytdlp) co_return std::unexpected(ytdlp.error());
-    auto answer = co_await look_up(context, *ytdlp, info.url, engine::DownloadOptions::defaults());
+    auto answer = co_await look_up(context, *ytdlp, info.url, engine::DownloadOptions::defaults(), &stop);
+    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
     if (!answer) co_return std::move(answer.error());
     const Found found = found_in(*answer);
     if (found.list) {

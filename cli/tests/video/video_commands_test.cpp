@@ -331,14 +331,21 @@ TEST_F(VideoCommands, CtrlCDuringTheLookUpEndsYtdlpAndTheCommand) {
     ASSERT_TRUE(server);
     (*server)->put("/hang.html", testing::Body::bytes("<html></html>"));
     (*server)->set_route("/hang.html", {.stall_head = testing::kUntilClientGivesUp});
-    auto pty = testing::PtyProcess::spawn(command({"video-get", (*server)->url("/hang.html"), "-o", out_.path().string()}));
-    ASSERT_TRUE(pty) << pty.error();
-    ASSERT_TRUE(wait_for_file(pids_, 60s));
-    std::this_thread::sleep_for(1s);
-    expect_stopped_by_ctrl_c(*pty);
-    const auto pids = ytdlp_pids();
-    ASSERT_FALSE(pids.empty());
-    for (const pid_t pid : pids) EXPECT_TRUE(testing::processes_gone(pid)) << pid;
+    const std::string page = (*server)->url("/hang.html");
+    const std::vector<std::vector<std::string>> cases{
+        {"video-get", page, "-o", out_.path().string()}, {"video-info", page}, {"playlist-info", page}};
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        fs::remove(pids_);
+        auto pty = testing::PtyProcess::spawn(command(arguments));
+        ASSERT_TRUE(pty) << pty.error();
+        ASSERT_TRUE(wait_for_file(pids_, 60s));
+        std::this_thread::sleep_for(1s);
+        expect_stopped_by_ctrl_c(*pty);
+        const auto pids = ytdlp_pids();
+        ASSERT_FALSE(pids.empty());
+        for (const pid_t pid : pids) EXPECT_TRUE(testing::processes_gone(pid)) << pid;
+    }
 }
 
 TEST_F(VideoCommands, PlaylistInfoPrintsEachEntryInColumns) {
