@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "crash/analyze/hex_text.h"
 #include "crash/minidump/format.h"
 
 namespace harvel::crash {
@@ -85,16 +86,6 @@ private:
     const std::vector<std::uint8_t>& bytes_;
 };
 
-std::string hex_upper(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    char digits[3];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02X", byte);
-        out += digits;
-    }
-    return out;
-}
-
 // A GUID's 16 bytes as Breakpad prints them: its three first fields as
 // little-endian numbers, the last eight bytes as they stand.
 std::string guid_text(std::span<const std::uint8_t, 16> guid) {
@@ -103,7 +94,7 @@ std::string guid_text(std::span<const std::uint8_t, 16> guid) {
     const auto u16a = static_cast<unsigned>(guid[4] | (guid[5] << 8));
     const auto u16b = static_cast<unsigned>(guid[6] | (guid[7] << 8));
     std::snprintf(text, sizeof text, "%08X%04X%04X", u32, u16a, u16b);
-    return text + hex_upper(guid.subspan<8>());
+    return text + hex_text(guid.subspan<8>(), HexLetters::upper);
 }
 
 std::string file_name_part(std::string_view path) {

@@ -4,11 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "crash/analyze/hex_text.h"
 #include "logging/logger.h"
 
 namespace harvel::crash {
@@ -23,16 +23,6 @@ std::vector<std::uint8_t> build_id_of(Elf* elf) {
     if (length <= 0) return {};
     const auto* first = static_cast<const std::uint8_t*>(id);
     return {first, first + length};
-}
-
-std::string hex(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    char digits[3];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        out += digits;
-    }
-    return out;
 }
 
 // The file at `path` as a descriptor, when its build ID is `wanted`.
@@ -68,7 +58,7 @@ int find_debuginfo(Dwfl_Module*, void** userdata, const char*, Dwarf_Addr, const
     const auto* slot = static_cast<const ModuleSlot*>(*userdata);
     const DumpModuleEntry* module = slot->module;
     if (module->build_id.size() < 2) return -1;
-    const std::string id = hex(module->build_id);
+    const std::string id = hex_text(module->build_id);
     std::vector<std::filesystem::path> folders = *slot->folders;
     // The system's own debug files (Debian's -dbg and -dbgsym packages)
     // come after the symbol folders.
