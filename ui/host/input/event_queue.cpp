@@ -13,7 +13,15 @@ std::vector<WindowEvent> EventQueue::take_ready(Clock::time_point now, const Pas
     while (!entries_.empty()) {
         auto& entry = entries_.front();
         if (auto* event = std::get_if<WindowEvent>(&entry)) {
+            const auto* key = std::get_if<KeyEvent>(event);
+            const bool moves_focus = key && key->pressed && key->key == Key::Tab;
             ready.push_back(std::move(*event));
+            // The focus moves at the frame's end: what was typed after the
+            // Tab waits for the next frame, where it reaches the new field.
+            if (moves_focus) {
+                entries_.pop_front();
+                break;
+            }
         } else {
             const auto& paste = std::get<WaitingPaste>(entry);
             if (auto text = answer(paste.asking)) {

@@ -3,7 +3,8 @@
 // frame, in arrival order. A paste asks the clipboard's reader (off the
 // window thread) for the text; the window's later events wait behind it
 // until the answer comes or a second has passed, so typing after Ctrl+V
-// lands after the pasted text, never before it.
+// lands after the pasted text, never before it. Keys after a Tab wait for
+// the frame in which its focus move has happened.
 
 #include <chrono>
 #include <cstdint>
@@ -32,13 +33,15 @@ public:
     void push_paste(std::uint64_t asking, Clock::time_point now);
 
     // The events ready at `now`: everything before the first paste still
-    // unanswered. An answered paste becomes a PasteEvent (none for an empty
+    // unanswered, and up to a Tab press, whose focus move takes a frame. An answered paste becomes a PasteEvent (none for an empty
     // clipboard); one not answered within the limit is dropped.
     std::vector<WindowEvent> take_ready(Clock::time_point now, const PasteAnswer& answer);
 
     // When the first waiting paste gives up; none while none waits.
     std::optional<Clock::time_point> paste_deadline() const;
     bool empty() const { return entries_.empty(); }
+    // Whether the next frame has events to take now (none wait on a paste).
+    bool has_ready() const { return !entries_.empty() && std::holds_alternative<WindowEvent>(entries_.front()); }
 
 private:
     struct WaitingPaste {

@@ -110,5 +110,34 @@ TEST(EventQueue, APasteWithoutTextOrWithoutAnswerLetsTheRestThrough) {
     EXPECT_EQ(typed(queue.take_ready(start + 1s, reader.answer())), "y") << "the reader gave up on";
 }
 
+KeyEvent key(Key key, bool pressed) {
+    KeyEvent event;
+    event.key = key;
+    event.pressed = pressed;
+    return event;
+}
+
+TEST(EventQueue, WhatIsTypedAfterATabWaitsForTheFrameOfTheFocusMove) {
+    const auto start = EventQueue::Clock::now();
+    EventQueue queue;
+    Reader reader;
+    queue.push(TextEvent{'a'});
+    queue.push(key(Key::Tab, true));
+    queue.push(key(Key::Tab, false));
+    queue.push(key(Key::Space, true));
+    queue.push(TextEvent{' '});
+    queue.push(key(Key::Tab, true));
+    queue.push(TextEvent{'b'});
+    const auto first = queue.take_ready(start, reader.answer());
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(typed(first), "a");
+    EXPECT_TRUE(queue.has_ready()) << "the next frame is asked for";
+    const auto second = queue.take_ready(start, reader.answer());
+    EXPECT_EQ(second.size(), 4u);
+    EXPECT_EQ(typed(second), " ");
+    EXPECT_EQ(typed(queue.take_ready(start, reader.answer())), "b");
+    EXPECT_FALSE(queue.has_ready());
+}
+
 }  // namespace
 }  // namespace harvel::ui::host
