@@ -16,9 +16,12 @@ namespace harvel::ui::host {
 namespace {
 
 // The same shaders in GLSL 3.30 (GLX's core context) and GLSL ES 3.00
-// (EGL's); only the first lines differ.
+// (EGL's); only the first lines differ. ES takes full precision: at
+// medium precision (fewer bits, on llvmpipe too) a vertex a few hundred
+// pixels from the origin lands up to half a pixel off its place, which
+// loses a glyph a pixel wide ("l") and blurs every picture.
 constexpr const char* desktop_header = "#version 330 core\n";
-constexpr const char* es_header = "#version 300 es\nprecision mediump float;\n";
+constexpr const char* es_header = "#version 300 es\nprecision highp float;\n";
 
 constexpr const char* vertex_source = R"(
 layout(location = 0) in vec2 position;
