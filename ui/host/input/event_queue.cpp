@@ -8,21 +8,46 @@ void EventQueue::push_paste(std::uint64_t asking, Clock::time_point now) {
     entries_.emplace_back(WaitingPaste{.asking = asking, .deadline = now + paste_limit});
 }
 
+namespace {
+
+// Keys and text, which go to the field that has the focus.
+bool typed(const WindowEvent& event) {
+    return std::holds_alternative<KeyEvent>(event) || std::holds_alternative<TextEvent>(event) ||
+           std::holds_alternative<PasteEvent>(event);
+}
+
+bool tab_press(const WindowEvent& event) {
+    const auto* key = std::get_if<KeyEvent>(&event);
+    return key && key->pressed && key->key == Key::Tab;
+}
+
+bool button_release(const WindowEvent& event) {
+    const auto* button = std::get_if<PointerButtonEvent>(&event);
+    return button && !button->pressed;
+}
+
+}  // namespace
+
+// The focus moves at a frame's end, after a Tab or a click: what is typed
+// after either waits for the next frame, where it reaches the new field
+// (the pointer's own events after a click go on in this frame, so a
+// double click is still one frame's).
 std::vector<WindowEvent> EventQueue::take_ready(Clock::time_point now, const PasteAnswer& answer) {
     std::vector<WindowEvent> ready;
+    bool focus_moves = false;
     while (!entries_.empty()) {
         auto& entry = entries_.front();
         if (auto* event = std::get_if<WindowEvent>(&entry)) {
-            const auto* key = std::get_if<KeyEvent>(event);
-            const bool moves_focus = key && key->pressed && key->key == Key::Tab;
+            if (focus_moves && typed(*event)) break;
+            const bool tab = tab_press(*event);
+            focus_moves = focus_moves || button_release(*event);
             ready.push_back(std::move(*event));
-            // The focus moves at the frame's end: what was typed after the
-            // Tab waits for the next frame, where it reaches the new field.
-            if (moves_focus) {
+            if (tab) {
                 entries_.pop_front();
                 break;
             }
         } else {
+            if (focus_moves) break;
             const auto& paste = std::get<WaitingPaste>(entry);
             if (auto text = answer(paste.asking)) {
                 if (*text && !(*text)->empty()) ready.emplace_back(PasteEvent{.text = std::move(**text)});

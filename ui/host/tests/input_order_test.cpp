@@ -139,5 +139,24 @@ TEST(EventQueue, WhatIsTypedAfterATabWaitsForTheFrameOfTheFocusMove) {
     EXPECT_FALSE(queue.has_ready());
 }
 
+TEST(EventQueue, WhatIsTypedAfterAClickWaitsButTheClicksOwnEventsGoOn) {
+    const auto start = EventQueue::Clock::now();
+    EventQueue queue;
+    Reader reader;
+    const auto button = [](bool pressed) { return PointerButtonEvent{PointerButton::Primary, pressed, {}}; };
+    queue.push(button(true));
+    queue.push(button(false));
+    queue.push(button(true));  // a double click stays in one frame
+    queue.push(button(false));
+    queue.push(key(Key::Delete, true));
+    queue.push_paste(1, start);
+    reader.answered[1] = "pasted";
+    EXPECT_EQ(queue.take_ready(start, reader.answer()).size(), 4u);
+    const auto next = queue.take_ready(start, reader.answer());
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<KeyEvent>(next[0]));
+    EXPECT_EQ(typed(next), "[pasted]");
+}
+
 }  // namespace
 }  // namespace harvel::ui::host
