@@ -60,13 +60,25 @@ std::size_t most_past_the_gap(const Arrivals& arrivals) {
     return most;
 }
 
-// One seeder serves requests in the order they came: in order, only the
-// few pieces whose reads finished early lie past the first gap; normal
-// order scatters them (13 to 29 in trial runs).
+// The most pieces a sample lacked below the farthest one it held.
+std::size_t most_holes(const Arrivals& arrivals) {
+    std::size_t most = 0;
+    for (const auto& sample : arrivals.samples) {
+        const auto farthest = std::ranges::find(sample.rbegin(), sample.rend(), true).base();
+        most = std::max(most, static_cast<std::size_t>(std::count(sample.begin(), farthest, false)));
+    }
+    return most;
+}
+
+// One seeder serves requests in the order they came, but reads a few
+// pieces at once: in order, a read it finishes late lets the next pieces
+// pass (5 did on a loaded machine) and leaves one hole, so the pieces held
+// are one run from the first with a hole or two (0 or 1 in trial runs,
+// loaded or not); normal order holds many past the first gap (12 to 29).
 TEST(DownloadMode, InOrderThePiecesHeldAreOneRunFromTheFirst) {
     const Arrivals ordered = download("ordered.bin", {32 * 16384}, 0);
     ASSERT_FALSE(ordered.order.empty());
-    EXPECT_LE(most_past_the_gap(ordered), 4u);
+    EXPECT_LE(most_holes(ordered), 3u);
     const Arrivals normal = download("normal.bin", {32 * 16384}, 2);
     ASSERT_FALSE(normal.order.empty());
     EXPECT_GE(most_past_the_gap(normal), 8u);

@@ -33,6 +33,13 @@ def main():
         def height_is(window, height):
             return lambda: r.display.geometry(window)[3] == height
 
+        def says_it_matches(window):
+            """Whether the status line under the field is drawn in the
+            success green: the check of the typed value has ended, and it
+            matched."""
+            pixels = r.session.probe((11, 56, 400, 22), window=window)
+            return any(g > red + 50 and g > blue + 50 for row in pixels for red, g, blue in row)
+
         def to_clipboard(text):
             subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, env=r.display.env,
                            timeout=30)
@@ -44,7 +51,9 @@ def main():
             r.x("click", "1")
             time.sleep(0.5)
             r.x("click", "3")
-            time.sleep(1)
+            if not poll(lambda: not r.no_menu()):
+                print("FAIL: no row menu")
+                raise SystemExit(1)
             r.x("key", "--delay", "120", *["Down"] * 9, "Return")
             if not poll(lambda: r.display.window(TITLES, whole=False)):
                 print("FAIL: no checksum window")
@@ -64,9 +73,8 @@ def main():
 
         to_clipboard(digest)
         r.x("key", "ctrl+v")
-        time.sleep(0.5)
         r.x("key", "Return")
-        time.sleep(1.5)
+        check("a matching value says so", poll(lambda: says_it_matches(dialog)), True)
         r.shot("checksum-match.png")
 
         # A wrong value (all zeros) grows the window by the file's own checksum.
@@ -84,10 +92,12 @@ def main():
         r.x("key", "ctrl+v")
         poll(height_is(dialog, 118))
         check("a corrected value shrinks it", size_of(dialog), (430, 118))
+        # Verified before it is closed: a Close that comes in the frame of
+        # the Enter, or before it, keeps no value that was never checked.
         r.x("key", "Return")
-        time.sleep(1)
-        r.x("key", "Escape")
-        poll(lambda: not r.shown("Verify checksum"))
+        poll(lambda: says_it_matches(dialog))
+        r.x("windowactivate", "--sync", dialog, "key", "Escape")
+        check("Escape closes the window", poll(lambda: not r.shown("Verify checksum")), True)
         poll(lambda: "checksum" in report_row(data))
         row = report_row(data)
         check("the checked value stays the row's", row.get("checksum"), {"algo": "Sha256", "value": digest})

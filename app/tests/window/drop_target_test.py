@@ -19,6 +19,7 @@ current folder).
 
 Usage: drop_target_test.py [HARVEL [HTTP_SERVE]] (exit 77: no Xvfb,
 openbox or another tool)"""
+import itertools
 import json
 import os
 import subprocess
@@ -123,6 +124,18 @@ def run(r, drops_port):
     for step in range(1, 11):
         x("mousemove", tx + 28 - 12 * step, ty + 28 + 10 * step)
         time.sleep(0.05)
+    # Held, the pointer stirring, until the window manager moves the window:
+    # one that reads the program's request after the release waits for a
+    # release that already came, and holds the pointer until the next click.
+    end_x, end_y = tx + 28 - 120, ty + 28 + 100
+    stirs = itertools.cycle((1, 0))
+
+    def taken_over():
+        x("mousemove", end_x + next(stirs), end_y)
+        time.sleep(0.05)
+        return r.display.geometry(target)[0] != tx
+    poll(taken_over)
+    x("mousemove", end_x, end_y)
     time.sleep(0.3)
     x("mouseup", 1)
 

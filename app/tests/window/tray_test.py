@@ -49,15 +49,17 @@ def run(r, tray):
         """The panel's top-level windows: its menus are windows of its own."""
         return r.display.tool("xwininfo", "-root", "-tree")[1].count('"gtk-sni-tray-standalone"')
 
+    def icon_drawn():
+        """Whether the topmost panel shows a picture where our icon is: it
+        draws the icon once it has asked for its pixmap over the bus."""
+        picture = r.display.pixels(r.shot("tray-icon.png"), (5, tray.panel_y + 5, 30, 30))
+        return max(pixel[2] for row in picture for pixel in row) > 127
+
     session = r.start(data, DBUS_SESSION_BUS_ADDRESS=tray.address)
     pid = session.process.pid
     check("the item is registered with the watcher", poll(lambda: tray.registered(pid)), True)
     check("the probe finds the icon", poll(lambda: "held by the shell true" in session.log()), True)
-    time.sleep(1)
-    shot = r.shot("tray-icon.png")
-    picture = r.display.pixels(shot, (5, tray.panel_y + 5, 30, 30))
-    check("the panel shows a picture where our icon is", max(pixel[2] for row in picture for pixel in row) > 127,
-          True)
+    check("the panel shows a picture where our icon is", poll(icon_drawn), True)
 
     # A left click on the icon: hidden; another: shown.
     x("mousemove", str(icon_x), str(icon_y), "click", "1")
@@ -80,9 +82,11 @@ def run(r, tray):
     check("a new watcher gets the item within 2 s", poll(lambda: tray.registered(pid), seconds=2), True)
 
     # A right click: our menu, as GTK shows it; "Exit" (its last entry) ends harvel.
+    shown_panels = panel_windows()
     tray.start_panel()
-    poll(lambda: tray.registered(pid))
-    time.sleep(2)
+    poll(lambda: panel_windows() > shown_panels)
+    poll(icon_drawn)
+    time.sleep(0.5)
     before = panel_windows()
     x("mousemove", str(icon_x), str(icon_y), "click", "3")
     check("a right click opens the menu", poll(lambda: panel_windows() > before), True)
