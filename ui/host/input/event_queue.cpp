@@ -16,9 +16,12 @@ bool typed(const WindowEvent& event) {
            std::holds_alternative<PasteEvent>(event);
 }
 
-bool tab_press(const WindowEvent& event) {
+// Keys whose work the frame does at its end: Tab moves the focus, Enter
+// takes the field's value or the dialog's answer, before any later key
+// (an Escape in the same frame would otherwise be read first).
+bool ends_frame(const WindowEvent& event) {
     const auto* key = std::get_if<KeyEvent>(&event);
-    return key && key->pressed && key->key == Key::Tab;
+    return key && key->pressed && (key->key == Key::Tab || key->key == Key::Enter);
 }
 
 bool button_release(const WindowEvent& event) {
@@ -31,7 +34,7 @@ bool button_release(const WindowEvent& event) {
 // The focus moves at a frame's end, after a Tab or a click: what is typed
 // after either waits for the next frame, where it reaches the new field
 // (the pointer's own events after a click go on in this frame, so a
-// double click is still one frame's).
+// double click is still one frame's). Nothing follows an Enter in its frame.
 std::vector<WindowEvent> EventQueue::take_ready(Clock::time_point now, const PasteAnswer& answer) {
     std::vector<WindowEvent> ready;
     bool focus_moves = false;
@@ -39,10 +42,10 @@ std::vector<WindowEvent> EventQueue::take_ready(Clock::time_point now, const Pas
         auto& entry = entries_.front();
         if (auto* event = std::get_if<WindowEvent>(&entry)) {
             if (focus_moves && typed(*event)) break;
-            const bool tab = tab_press(*event);
+            const bool last = ends_frame(*event);
             focus_moves = focus_moves || button_release(*event);
             ready.push_back(std::move(*event));
-            if (tab) {
+            if (last) {
                 entries_.pop_front();
                 break;
             }

@@ -3,8 +3,8 @@
 // frame, in arrival order. A paste asks the clipboard's reader (off the
 // window thread) for the text; the window's later events wait behind it
 // until the answer comes or a second has passed, so typing after Ctrl+V
-// lands after the pasted text, never before it. Keys after a Tab or a
-// click wait for the frame in which its focus move has happened.
+// lands after the pasted text, never before it. Keys after a Tab, an Enter
+// or a click wait for the frame in which its work has been done.
 
 #include <chrono>
 #include <cstdint>
@@ -33,8 +33,8 @@ public:
     void push_paste(std::uint64_t asking, Clock::time_point now);
 
     // The events ready at `now`: everything before the first paste still
-    // unanswered, and no key or text after a Tab press or a click, whose
-    // focus move takes the frame. An answered paste becomes a PasteEvent (none for an empty
+    // unanswered; nothing after a Tab or an Enter press, and no key or
+    // text after a click, whose focus move takes the frame. An answered paste becomes a PasteEvent (none for an empty
     // clipboard); one not answered within the limit is dropped.
     std::vector<WindowEvent> take_ready(Clock::time_point now, const PasteAnswer& answer);
 

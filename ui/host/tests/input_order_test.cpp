@@ -117,7 +117,7 @@ KeyEvent key(Key key, bool pressed) {
     return event;
 }
 
-TEST(EventQueue, WhatIsTypedAfterATabWaitsForTheFrameOfTheFocusMove) {
+TEST(EventQueue, WhatIsTypedAfterATabOrAnEnterWaitsForTheNextFrame) {
     const auto start = EventQueue::Clock::now();
     EventQueue queue;
     Reader reader;
@@ -126,16 +126,16 @@ TEST(EventQueue, WhatIsTypedAfterATabWaitsForTheFrameOfTheFocusMove) {
     queue.push(key(Key::Tab, false));
     queue.push(key(Key::Space, true));
     queue.push(TextEvent{' '});
-    queue.push(key(Key::Tab, true));
-    queue.push(TextEvent{'b'});
+    queue.push(key(Key::Enter, true));
+    queue.push(key(Key::Escape, true));
     const auto first = queue.take_ready(start, reader.answer());
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(typed(first), "a");
     EXPECT_TRUE(queue.has_ready()) << "the next frame is asked for";
     const auto second = queue.take_ready(start, reader.answer());
-    EXPECT_EQ(second.size(), 4u);
+    EXPECT_EQ(second.size(), 4u) << "up to the Enter, which the Escape after it waits for";
     EXPECT_EQ(typed(second), " ");
-    EXPECT_EQ(typed(queue.take_ready(start, reader.answer())), "b");
+    EXPECT_EQ(queue.take_ready(start, reader.answer()).size(), 1u);
     EXPECT_FALSE(queue.has_ready());
 }
 
