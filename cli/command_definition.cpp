@@ -261,8 +261,8 @@ CliDefinition build_definition() {
         .long_about =
             "Harvel command line: downloads, videos, playlists, galleries and torrents without the "
             "window, and the running app's automation API. Guide: " +
-            guide_place(command_line_topic) + ". A capability's guide: `harvel-cli help TOPIC`, TOPIC one of " +
-            guide_topic_list() + ".",
+            guide_place(command_line_topic) + " (and a capability's: `harvel-cli help TOPIC`, TOPIC one of " +
+            guide_topic_list() + ")",
         .json_help =
             R"(Print JSON for programs: one object per line (`progress` events, then `done`, `paused` or `stopped`, for a download; one object for a question), `{"error": …}` on failure)",
         .data_help =

@@ -372,7 +372,7 @@ TEST(CliHelp, HelpTopicNamesWhereThatCapabilitysGuideIs) {
     EXPECT_TRUE(text.starts_with("The guide to torrents: ")) << text;
     EXPECT_NE(text.find("torrents."), std::string::npos) << text;
     EXPECT_NE(top_help(cli_definition(), HelpForm::Long)
-                  .find("A capability's guide: `harvel-cli help TOPIC`, TOPIC one of torrents, video, galleries,"),
+                  .find(" (and a capability's: `harvel-cli help TOPIC`, TOPIC one of torrents, video, galleries,"),
               std::string::npos);
 }
 
