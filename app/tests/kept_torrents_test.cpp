@@ -56,6 +56,19 @@ TEST(KeptTorrents, TheKeptFilesMagnetLink) {
     EXPECT_EQ(kept_torrent_magnet(std::nullopt, *made), std::nullopt);
 }
 
+TEST(KeptTorrents, ARowsAddressKeepsTheFirstPeersOnly) {
+    torrent::TorrentInfo info;
+    info.name = "busy.bin";
+    info.info_hash = std::string(40, 'e');
+    for (int n = 0; n < 500; ++n) info.peers.push_back("10.0." + std::to_string(n / 200) + "." + std::to_string(n % 200 + 1) + ":6881");
+    const std::string address = row_magnet(info);
+    std::size_t peers = 0;
+    for (auto at = address.find("&x.pe="); at != std::string::npos; at = address.find("&x.pe=", at + 1)) ++peers;
+    EXPECT_EQ(peers, row_magnet_peers);
+    EXPECT_NE(address.find("&x.pe=10.0.0.1%3A6881&"), std::string::npos) << "the first peers are the ones kept";
+    EXPECT_EQ(address.find("10.0.1."), std::string::npos) << address;
+}
+
 TEST(KeptTorrents, MagnetLinkForFormEncodesTheName) {
     EXPECT_EQ(magnet_link_for(std::string(40, 'd'), "My Show & more/1"),
               "magnet:?xt=urn:btih:" + std::string(40, 'd') + "&dn=My+Show+%26+more%2F1");

@@ -45,7 +45,8 @@ std::string magnet_link_for(std::string_view key, std::string_view name) {
 
 std::string row_magnet(const torrent::TorrentInfo& info) {
     std::string link = torrent::magnet_from_torrent(info.metainfo).value_or(magnet_link_for(info.info_hash, info.name));
-    return torrent::with_magnet_peers(std::move(link), info.peers);
+    const auto kept = std::min(info.peers.size(), row_magnet_peers);
+    return torrent::with_magnet_peers(std::move(link), {info.peers.begin(), info.peers.begin() + static_cast<std::ptrdiff_t>(kept)});
 }
 
 fs::path torrent_destination(const torrent::TorrentInfo& info, const fs::path& folder,

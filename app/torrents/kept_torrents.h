@@ -34,8 +34,10 @@ std::optional<std::string> kept_torrent_magnet(const std::optional<std::filesyst
 std::string magnet_link_for(std::string_view key, std::string_view name);
 
 // A torrent row's address: the torrent's magnet link with its trackers and
-// an "x.pe" for each peer it was found through, so that a restart and
-// "Copy magnet link" have them.
+// an "x.pe" for each peer it was found through (the link's own first, the
+// first row_magnet_peers of them: a busy swarm meets hundreds), so that a
+// restart and "Copy magnet link" have them.
+inline constexpr std::size_t row_magnet_peers = 32;
 std::string row_magnet(const torrent::TorrentInfo& info);
 
 // Where the download lands: a torrent of one real file, when that file is
