@@ -145,12 +145,12 @@ void WindowHost::wait_for_frame() {
     const auto now = FramePacer::Clock::now();
     // A paste that gives up lets its window's later events through; events
     // held behind a Tab go in the next frame.
-    auto look_at_pastes = [this](HostedWindow& hosted) {
+    auto look_at_queue = [this](HostedWindow& hosted) {
         if (auto deadline = hosted.native->events().paste_deadline()) pacer_.look_at(*deadline);
         if (hosted.native->events().has_ready()) pacer_.frame_wanted();
     };
-    look_at_pastes(*main_);
-    for (auto& [id, hosted] : secondary_) look_at_pastes(*hosted);
+    look_at_queue(*main_);
+    for (auto& [id, hosted] : secondary_) look_at_queue(*hosted);
     if (pacer_.due(now)) {
         glfwPollEvents();
     } else {
