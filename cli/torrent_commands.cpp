@@ -102,19 +102,23 @@ struct Listed {
 // How a magnet link's look-up shows itself on the console.
 enum class LookupShown : std::uint8_t { Nothing, Lines, Events };
 
-// At once and then once a second until cancelled: that a magnet link's
-// file list is being looked up, with the peers met so far.
+// That a magnet link's file list is being looked up, with the peers met so far.
+void show_lookup_once(const torrent::MagnetLookup& progress, LookupShown shown) {
+    const auto now = torrent::lookup_progress(progress);
+    if (shown == LookupShown::Events) {
+        print_json(lookup_progress_event(now));
+    } else {
+        print_err(lookup_progress_line(now));
+    }
+}
+
+// Once a second until cancelled, after the line shown at the start.
 asio::awaitable<void> show_lookup(std::shared_ptr<const torrent::MagnetLookup> progress, LookupShown shown) {
     asio::steady_timer ticks(co_await asio::this_coro::executor);
     for (;;) {
-        const auto now = torrent::lookup_progress(*progress);
-        if (shown == LookupShown::Events) {
-            print_json(lookup_progress_event(now));
-        } else {
-            print_err(lookup_progress_line(now));
-        }
         ticks.expires_after(std::chrono::seconds(1));
         co_await ticks.async_wait(asio::use_awaitable);
+        show_lookup_once(*progress, shown);
     }
 }
 
@@ -125,6 +129,9 @@ asio::awaitable<torrent::LookupAnswer> shown_lookup(std::chrono::milliseconds li
     if (shown == LookupShown::Nothing) {
         co_return co_await torrent::list_torrent(limit, std::move(session), std::move(source), progress);
     }
+    // Shown before the look-up starts, so the first line is its start
+    // whatever order the two tasks then run in.
+    show_lookup_once(*progress, shown);
     const auto executor = co_await asio::this_coro::executor;
     auto group = asio::experimental::make_parallel_group(
         asio::co_spawn(executor, torrent::list_torrent(limit, std::move(session), std::move(source), progress),

@@ -202,8 +202,14 @@ TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFl
         file.seekp(1000);
         file.put('\x5a');
     }
-    app->torrent_action(id, torrent::Recheck{});
-    app->torrent_action(id, torrent::Reannounce{});  // dropped: the recheck works on it
+    {
+        // The slot held keeps the recheck at its start, so the reannounce
+        // asked after it finds the row busy however slow this machine is.
+        const auto held = app->torrent_control()->handles()->slot_lock.try_lock();
+        ASSERT_TRUE(held);
+        app->torrent_action(id, torrent::Recheck{});
+        app->torrent_action(id, torrent::Reannounce{});  // dropped: the recheck works on it
+    }
     const std::string have = model::size_text(0);  // the torrent's one piece is wrong now
     ASSERT_TRUE(control_rig::eventually(
         [&] {

@@ -220,8 +220,7 @@ class Session:
     def menu_levels(self, mirrored=False):
         """The shown menu levels' places (x, y, width, height), the first
         menu first (submenus open to its right, to its left when mirrored)."""
-        _, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", r"^harvel menu [0-9]+$")
-        places = [self.display.geometry(window) for window in out.split()]
+        places = [self.display.geometry(window) for window in self.display.windows(r"^harvel menu [0-9]+$", whole=False)]
         return sorted((place for place in places if place), key=lambda place: place[0], reverse=mirrored)
 
     def menu_point(self, level, rows, separators, mirrored=False):

@@ -32,7 +32,10 @@ class XDisplay:
                                                stdout=self.log, stderr=self.log)
         deadline = time.monotonic() + within(30)
         while time.monotonic() < deadline:
-            if "window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")[1]:
+            # Its check window comes before the list of calls it answers,
+            # which xdotool's active-window calls read first.
+            if ("window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")[1]
+                    and "_NET_ACTIVE_WINDOW" in self.tool("xprop", "-root", "_NET_SUPPORTED")[1]):
                 break
             time.sleep(0.05)
 
@@ -45,8 +48,14 @@ class XDisplay:
         """The ids of every shown window titled `title` (a regular
         expression when not `whole`)."""
         pattern = f"^{re.escape(title)}$" if whole else title
-        code, out = self.tool("xdotool", "search", "--onlyvisible", "--name", pattern)
-        return out.split() if code == 0 else []
+        for _ in range(5):
+            done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern], env=self.env,
+                                  capture_output=True, text=True, timeout=60)
+            # A window that goes while the search reads it (a menu just
+            # closed, say) ends the search with an X error: read again.
+            if "X Error" not in done.stderr:
+                break
+        return done.stdout.split() if done.returncode == 0 else []
 
     def window(self, title, whole=True):
         """The first shown window titled `title` (a regular expression when

@@ -7,6 +7,8 @@
 #   run_on_a_display ARG...     without DISPLAY, runs the test again under
 #                               xvfb-run with these arguments
 #   start_window_test           makes $work, $pids and $failures
+#   start_openbox               openbox on the display, once it tells the
+#                               tools which desktop calls it answers
 #   check WHAT GOT WANTED       counts a failure in $failures
 #   poll COMMAND...             up to 30 s, until it succeeds; its last
 #                               output in $polled
@@ -45,6 +47,15 @@ start_window_test() {
     pids=()
     failures=0
     trap _window_test_cleanup EXIT
+}
+
+# openbox names its check window before the calls it supports: xdotool's
+# active-window calls refuse to run until _NET_ACTIVE_WINDOW is among them.
+start_openbox() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    poll sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    poll sh -c 'xprop -root _NET_SUPPORTED | grep -q "_NET_ACTIVE_WINDOW"'
 }
 
 check() {  # what, got, wanted

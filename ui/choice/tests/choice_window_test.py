@@ -63,9 +63,8 @@ def click(display, window, at):
 
 def menu_windows(display):
     """The visible level windows: (id, absolute y) each."""
-    code, out = display.tool("xdotool", "search", "--onlyvisible", "--name", "harvel menu")
     found = []
-    for wid in out.split() if code == 0 else []:
+    for wid in display.windows("harvel menu", whole=False):
         _, info = display.tool("xwininfo", "-id", wid)
         y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
         found.append((wid, int(y.group(1)) if y else None))

@@ -121,8 +121,7 @@ def cancel_waiting_checks(display, count, key, wanted, screenshot, **env):
 
 
 def visible(display, title):
-    code, out = display.tool("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
-    return out.split() if code == 0 else []
+    return display.windows(title)
 
 
 def rigs_size(display, window):

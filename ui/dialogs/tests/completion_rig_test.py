@@ -75,8 +75,7 @@ def group_checks(display, title="Downloads complete", screenshot="dialog-group-d
 
 def countdown_window(display):
     """The countdown shares its title with the stand-in: told by its size."""
-    _, out = display.tool("xdotool", "search", "--onlyvisible", "--name", "^Harvel$")
-    for window in out.split():
+    for window in display.windows("Harvel"):
         _, info = display.tool("xwininfo", "-id", window)
         size = re.search(r"Width:\s+(\d+)\s+Height:\s+(\d+)", info, re.S)
         if size and (int(size.group(1)), int(size.group(2))) == (374, 100):

@@ -28,9 +28,7 @@ run_on_a_display "$rig" "$demo"
 start_window_test
 shots=${FRAMES_SHOTS:-$PWD}
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-poll sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_openbox
 
 # The rig's dialog: its visible window other than the stand-in main one.
 dialog_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | while read -r id; do

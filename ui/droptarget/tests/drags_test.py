@@ -59,7 +59,7 @@ class Source:
         os.set_blocking(self.process.stdout.fileno(), False)
         wait_for("the drag source is shown", lambda: "source ready" in self.read(), seconds=30)
         wait_for("the drag source is found",
-                 lambda: display.tool("xdotool", "search", "--onlyvisible", "--name", "drag source")[0] == 0)
+                 lambda: bool(display.windows("drag source", whole=False)))
         time.sleep(0.5)
 
     def read(self):

@@ -23,10 +23,7 @@ run_on_a_display "$demo"
 start_window_test
 shots=${LIST_SHOTS:-$PWD}
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-poll xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null
-poll sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_openbox
 
 # Row r's middle in the window: the frame (2), the header (24), 17 a row.
 row_y() { echo $((2 + 24 + $1 * 17 + 8)); }

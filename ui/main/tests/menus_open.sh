@@ -25,10 +25,7 @@ run_on_a_display "$demo"
 start_window_test
 shots=${MENU_SHOTS:-$PWD}
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-poll xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null
-poll sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_openbox
 
 # A mapped level's window id, and its geometry "x y width height".
 level_id() { xdotool search --onlyvisible --name "^harvel menu $1\$" 2>/dev/null | head -1 | grep .; }

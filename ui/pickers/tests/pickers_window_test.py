@@ -88,11 +88,11 @@ def with_zenity(display, folder):
         return
     press_button(display, window)
     found = wait_for("zenity's dialog is open",
-                     lambda: display.tool("xdotool", "search", "--onlyvisible", "--name", "^Save As$")[0] == 0)
+                     lambda: bool(display.windows("Save As")))
     if not found:
         window.end()
         return
-    dialog = display.tool("xdotool", "search", "--onlyvisible", "--name", "^Save As$")[1].split()[0]
+    dialog = display.windows("Save As")[0]
     # Beside the demo window, so that the screenshot shows both.
     display.tool("xdotool", "windowmove", "--sync", window.window(), "20", "40")
     display.tool("xdotool", "windowsize", "--sync", dialog, "900", "600")
