@@ -157,33 +157,27 @@ def run(r, drops_port):
     else:
         print("skipped: the drag from a GTK 3 program (no python3-gi with GTK 3)")
 
-    # Its own menu and "Hide drop target" run when asked for: in about two
-    # runs in five here the right click opens no menu, also when tried
-    # again, and the cause is not found yet.
-    if not os.environ.get("HARVEL_DROP_MENU"):
-        print("skipped: the drop target's menu (HARVEL_DROP_MENU=1 runs it)")
+    # Its own menu, then "Hide drop target".
+    time.sleep(1)
+    x("mousemove", nx + 10, ny + 12)
+    time.sleep(0.5)
+    x("click", 3)
+    menu = poll(lambda: r.display.window("harvel menu 0")) and r.display.window("harvel menu 0")
+    place = menu and r.display.geometry(menu)
+    if place:
+        lx, ly, lw, lh = place
+        check("the drop target's menu has its four entries", lh, 6 + 22 * 3 + 9)
+        r.shot("drop-target-menu.png")
+        # "Hide drop target": two entries and the line above it.
+        x("mousemove", lx + lw // 3, ly + 3 + 22 * 2 + 9 + 11)
+        time.sleep(0.4)
+        x("click", 1)
     else:
-        # Its own menu, then "Hide drop target".
-        time.sleep(1)
-        x("mousemove", nx + 10, ny + 12)
-        time.sleep(0.5)
-        x("click", 3)
-        menu = poll(lambda: r.display.window("harvel menu 0")) and r.display.window("harvel menu 0")
-        place = menu and r.display.geometry(menu)
-        if place:
-            lx, ly, lw, lh = place
-            check("the drop target's menu has its four entries", lh, 6 + 22 * 3 + 9)
-            r.shot("drop-target-menu.png")
-            # "Hide drop target": two entries and the line above it.
-            x("mousemove", lx + lw // 3, ly + 3 + 22 * 2 + 9 + 11)
-            time.sleep(0.4)
-            x("click", 1)
-        else:
-            fail("no drop target menu", "not within 30 s")
-        poll(lambda: not r.display.window(TARGET))
-        check("Hide drop target unmaps it", r.display.window(TARGET), None)
-        poll(lambda: r.setting(data, "drop_target") is False)
-        check("the setting is off", r.setting(data, "drop_target"), False)
+        fail("no drop target menu", "not within 30 s")
+    poll(lambda: not r.display.window(TARGET))
+    check("Hide drop target unmaps it", r.display.window(TARGET), None)
+    poll(lambda: r.setting(data, "drop_target") is False)
+    check("the setting is off", r.setting(data, "drop_target"), False)
     r.stop()
 
     # The off-screen run's test drop: logged once with its effect, and a row.
