@@ -59,6 +59,17 @@ std::vector<char32_t> chars_of(std::string_view text) {
     return chars;
 }
 
+// White space at both ends, dots and spaces at the end, until none is left:
+// each cut may bare more of the other kind ("a\u00A0." loses its dot, then
+// the no-break space), and Windows drops what is left at the end.
+std::string_view trim_ends(std::string_view text) {
+    for (;;) {
+        const std::string_view trimmed = trim_end_dots_spaces(trim_white_space(text));
+        if (trimmed.size() == text.size()) return text;
+        text = trimmed;
+    }
+}
+
 }  // namespace
 
 bool is_reserved_device_name(std::string_view name) {
@@ -74,11 +85,12 @@ bool is_reserved_device_name(std::string_view name) {
 
 std::string sanitize_file_name(std::string_view name) {
     const std::string replaced = replace_unsafe_chars(name);
-    std::string safe = shorten_name(trim_end_dots_spaces(trim_white_space(replaced)), name_max);
+    // Trimmed again after the cut, which may end the name in a space.
+    std::string safe(trim_ends(shorten_name(trim_ends(replaced), name_max)));
     if (safe.empty()) safe = fallback_name;
     // The mark is cut along with the name, so that a device name at the
     // budget stays within it and the name sanitizes to itself.
-    if (is_reserved_device_name(safe)) safe = shorten_name("_" + safe, name_max);
+    if (is_reserved_device_name(safe)) safe = trim_ends(shorten_name("_" + safe, name_max));
     return safe;
 }
 

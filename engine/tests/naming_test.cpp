@@ -185,6 +185,9 @@ TEST(Sanitize, NamesBecomeOnePlainName) {
         {"   ", "download"},
         {"", "download"},
         {"name. . .", "name"},
+        // Each cut bares more of the other kind: trimmed until none is left.
+        {"\n(  Z  \u00A0  .  ", "_(  Z"},
+        {"x\u00A0.\u00A0.\u00A0.\u00A0.\u00A0.\u00A0.\u00A0.\u00A0.\u00A0.", "x"},
         {" \u3000lead and trail\u2003", "lead and trail"},
         {"tab\t", "tab_"},                   // a control before it is white space
         {".hidden", ".hidden"},
@@ -198,6 +201,7 @@ TEST(Sanitize, NamesBecomeOnePlainName) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sanitize_file_name(c.name), c.safe) << c.name;
+        EXPECT_EQ(sanitize_file_name(c.safe), c.safe) << "a second pass changes " << c.name;
     }
 }
 

@@ -34,16 +34,7 @@ std::expected<fs::path, std::string_view> safe_entry_path(std::string_view name,
         if (piece.empty() || piece == ".") continue;
         if (piece == "..") return std::unexpected(reason::goes_outside);
         if (piece.find(':') != std::string_view::npos) return std::unexpected(reason::drive_or_stream);
-        // The clean-up may leave what a second one cuts again (spaces left
-        // before a dot it took): cut until the name stands, so the name
-        // read back from the disk is the one written.
-        std::string clean = engine::sanitize_file_name(piece);
-        for (int pass = 0; pass < 8; ++pass) {
-            std::string again = engine::sanitize_file_name(clean);
-            if (again == clean) break;
-            clean = std::move(again);
-        }
-        result /= clean;
+        result /= engine::sanitize_file_name(piece);
         if (++depth > max_depth) return std::unexpected(reason::too_deep);
     }
     if (depth == 0) return std::unexpected(reason::empty_name);
