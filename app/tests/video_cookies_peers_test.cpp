@@ -28,6 +28,7 @@
 #include "app/tests/app_rig.h"
 #include "model/network/cookie_browser.h"
 #include "testing/child_process.h"
+#include "testing/process_list.h"
 #include "testing/nginx_server.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -45,18 +46,8 @@ constexpr std::string_view cookie = "session=from-firefox-42";
 // Every process's command line, as its arguments, that holds `needle`.
 std::vector<std::vector<std::string>> command_lines_holding(std::string_view needle) {
     std::vector<std::vector<std::string>> found;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        std::ifstream file(it->path() / "cmdline", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (text.find(needle) == std::string::npos) continue;
-        std::vector<std::string> arguments;
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t nul = text.find('\0', at);
-            arguments.push_back(text.substr(at, nul - at));
-            at = nul == std::string::npos ? text.size() : nul + 1;
-        }
-        found.push_back(std::move(arguments));
+    for (const testing::SeenProcess& process : testing::processes_now()) {
+        if (process.command_line.find(needle) != std::string::npos) found.push_back(process.arguments());
     }
     return found;
 }

@@ -3,10 +3,12 @@
 
 #include "cli/tests/cli_rig.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "testing/digest.h"
 #include "testing/generated_body.h"
+#include "testing/process_list.h"
 
 namespace harvel::cli::rig {
 
@@ -38,18 +40,9 @@ std::string source_sha256() {
 
 std::vector<int> processes_with_argument(const std::string& word) {
     std::vector<int> found;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string command_line = harvel::testing::read_file(entry.path() / "cmdline");
-        std::size_t start = 0;
-        while (start < command_line.size()) {
-            const std::size_t end = command_line.find('\0', start);
-            if (command_line.substr(start, end - start) == word) found.push_back(std::stoi(name));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+    for (const harvel::testing::SeenProcess& process : harvel::testing::processes_now()) {
+        const std::vector<std::string> arguments = process.arguments();
+        if (std::ranges::find(arguments, word) != arguments.end()) found.push_back(process.pid);
     }
     return found;
 }

@@ -57,8 +57,9 @@ TEST(CheckPause, ACheckEndingInAnErrorLeavesNoPauseWaiting) {
     peek::pause_engine(*rig.session(), false);
     ASSERT_TRUE(becomes(rig, key, EngineState::Failed)) << int(state(rig, key));
     // The engine holds a torrent in error still on its own; no pause of
-    // ours waits to come after a later check.
-    EXPECT_FALSE(pause_pending(*rig.session(), key));
+    // ours waits to come after a later check. (The error shows in the
+    // torrent's state before its alert is read, which clears the pause.)
+    EXPECT_TRUE(eventually([&] { return !pause_pending(*rig.session(), key); }, 30s));
     EXPECT_FALSE(peek::flags(*rig.session(), key).stop_when_ready);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
+#include "testing/process_list.h"
 #include "testing/proxy_servers.h"
 #include "testing/temp_folder.h"
 #include "tools/proc/run_tool.h"
@@ -44,18 +46,17 @@ struct Sightings {
 
     void look(const std::string& address) {
         std::lock_guard lock(mutex);
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            const std::string line = read_all(entry.path() / "cmdline");
-            if (line.find(address) == std::string::npos) continue;
-            command_lines.push_back(line);
-            environments.push_back(read_all(entry.path() / "environ"));
+        for (const testing::SeenProcess& process : testing::processes_now()) {
+            if (process.command_line.find(address) == std::string::npos) continue;
+            command_lines.push_back(process.command_line);
+            environments.push_back(testing::process_file(process.pid, "environ"));
         }
     }
     // Every command line of every process of ours, at the time of asking.
     static bool anywhere(const std::string& secret) {
-        for (const auto& entry : fs::directory_iterator("/proc"))
-            if (read_all(entry.path() / "cmdline").find(secret) != std::string::npos) return true;
-        return false;
+        return std::ranges::any_of(testing::processes_now(), [&](const testing::SeenProcess& process) {
+            return process.command_line.find(secret) != std::string::npos;
+        });
     }
 };
 
