@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/programs/child_group.h"
 #include "platform/programs/program_search.h"
 #include "platform/programs/spawn_setup.h"
 
@@ -21,13 +22,6 @@ namespace harvel::platform {
 namespace {
 
 std::string errno_message(int code) { return std::error_code(code, std::system_category()).message(); }
-
-
-int exit_code(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
 
 // Starts the child with standard input on /dev/null and, when `output` is
 // a descriptor, standard output on it.
@@ -66,7 +60,7 @@ std::expected<int, std::string> wait_for_child(pid_t child) {
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return std::unexpected(errno_message(errno));
     }
-    return exit_code(status);
+    return exit_code_of(status);
 }
 
 }  // namespace
