@@ -117,7 +117,9 @@ TEST(TorrentControls, APauseDuringTheCheckPausesItAsTheCheckEndsAndAResumeWithdr
         }
         ASSERT_TRUE(becomes(rig, *key, resume ? EngineState::Live : EngineState::Paused)) << int(state(rig, *key));
         EXPECT_TRUE(eventually([&] { return torrent_stats_now(*rig.session(), *key)->have_bytes == (192u << 20); }, 30s));
-        EXPECT_FALSE(pause_pending(*rig.session(), *key));
+        // The check's end shows in the state before its alert, which takes
+        // the pause out of those waiting, is read.
+        EXPECT_TRUE(eventually([&] { return !pause_pending(*rig.session(), *key); }, 10s));
         // The engine's pause is what its kept resume data says.
         const fs::path resume_file = kept_resume_path(rig.torrents() / "session", *key);
         EXPECT_TRUE(eventually([&] { return peek::saved_paused(resume_file) == !resume; }, 10s)) << resume;
