@@ -52,9 +52,10 @@ class Nginx:
     limit), over TLS when `tls` names a (certificate, key) pair of PEM
     files; its prefix, configuration and logs in `folder` (`requested`
     reads the access log, which a later nginx in the same folder goes on
-    writing); `stop` ends it."""
+    writing); `stop` ends it. With `ranges` false it ignores Range and
+    every answer is the whole file, as some servers do."""
 
-    def __init__(self, folder, root, limit_rate=0, tls=None, port=None):
+    def __init__(self, folder, root, limit_rate=0, tls=None, port=None, ranges=True):
         self.port = port or free_port()
         self.url = f"{'https' if tls else 'http'}://127.0.0.1:{self.port}"
         listen = f"127.0.0.1:{self.port}" + (f" ssl;\n    ssl_certificate {tls[0]};\n"
@@ -70,6 +71,7 @@ class Nginx:
                        f"  log_format plain '$request $status \"$http_range\" $body_bytes_sent $msec $request_time';\n"
                        f"  access_log {self.access_log} plain;\n"
                        f"  default_type application/octet-stream;\n  limit_rate {limit_rate};\n"
+                       + ("" if ranges else "  max_ranges 0;\n")
                        + "".join(f"  {kind}_temp_path {temp}/{kind};\n"
                                  for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
                        + f"  server {{\n    listen {listen};\n    root {root};\n  }}\n}}\n")

@@ -6,7 +6,8 @@ row's own limit holds (measured within 15 %), a kill -9 part way and a start
 of a new instance resume without asking for any finished piece again, and
 the file ends with the duration ffprobe expects. Then, under a global limit
 of 1 MiB/s, the video row and a web download take at most 1.1 MiB/s
-together.
+together. Last, a single-file HLS from a server that ignores Range fails
+its row naming the server.
 
 Usage: video_rows_run_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM"""
 import json
@@ -146,6 +147,46 @@ def under_the_global_limit(folder, master):
         web.close()
 
 
+def a_server_that_ignores_range(folder):
+    """A single-file HLS (pieces as byte ranges of one file) on a server
+    that answers every range with the whole file: the row fails naming the
+    server, and nothing is saved as the video."""
+    www = os.path.join(folder, "single-www")
+    os.makedirs(www)
+    subprocess.run(
+        ["ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=25:duration=4",
+         "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-f", "hls", "-hls_time", "1",
+         "-hls_playlist_type", "vod", "-hls_flags", "single_file", os.path.join(www, "single.m3u8")],
+        check=True)
+    with open(os.path.join(www, "single.m3u8")) as playlist:
+        check("the playlist's pieces are byte ranges", "#EXT-X-BYTERANGE" in playlist.read(), True)
+    server = Nginx(os.path.join(folder, "single-nginx"), www, ranges=False)
+    data = os.path.join(folder, "single-data")
+    got = os.path.join(folder, "single-got")
+    try:
+        row = video_row(1, f"{server.url}/single.m3u8", got)
+        row["own_limit"] = None
+        check("the whole-answer run's list is made",
+              prepared_list(HARVEL, data, lambda listed: listed.update(items=[row], next_id=2)), 0)
+        instance = Instance(HARVEL, data)
+        try:
+            check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
+            cli(data, "start", "1")
+            wait_for("the row ends", lambda: row_status(data)["status"] in ("Complete", "Error"), 120)
+            ended = row_status(data)
+            check("a whole answer to a range fails the row", ended["status"], "Error")
+            error = ended.get("error") or ""
+            check("its error names the server", "127.0.0.1 sent the whole file, not the part asked for" in error, True)
+            print(f"the row's error: {error}")
+        finally:
+            code, _, _ = instance.end(signal.SIGTERM)
+        check("the whole-answer run ends with 0", code, 0)
+        saved = [name for name in os.listdir(got) if not name.startswith(".")] if os.path.isdir(got) else []
+        check("nothing is saved as the video", [name for name in saved if name.endswith(".mp4")], [])
+    finally:
+        server.stop()
+
+
 def main():
     for tool in ("yt-dlp", "ffmpeg", "ffprobe", "nginx"):
         if shutil.which(tool) is None:
@@ -201,6 +242,7 @@ def main():
                 print(f"ffprobe: {saved[0]} lasts {length:.2f} s")
                 check("the file lasts the source's length", abs(length - SECONDS) < 0.5, True)
             under_the_global_limit(folder, master)
+            a_server_that_ignores_range(folder)
         finally:
             server.stop()
     finish()
