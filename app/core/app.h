@@ -133,6 +133,10 @@ struct Notice {
     std::string title;
     std::optional<std::string> text;
     std::optional<NoticeAction> action{};
+    // What the notice is about ("extract:12", say), empty for nothing in
+    // particular: a later notice about the same thing takes its place, so
+    // an outdated one is never shown after it.
+    std::string topic{};
 };
 
 struct PendingTorrentAdd {
@@ -591,7 +595,8 @@ public:
     void close_change(ChangeMark& mark) const;
     // Shown now, or after the notices already waiting; a window-less run
     // logs it and keeps only the newest. A window-less run offers no action.
-    void push_notice(std::string title, std::optional<std::string> text, std::optional<NoticeAction> action = {});
+    void push_notice(std::string title, std::optional<std::string> text, std::optional<NoticeAction> action = {},
+                     std::string topic = {});
     // The shown notice closed: the next waiting one, if any, takes its place.
     void next_notice();
 

@@ -26,13 +26,22 @@ bool App::is_running(std::uint64_t id) {
     return item && (item->job || waits_for_tools(id));
 }
 
-void App::push_notice(std::string title, std::optional<std::string> text, std::optional<NoticeAction> action) {
+void App::push_notice(std::string title, std::optional<std::string> text, std::optional<NoticeAction> action,
+                      std::string topic) {
     if (windowless) {
         logging::logger("harvel::app")->warn("{}: {}", title, text.value_or(""));
         message = Notice{std::move(title), std::move(text)};
         return;
     }
-    Notice notice{std::move(title), std::move(text), std::move(action)};
+    Notice notice{std::move(title), std::move(text), std::move(action), std::move(topic)};
+    if (!notice.topic.empty()) {
+        std::erase_if(later_notices, [&](const Notice& queued) { return queued.topic == notice.topic; });
+        if (message && message->topic == notice.topic) {
+            message = std::move(notice);
+            ctx->request_repaint();
+            return;
+        }
+    }
     if (message) later_notices.push_back(std::move(notice));
     else message = std::move(notice);
 }

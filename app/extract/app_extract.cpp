@@ -21,7 +21,9 @@ void App::extract_stage() {
         std::optional<NoticeAction> again;
         if (const auto id = notice.retry)
             again = NoticeAction{"Try again", [id = *id](App& app) { app.extract_rows({id}); }};
-        push_notice(std::move(notice.title), std::move(notice.text), std::move(again));
+        // A newer outcome of the same archive replaces one not yet read.
+        push_notice(std::move(notice.title), std::move(notice.text), std::move(again),
+                    "extract:" + std::to_string(notice.archive));
     }
 }
 

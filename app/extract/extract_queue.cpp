@@ -128,7 +128,7 @@ void report(ExtractQueue& queue, RunningArchive finished, ExtractJobOutcome outc
     if (outcome.result) {
         queue.failed_rows.erase(first_id);
         std::vector<std::string> lines = success_lines(*outcome.result, outcome.trash);
-        queue.notices.push_back({i18n::tr("Archive extracted"), joined_lines(lines)});
+        queue.notices.push_back({i18n::tr("Archive extracted"), joined_lines(lines), std::nullopt, first_id});
         if (first) {
             for (std::string& line : lines) first->log_line(std::move(line));
         }
@@ -139,7 +139,7 @@ void report(ExtractQueue& queue, RunningArchive finished, ExtractJobOutcome outc
     const std::string text = failure_text(name, error);
     if (first) first->log_line(text);
     if (!error.is<extract::ExtractError::Cancelled>()) queue.failed_rows.insert(first_id);
-    if (!told_elsewhere(error)) queue.notices.push_back({i18n::tr("Extraction failed"), text, first_id});
+    if (!told_elsewhere(error)) queue.notices.push_back({i18n::tr("Extraction failed"), text, first_id, first_id});
     after_failure(queue, std::move(finished.archive), error);
 }
 

@@ -63,6 +63,8 @@ struct ExtractNotice {
     // A failure the user may mend: volume 1's download, whose archive the
     // notice offers to extract again.
     std::optional<std::uint64_t> retry{};
+    // Volume 1's download: the archive the notice is about.
+    std::uint64_t archive = 0;
 
     bool operator==(const ExtractNotice&) const = default;
 };

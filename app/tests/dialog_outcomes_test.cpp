@@ -67,6 +67,27 @@ TEST_F(DialogOutcomes, ClosingANoticeShowsTheNextInTheOrderRaised) {
     EXPECT_FALSE(app->limit_notice);
 }
 
+// An archive whose extraction failed twice, then worked: the newer
+// outcome takes the place of the one shown and of the one waiting, so
+// no outdated failure comes after the success; other notices keep their turn.
+TEST_F(DialogOutcomes, ANoticeAboutTheSameThingReplacesTheShownAndTheWaitingOne) {
+    auto app = make_app();
+    app->windowless = false;
+    app->push_notice("Extraction failed", std::string("a part is missing"), std::nullopt, "extract:1");
+    app->push_notice("Open", std::string("file is missing"));
+    app->push_notice("Extraction failed", std::string("a part is missing again"), std::nullopt, "extract:1");
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->text, "a part is missing again");
+    app->push_notice("Extraction failed", std::string("another archive"), std::nullopt, "extract:2");
+    app->push_notice("Archive extracted", std::string("1 file"), std::nullopt, "extract:1");
+    std::vector<std::string> shown;
+    while (app->message) {
+        shown.push_back(app->message->text.value_or(""));
+        apply_notice_answer(*app, DialogAnswer::closed);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 file", "file is missing", "another archive"}));
+}
+
 TEST(DialogResultMaps, ResultsPutFromManyThreadsAreTakenOnceAndTheNewestOfADownloadWins) {
     ChecksumResults results;
     std::vector<std::thread> windows;

@@ -54,6 +54,8 @@ TEST(EntryNames, BecomeSafePathsOrAreLeftOutWithTheirReason) {
         {"...", "download"},
         {"bad\xFF.txt", "bad\xEF\xBF\xBD.txt"},
         {"tab\there", "tab_here"},
+        // Each end trim bares more to cut: the name written is one that reads back the same.
+        {"\n(       Z \u00A0       .      ", "_(       Z"},
     };
     testing::TempFolder folder;
     for (const Case& c : cases) {

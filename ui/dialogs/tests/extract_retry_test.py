@@ -5,8 +5,11 @@ downloaded, extracted from the row menu, fails; its "Extraction failed"
 notice offers "Try again". The user downloads volume 3, presses Try
 again on the same notice, and the set extracts: the file is there whole,
 the row's log ends with the extraction and "Archive extracted" is told.
-The same failure's notice is shot in Persian. Leaves extract-failed-en.png,
-extract-retried-en.png and extract-failed-fa.png in the working folder.
+In Persian, with extraction after each download, the failure's notice is
+shot; once the missing volumes are downloaded, the set extracts by itself
+and its success takes the failure's place, no outdated failure after it.
+Leaves extract-failed-en.png, extract-retried-en.png, extract-failed-fa.png
+and extract-done-fa.png in the working folder.
 
 Usage: extract_retry_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
 nginx or 7zz)"""
@@ -25,6 +28,7 @@ from window_session import Session
 
 HARVEL = sys.argv[1]
 FAILED, FAILED_FA, EXTRACTED = "Extraction failed", "گشودن بایگانی ناموفق بود", "Archive extracted"
+EXTRACTED_FA = "بایگانی گشوده شد"
 SIZE = 300000
 # The notice's button row ends 16 points before its right edge: OK, then
 # Try again 8 points before it, both 73 wide and 21 high from y 47.
@@ -109,9 +113,25 @@ def persian(display, work, server):
     try:
         if not program.started() or not fetched(program, server, dl, 1):
             return
-        if program.wait_window(FAILED_FA):
+        if program.wait_window(FAILED_FA) is None:
+            return
+        time.sleep(1.5)
+        program.shot("extract-failed-fa.png")
+        if not fetched(program, server, dl, 2) or not fetched(program, server, dl, 3):
+            return
+        # Extracted on its own once the set is whole: the failure still on
+        # the screen gives way to the success, and no outdated failure
+        # follows it.
+        check("the set is extracted once whole",
+              wait_for("the set is extracted", lambda: os.path.exists(os.path.join(dl, "big.bin")) and
+                       os.path.getsize(os.path.join(dl, "big.bin")) == SIZE, seconds=60), True)
+        if program.wait_window(EXTRACTED_FA):
             time.sleep(1.5)
-            program.shot("extract-failed-fa.png")
+            program.shot("extract-done-fa.png")
+            program.keys("Escape", window=EXTRACTED_FA)
+            wait_for("the notice closes", lambda: not display.windows(EXTRACTED_FA), seconds=20)
+            time.sleep(1)
+            check("no failure is told after the success", display.windows(FAILED_FA), [])
         check("the program ends", program.exit(), 0)
     finally:
         program.kill()

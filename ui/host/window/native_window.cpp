@@ -261,7 +261,11 @@ std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const
 
 NativeWindow::NativeWindow(GLFWwindow* window, const WindowDescription& description, double zoom,
                            std::function<void()> on_event)
-    : window_(window), wanted_visible_(description.visible), zoom_(zoom), on_event_(std::move(on_event)) {}
+    : window_(window),
+      wanted_visible_(description.visible),
+      zoom_(zoom),
+      on_event_(std::move(on_event)),
+      title_(description.title) {}
 
 NativeWindow::~NativeWindow() {
     win32::drop_records(window_);
@@ -311,6 +315,13 @@ void NativeWindow::shown_after_draw() {
 }
 
 void NativeWindow::follow(const WindowDescription& description) {
+    // A window whose content is replaced in place (a notice by a newer
+    // one) takes the new content's title.
+    if (description.title != title_) {
+        title_ = description.title;
+        glfwSetWindowTitle(window_, title_.c_str());
+        enter_own_window(window_, title_);
+    }
     if (description.position && description.position != placed_at_) {
         placed_at_ = description.position;
         glfwSetWindowPos(window_, static_cast<int>(std::lround(placed_at_->x)),

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/core/frame_context.h"
@@ -122,6 +123,7 @@ private:
     float pointer_y_ = -1;
     std::optional<Clock::time_point> last_frame_;
     PointerShape pointer_shape_ = PointerShape::arrow;
+    std::string title_;
     std::optional<Position> placed_at_;
     std::optional<Size> sized_to_;
     GLFWcursor* cursor_ = nullptr;  // none: the window system's arrow
