@@ -16,6 +16,7 @@
 #include "engine/tasks/ftp_download.h"
 #include "engine/tasks/http_download.h"
 #include "engine/tasks/resume_download.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -45,11 +46,11 @@ DownloadHandle spawn(const asio::any_io_executor& runtime, std::shared_ptr<Downl
 void record_task_result(DownloadShared& shared, const TaskResult& result) {
     const bool cancelled = !result && result.error().is<DownloadError::Cancelled>();
     if (result) {
-        shared.log_line("Complete: " + result->path.string());
+        shared.log_line(i18n::format_named(i18n::tr("Complete: {path}"), {{"path", result->path.string()}}));
     } else if (cancelled) {
-        shared.log_line("Stopped");
+        shared.log_line(i18n::tr("Stopped"));
     } else {
-        shared.log_line("Failed: " + result.error().text());
+        shared.log_line(i18n::format_named(i18n::tr("Failed: {error}"), {{"error", result.error().text()}}));
     }
     std::lock_guard lock(shared.progress_mutex);
     if (result) {

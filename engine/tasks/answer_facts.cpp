@@ -16,6 +16,7 @@
 #include "engine/state/http_date.h"
 #include "engine/texts.h"
 #include "engine/verify/server_checksum.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -97,10 +98,12 @@ bool announces_byte_ranges(const HeaderList& headers) {
 
 std::string connected_line(const ResponseHead& head, const Url& asked,
                            std::optional<std::uint64_t> size) {
-    const std::string redirected = head.url.text() != asked.text() ? " (redirected)" : "";
-    const std::string size_text = size ? format_size(*size) : "unknown";
-    return "Connected to " + head.url.without_password().text() + redirected + ": " +
-           status_text(head.status) + ", size " + size_text;
+    const bool redirected = head.url.text() != asked.text();
+    return i18n::format_named(i18n::tr(redirected ? "Connected to {address} (redirected): {status}, size {size}"
+                                                  : "Connected to {address}: {status}, size {size}"),
+                              {{"address", head.url.without_password().text()},
+                               {"status", status_text(head.status)},
+                               {"size", size ? format_size(*size) : i18n::tr("unknown")}});
 }
 
 std::expected<AnswerFacts, DownloadError> read_answer_facts(const FirstAnswer& answer,

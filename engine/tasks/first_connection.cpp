@@ -17,6 +17,7 @@
 #include "engine/request/download_context.h"
 #include "engine/request/link_resolver.h"
 #include "engine/tasks/first_request.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -105,13 +106,13 @@ asio::awaitable<std::expected<FirstAnswer, DownloadError>> ask_as_browser(
     if (!opened) {
         const DownloadError& error = opened.error();
         if (!error.is<DownloadError::Cancelled>() && !error.is<DownloadError::Route>())
-            scope.shared->log_line(shown(url) +
-                                   ", asked the way a browser connects: " + error.text());
+            scope.shared->log_line(i18n::format_named(i18n::tr("{address}, asked the way a browser connects: {error}"),
+                                                      {{"address", shown(url)}, {"error", error.text()}}));
         co_return std::unexpected(error);
     }
-    scope.shared->log_line(shown(url) +
-                           ": the browser-like connection got through; downloading on it, one "
-                           "connection");
+    scope.shared->log_line(i18n::format_named(
+        i18n::tr("{address}: the browser-like connection got through; downloading on it, one connection"),
+        {{"address", shown(url)}}));
     FirstAnswer first{.response = std::move(opened->answer.response),
                       .request_headers = std::move(opened->answer.headers),
                       .elapsed = opened->elapsed,
@@ -205,9 +206,9 @@ asio::awaitable<std::expected<FirstAnswer, DownloadError>> first_connection(
     const std::optional<Url> browser_url = options.browser_final_url;
     if (plain_first && browser_address_may_help(first_error) && browser_url &&
         browser_url->text() != url.text()) {
-        shared->log_line(shown(url) + ": " + first_error.text() +
-                         "; asking where the browser's download ended (" + shown(*browser_url) +
-                         ")");
+        shared->log_line(i18n::format_named(
+            i18n::tr("{address}: {error}; asking where the browser's download ended ({browser_address})"),
+            {{"address", shown(url)}, {"error", first_error.text()}, {"browser_address", shown(*browser_url)}}));
         headers = strip_headers_on_redirect(headers, url, *browser_url);
         auto asking = with_agent_fallback(before, *browser_url, headers, scope);
         auto at_browser = co_await std::move(asking);
@@ -224,8 +225,8 @@ asio::awaitable<std::expected<FirstAnswer, DownloadError>> first_connection(
     if (plain_first && needs_browser_retry(first_error)) {
         // The browser-like client presents a browser, not the program.
         if (sent->asked_as_program) options.user_agent = agent_before;
-        shared->log_line(shown(url) + ": " + first_error.text() +
-                         "; asking once more the way a browser connects");
+        shared->log_line(i18n::format_named(i18n::tr("{address}: {error}; asking once more the way a browser connects"),
+                                            {{"address", shown(url)}, {"error", first_error.text()}}));
         auto asking = ask_as_browser(options, url, headers, std::move(sent->client), scope);
         co_return co_await std::move(asking);
     }

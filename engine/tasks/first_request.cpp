@@ -9,6 +9,7 @@
 #include "engine/async/cancellable_waits.h"
 #include "engine/http/retry_rules.h"
 #include "engine/request/download_client.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -51,7 +52,7 @@ asio::awaitable<std::expected<RequestOutcome, DownloadError>> send_first_request
 asio::awaitable<bool> pause_before_retry(DownloadShared& shared, const DownloadOptions& options,
                                          std::uint32_t retries, const DownloadError& error,
                                          const CancellationToken& cancel) {
-    shared.log_line("Connection 1: " + error.text() + "; retrying");
+    shared.log_line(i18n::format_named(i18n::tr("Connection 1: {error}; retrying"), {{"error", error.text()}}));
     shared.set_retrying(0, error);
     if (const auto wait = retry_wait(options, retries, error)) {
         auto sleeping = cancellable_sleep(*wait, cancel);

@@ -10,6 +10,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/verify/hash_file.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -67,7 +68,7 @@ asio::awaitable<VerifyResult> verify_file(std::filesystem::path file, std::optio
     if (!matched) co_return std::unexpected(DownloadError::from_io(matched.error(), file));
     if (!*matched)
         co_return std::unexpected(DownloadError(DownloadError::ChecksumMismatch{label(algo)}));
-    shared->log_line("Checksum verified (" + std::string(label(algo)) + ")");
+    shared->log_line(i18n::format_named(i18n::tr("Checksum verified ({algorithm})"), {{"algorithm", std::string(label(algo))}}));
     co_return VerifyResult{};
 }
 

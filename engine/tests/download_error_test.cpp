@@ -86,8 +86,8 @@ TEST(DownloadError, EveryKindHasItsText) {
     }
 }
 
-// The texts come from the interface language's catalogue; a text whose
-// translation the catalogue lacks stays English with its values filled in.
+// The texts come from the interface language's catalogue, values from
+// outside isolated in them.
 TEST(DownloadError, TextsAreInTheInterfaceLanguage) {
     struct English {
         ~English() { harvel::i18n::set_ui_language("en"); }
@@ -103,7 +103,8 @@ TEST(DownloadError, TextsAreInTheInterfaceLanguage) {
         {E::Connection{ConnectionFailure::Lost, ""}, "اتصال هنگام دریافت داده قطع شد"},
         {E::Certificate{CertificateProblem::Expired}, "گواهی سرور منقضی شده است"},
         {E::Site{SiteError{SiteError::Folder{}}}, "این یک پوشهٔ Google Drive است، نه یک فایل"},
-        {E::BadRange{"bytes 5-9"}, "server sent an unexpected range: bytes 5-9"},
+        // A value from outside is isolated within the Persian sentence.
+        {E::BadRange{"bytes 5-9"}, "سرور بازه‌ای نامنتظر فرستاد: \u2068bytes 5-9\u2069"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error.text(), c.text);
 }

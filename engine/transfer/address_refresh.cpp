@@ -6,6 +6,7 @@
 
 #include "engine/http/request_build.h"
 #include "engine/transfer/range_probe.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 namespace {
@@ -38,8 +39,9 @@ asio::awaitable<bool> refresh_address(DownloadContext& context, std::uint64_t ge
     }
     context.last_refresh.reset();
     const std::string host = found->url.host().empty() ? "?" : found->url.host();
-    context.shared->log_line("The address stopped working; the original address now leads to " +
-                             host);
+    context.shared->log_line(
+        i18n::format_named(i18n::tr("The address stopped working; the original address now leads to {host}"),
+                           {{"host", host}}));
     const bool drop = context.get_set && context.get_set->contains(found->url);
     auto body = request_body(context.options, drop, found->headers);
     {

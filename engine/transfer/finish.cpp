@@ -19,6 +19,7 @@
 #include "engine/state/sidecar_paths.h"
 #include "engine/texts.h"
 #include "engine/transfer/part_file.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -118,12 +119,15 @@ std::expected<std::filesystem::path, IoError> move_into_place(
 
     auto replaced = rename_with_retry(part, destination, RenameMode::Replace);
     if (replaced) {
-        shared.log_line("Replaced the file that was at " + destination.string());
+        shared.log_line(i18n::format_named(i18n::tr("Replaced the file that was at {path}"),
+                                           {{"path", destination.string()}}));
         return destination;
     }
     const std::filesystem::path target = free_name_for(destination);
-    shared.log_line("Could not replace " + destination.string() + " (" +
-                    strip_os_error(replaced.error().text) + "): saved as " + target.string());
+    shared.log_line(i18n::format_named(i18n::tr("Could not replace {path} ({error}): saved as {saved}"),
+                                       {{"path", destination.string()},
+                                        {"error", strip_os_error(replaced.error().text)},
+                                        {"saved", target.string()}}));
     auto moved = rename_with_retry(part, target, RenameMode::NoReplace);
     if (moved) return target;
     if (!is_taken(moved.error())) return std::unexpected(moved.error());

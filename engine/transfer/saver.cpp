@@ -18,6 +18,7 @@
 #include "engine/request/download_context.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/transfer/state_writer.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -112,8 +113,8 @@ asio::awaitable<std::expected<void, DownloadError>> run_with_saver(
     if (!last) {
         // A complete file stays a success: the sidecar is about to go anyway.
         if (result) {
-            context->shared->log_line("Could not save the resume state after the transfer: " +
-                                      last.error().text());
+            context->shared->log_line(i18n::format_named(
+                i18n::tr("Could not save the resume state after the transfer: {error}"), {{"error", last.error().text()}}));
             co_return result;
         }
         co_return last;

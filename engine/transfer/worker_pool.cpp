@@ -16,6 +16,7 @@
 #include "engine/async/cancellable_waits.h"
 #include "engine/transfer/engine_log.h"
 #include "engine/web/host_table.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 namespace {
@@ -167,8 +168,8 @@ private:
         const std::string host = current_request_copy(*context_).final_url.host();
         const std::optional<std::uint32_t> learned = table->lookup(host);
         if (learned && *learned < cap) {
-            context_->shared->log_line(host + " allows " + std::to_string(*learned) +
-                                       " connection(s) (learned)");
+            context_->shared->log_line(i18n::format_named(i18n::tr("{host} allows {limit} connection(s) (learned)"),
+                                                          {{"host", host}, {"limit", std::to_string(*learned)}}));
             cap = *learned;
         }
         return cap;

@@ -1,5 +1,5 @@
-// The texts the console and the video and gallery rows show, found in the
-// sources of tools/ and cli/: each text handed to tr, tr_ctx or tr_n has
+// The texts the console and the rows show, found in the sources of
+// tools/, cli/ and engine/: each text handed to tr, tr_ctx or tr_n has
 // its row in the Persian catalogue (read by the catalogue's own parser),
 // and no text goes to a row's log or a command's failure without passing
 // through them.
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using harvel::i18n::CatalogRow;
 
 // The folders whose every user-facing text is checked.
-constexpr std::string_view checked_folders[] = {"tools", "cli"};
+constexpr std::string_view checked_folders[] = {"tools", "cli", "engine"};
 // Calls whose text argument reaches the user as it stands: the video and
 // gallery rows' log lines (the text after the first argument) and a
 // command's failure (the first).
@@ -33,7 +33,7 @@ struct Sink {
     std::string_view call;
     std::size_t text_argument;
 };
-constexpr Sink user_sinks[] = {{"push_log_line(", 1}, {"CommandError(", 0}};
+constexpr Sink user_sinks[] = {{"push_log_line(", 1}, {"CommandError(", 0}, {"log_line(", 0}};
 
 struct SourceText {
     std::string file;
@@ -124,20 +124,22 @@ std::optional<std::size_t> argument_at(std::string_view code, std::size_t open, 
     return at;
 }
 
-bool starts_a_name(std::string_view code, std::size_t at) {
+// Where `member` is true, a member's call counts too (`shared->log_line(`).
+bool starts_a_name(std::string_view code, std::size_t at, bool member = false) {
     if (at == 0) return true;
     const char before = code[at - 1];
-    return !(std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == '.' || before == '>');
+    if (std::isalnum(static_cast<unsigned char>(before)) || before == '_') return false;
+    return member || (before != '.' && before != '>');
 }
 
 std::size_t line_of(std::string_view code, std::size_t at) {
     return 1 + static_cast<std::size_t>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
-std::vector<std::size_t> calls_of(std::string_view code, std::string_view call) {
+std::vector<std::size_t> calls_of(std::string_view code, std::string_view call, bool member = false) {
     std::vector<std::size_t> found;
     for (auto at = code.find(call); at != std::string_view::npos; at = code.find(call, at + 1)) {
-        if (starts_a_name(code, at)) found.push_back(at + call.size());
+        if (starts_a_name(code, at, member)) found.push_back(at + call.size());
     }
     return found;
 }
@@ -169,7 +171,7 @@ std::vector<SourceText> texts_of(const std::string& file, std::string_view code)
         }
     }
     for (const Sink& sink : user_sinks) {
-        for (const std::size_t open : calls_of(code, sink.call)) {
+        for (const std::size_t open : calls_of(code, sink.call, true)) {
             const auto argument = argument_at(code, open, sink.text_argument);
             if (!argument) continue;
             if (auto text = read_literals(code, *argument)) add(open, "sink", text->first);
