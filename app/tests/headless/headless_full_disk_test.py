@@ -17,6 +17,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 
 from checks import check, environment, finish
 from full_disk import fill, run_on_tmpfs, told_unsaved_rows
@@ -43,9 +44,33 @@ def urls(rows, key="url"):
 
 def drop_backups(data):
     """The backups hold former lists that a save would free; without them
-    the disk stays full."""
+    the disk stays full. Dropped once the folder is still: a save still
+    landing after the last answer would free the old list's room after the
+    disk was filled."""
+    settled(data)
     for backup in glob.glob(os.path.join(data, "downloads.json.*bak")):
         os.remove(backup)
+
+
+def settled(data, quiet=2.0, limit=30.0):
+    """Until the data folder's files have not changed for `quiet` seconds."""
+    def state():
+        seen = []
+        for name in sorted(os.listdir(data)):
+            try:
+                info = os.stat(os.path.join(data, name))
+            except FileNotFoundError:
+                continue
+            seen.append((name, info.st_ino, info.st_size, info.st_mtime_ns))
+        return seen
+    last, since, deadline = state(), time.monotonic(), time.monotonic() + limit
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = state()
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
 
 
 def full_disk(disk):

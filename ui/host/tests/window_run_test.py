@@ -122,12 +122,18 @@ def closing_the_window_quits(display, data):
     set_settings(data, close_to_tray=False)
     harvel = Session(display, HARVEL, data)
     window_size(harvel)
-    # openbox closes the active window on Alt+F4: the window manager's close.
+    # openbox closes the active window on Alt+F4: the window manager's close,
+    # pressed once the main window is the active one.
+    harvel.activate()
+    check("the main window is active before Alt+F4",
+          wait_for("the main window is active", lambda: display.active() == int(harvel.main), seconds=30), True)
     harvel.keys("alt+F4")
     try:
         code = harvel.process.wait(timeout=30)
     except subprocess.TimeoutExpired:
-        fail("closing the main window ends the program", "it still runs after 30 s")
+        active = display.active()
+        fail("closing the main window ends the program",
+             f"it still runs after 30 s, the active window {display.title(str(active)) if active else None!r}")
         harvel.kill(signal.SIGKILL)
         return
     check("closing the main window quits with 0", code, 0)
