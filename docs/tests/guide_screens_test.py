@@ -1,0 +1,182 @@
+"""The guides' screenshots, made by the built `harvel` on an Xvfb of the
+test's own with openbox, in English and in Persian: the main window, then
+each window a guide describes, opened through the channel's "show" words
+(and a three-file .torrent handed to a second start), each photographed
+alone, cropped to its client area and saved with few colours.
+
+Checks that every window came and that every picture a guide shows
+(`![…](images/NAME.png)`, `../images/NAME-fa.png` in the Persian ones) is
+one this test makes and is kept in docs/images.
+
+Leaves guide-NAME.png and guide-NAME-fa.png in $SHOTS; with
+HARVEL_GUIDE_IMAGES=FOLDER it writes the pictures the guides show there
+instead (docs/images, to refresh them).
+
+Usage: guide_screens_test.py HARVEL (exit 77: no Xvfb or openbox)"""
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import x_display
+from checks import check, fail, finish, wait_for
+from data_folder import quiet_data_folder, set_settings
+from window_session import Session
+
+HARVEL = sys.argv[1]
+SHOTS = os.environ.get("SHOTS", ".")
+IMAGES = os.environ.get("HARVEL_GUIDE_IMAGES")
+DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+# (picture, how the window is opened): a "show" word, or None for the main window.
+WINDOWS = [
+    ("main-window", None),
+    ("add-download", "addurl"),
+    ("add-torrent", "torrent"),
+    ("video", "video-page"),
+    ("gallery", "gallery"),
+    ("link-grabber", "grabber"),
+    ("batch-download", "batch"),
+    ("feeds", "rss"),
+    ("scheduler", "scheduler"),
+    ("options", "options:saveto"),
+    ("archives", "options:archives"),
+    ("phone-remote", "options:remote"),
+    ("premium-accounts", "options:accounts"),
+]
+
+
+# Run by Debian's python3-libtorrent: the python3 running the test may lack it.
+MAKE_TORRENT = """
+import os, sys
+import libtorrent
+folder = sys.argv[1]
+content = os.path.join(folder, "Holiday pictures")
+os.makedirs(content)
+for name, size in (("beach.jpg", 180000), ("harbour.jpg", 240000), ("notes.txt", 2000)):
+    with open(os.path.join(content, name), "wb") as file:
+        file.write(os.urandom(size))
+files = libtorrent.file_storage()
+libtorrent.add_files(files, content)
+made = libtorrent.create_torrent(files)
+libtorrent.set_piece_hashes(made, folder)
+with open(os.path.join(folder, "holiday.torrent"), "wb") as file:
+    file.write(libtorrent.bencode(made.generate()))
+"""
+
+
+def three_file_torrent(folder):
+    """A .torrent of a folder of three small files."""
+    subprocess.run(["/usr/bin/python3", "-c", MAKE_TORRENT, folder], check=True, timeout=60)
+    return os.path.join(folder, "holiday.torrent")
+
+
+def picture(session, window, path):
+    """The window's client area from a screenshot of the screen, kept with
+    few colours; its (width, height)."""
+    session.display.tool("xdotool", "mousemove", "1", "1")
+    time.sleep(1.5)
+    whole = session.data.rstrip("/") + ".screen.png"
+    session.display.shot(whole)
+    left, top, width, height = session.display.geometry(window)
+    subprocess.run(["convert", whole, "-crop", f"{width}x{height}+{left}+{top}", "+repage", "-strip",
+                    "-colors", "96", "PNG8:" + path], check=True, timeout=60)
+    return width, height
+
+
+def opened(session, before):
+    """The window that became the active one, other than `before`, or None."""
+    def new_active():
+        active = session.display.active()
+        return active is not None and str(active) not in before
+    if not wait_for("the window opens", new_active, seconds=30):
+        return None
+    time.sleep(1)
+    return str(session.display.active())
+
+
+def close(session, window):
+    session.keys("Escape", window=window)
+    if not wait_for("Escape closes the window", lambda: not session.display.mapped(window), seconds=5):
+        session.keys("alt+F4", window=window)
+        wait_for("the window is closed", lambda: not session.display.mapped(window), seconds=10)
+
+
+def run(display, folder, language, torrent):
+    suffix = "-fa" if language == "fa" else ""
+    data = quiet_data_folder(os.path.join(folder, "data-" + language))
+    extra = {"LANGUAGE": "fa", "LANG": "fa_IR.UTF-8"} if language == "fa" else {}
+    if language == "fa":
+        set_settings(data, language="fa")
+    session = Session(display, HARVEL, data, shots=SHOTS, place=(40, 40, 960, 600),
+                      LIBGL_ALWAYS_SOFTWARE="1", **extra)
+    made = {}
+    try:
+        client = session.channel() if session.started() else None
+        if client is None:
+            fail(f"{language}: the main window and its channel came")
+            return made
+        main = session.window()
+        options = None
+        for name, word in WINDOWS:
+            if word is None:
+                window = main
+            elif word.startswith("options:") and options is not None:
+                client.ask(show=word)
+                window = options
+            else:
+                if word == "torrent":
+                    session.second_start(torrent)
+                else:
+                    client.ask(show=word)
+                window = opened(session, {main})
+            if window is None:
+                fail(f"{language}: the {name} window opens")
+                continue
+            path = os.path.join(IMAGES or SHOTS, ("" if IMAGES else "guide-") + name + suffix + ".png")
+            made[name] = picture(session, window, path)
+            if word is not None and word.startswith("options:"):
+                options = window
+            elif window != main:
+                close(session, window)
+        if options is not None:
+            close(session, options)
+    finally:
+        session.exit()
+    return made
+
+
+def shown_pictures():
+    """Each picture the guides show: (guide, picture name with its suffix)."""
+    shown = []
+    for guide in sorted(glob.glob(os.path.join(DOCS, "*.md")) + glob.glob(os.path.join(DOCS, "fa", "*.md"))):
+        with open(guide) as file:
+            for target in re.findall(r"!\[[^\]]*\]\(([^)]+)\)", file.read()):
+                shown.append((os.path.relpath(guide, DOCS), target))
+    return shown
+
+
+def main():
+    names = {name for name, _ in WINDOWS}
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory(prefix="harvel-guide-") as folder:
+        torrent = three_file_torrent(folder)
+        for language in ("en", "fa"):
+            made = run(display, folder, language, torrent)
+            for name, _ in WINDOWS:
+                size = made.get(name)
+                check(f"{language}: the {name} picture is made", size is not None and min(size) > 100, True)
+    for guide, target in shown_pictures():
+        persian = guide.startswith("fa/")
+        match = re.fullmatch(r"(\.\./)?images/([a-z-]+?)(-fa)?\.png", target)
+        check(f"{guide}: {target} is a picture of this test",
+              match is not None and match.group(2) in names and bool(match.group(1)) == persian
+              and bool(match.group(3)) == persian, True)
+        check(f"{guide}: {target} is kept", os.path.isfile(os.path.join(DOCS, os.path.dirname(guide), target)), True)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
