@@ -259,6 +259,19 @@ TEST(Texts, FormatSize) {
     for (const auto& c : cases) EXPECT_EQ(format_size(c.bytes), c.text);
 }
 
+// In Persian the catalogue's units and digits, as the rows' own sizes.
+TEST(Texts, FormatSizeInTheInterfaceLanguage) {
+    struct English {
+        ~English() { harvel::i18n::set_ui_language("en"); }
+    } restore;
+    harvel::i18n::set_ui_language("fa");
+    EXPECT_EQ(format_size(512), "\u2066۵۱۲\u2069 بایت");
+    EXPECT_EQ(format_size(1536), "\u2066۱٫۵۰\u2069 کیلوبایت");
+    EXPECT_EQ(format_size(150ull << 30), "\u2066۱۵۰\u2069 گیگابایت");
+    EXPECT_EQ(format_size(3ull << 40), "\u2066۳٫۰۰\u2069 ترابایت");
+    EXPECT_EQ(E(E::NoSpace{10ull << 20, 1ull << 20}).text().find("MB"), std::string::npos);
+}
+
 TEST(Texts, StripOsError) {
     struct Case {
         std::string in, out;

@@ -1,5 +1,5 @@
 // The texts the console and the rows show, found in the sources of
-// tools/, cli/ and engine/: each text handed to tr, tr_ctx or tr_n has
+// tools/, cli/, engine/ and app/: each text handed to tr, tr_ctx or tr_n has
 // its row in the Persian catalogue (read by the catalogue's own parser),
 // and no text goes to a row's log or a command's failure without passing
 // through them.
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using harvel::i18n::CatalogRow;
 
 // The folders whose every user-facing text is checked.
-constexpr std::string_view checked_folders[] = {"tools", "cli", "engine"};
+constexpr std::string_view checked_folders[] = {"tools", "cli", "engine", "app"};
 // Calls whose text argument reaches the user as it stands: the video and
 // gallery rows' log lines (the text after the first argument) and a
 // command's failure (the first).
