@@ -145,6 +145,35 @@ Outcome<fs::path> file_target(const HandOff& hand, const TorrentReady& ready,
 
 enum class FoundAtTarget : std::uint8_t { Nothing, Complete, OtherFile };
 
+// Where an earlier run saved the file listed at `target` under a numbered
+// name, while that file or its unfinished download is still there; else
+// the target itself.
+fs::path recorded_place(const HandOff& hand, const fs::path& target) {
+    const auto placed = hand.state->with([&](const RemoteTorrentState& s) -> std::optional<fs::path> {
+        for (const PlacedFile& file : s.placed) {
+            if (file.listed == target) return file.saved;
+        }
+        return std::nullopt;
+    });
+    std::error_code error;
+    if (placed && (fs::exists(*placed, error) || fs::exists(engine::state_path(*placed), error))) return *placed;
+    return target;
+}
+
+// The engine's chosen name for a file saved beside another, kept in the
+// record as soon as it is known, so that a run killed meanwhile finds it.
+void note_place(RemoteTorrentState& s, const fs::path& listed) {
+    if (listed.empty() || !s.download) return;
+    const auto chosen = engine::Download::snapshot(*s.download).path;
+    if (!chosen || *chosen == listed) return;
+    for (PlacedFile& file : s.placed) {
+        if (file.listed != listed) continue;
+        file.saved = *chosen;
+        return;
+    }
+    s.placed.push_back(PlacedFile{listed, *chosen});
+}
+
 // A file at the target without a sidecar is the torrent's only when its
 // length is the listed one (an empty file for a listed size of 0); any
 // other file there is the user's and stays.
@@ -184,7 +213,8 @@ engine::DownloadHandle start_file(const asio::any_io_executor& runtime, const en
 }
 
 // Until the download has ended; a fired signal cancels it on every pass.
-asio::awaitable<void> watch(HandOff& hand) {
+// A file saved beside another (`listed` taken) has its name noted.
+asio::awaitable<void> watch(HandOff& hand, const fs::path& listed) {
     for (;;) {
         if (!hand.stopped()) {
             co_await engine::cancellable_sleep(watch_pace, hand.cancel);
@@ -194,6 +224,7 @@ asio::awaitable<void> watch(HandOff& hand) {
         const bool stopping = hand.stopped();
         const bool running = hand.state->with([&](RemoteTorrentState& s) {
             if (stopping) engine::Download::cancel(*s.download);
+            note_place(s, listed);
             return !engine::has_ended(engine::Download::snapshot(*s.download).status);
         });
         if (!running) co_return;
@@ -207,19 +238,30 @@ asio::awaitable<Outcome<void>> download_file(
     if (!address) co_return std::unexpected(std::move(address.error()));
     auto target = file_target(hand, ready, file, folder);
     if (!target) co_return std::unexpected(std::move(target.error()));
-    const FoundAtTarget found = found_at(*target, file.size);
+    const fs::path place = target->empty() ? *target : recorded_place(hand, *target);
+    // The record names the file as ours: without its download's state it
+    // is finished, whatever the service listed as its size.
+    std::error_code error;
+    const FoundAtTarget found = place == *target                            ? found_at(place, file.size)
+                                : fs::exists(engine::state_path(place), error) ? FoundAtTarget::Nothing
+                                                                             : FoundAtTarget::Complete;
     if (found == FoundAtTarget::Complete) {
-        count_file(hand, ready, *target, file.size);
+        const std::uintmax_t length = place == *target ? file.size : fs::file_size(place, error);
+        count_file(hand, ready, place, error ? file.size : length);
         co_return Outcome<void>();
     }
 
     engine::DownloadOptions options = hand.request.options;
     options.link_resolver = unlocker;
     const auto runtime = co_await asio::this_coro::executor;
-    engine::DownloadHandle started = start_file(runtime, *address, *target, folder, found, options);
+    engine::DownloadHandle started = start_file(runtime, *address, place, folder, found, options);
     hand.state->with([&](RemoteTorrentState& s) { s.download = started; });
 
-    co_await watch(hand);
+    // Named before the wait: g++ 12 mishandles a temporary inside co_await.
+    fs::path listed;
+    if (found == FoundAtTarget::OtherFile || place != *target) listed = *target;
+    auto watching = watch(hand, listed);
+    co_await std::move(watching);
     engine::DownloadHandle handle = hand.state->with([](RemoteTorrentState& s) {
         engine::DownloadHandle ended = *std::move(s.download);
         s.download.reset();

@@ -22,7 +22,10 @@ RemoteTorrent::RemoteTorrent(engine::Url link, std::shared_ptr<SharedRemoteState
 RemoteTorrent RemoteTorrent::start(const AccountRegistry& registry, HandOffRequest request,
                                    const asio::any_io_executor& runtime) {
     auto state = std::make_shared<SharedRemoteState>();
-    state->with([&](RemoteTorrentState& s) { s.transfer = request.transfer; });
+    state->with([&](RemoteTorrentState& s) {
+        s.transfer = request.transfer;
+        s.placed = request.placed;
+    });
     engine::CancellationToken cancel;
     RemoteTorrent handle(request.link, state, cancel);
     std::shared_ptr<ServiceClient> client = registry.client_by_account(request.account);
@@ -47,6 +50,10 @@ std::optional<std::pair<std::string, std::optional<float>>> RemoteTorrent::progr
 
 std::vector<std::filesystem::path> RemoteTorrent::files() const {
     return state_->with([](const RemoteTorrentState& s) { return s.written; });
+}
+
+std::vector<PlacedFile> RemoteTorrent::placed() const {
+    return state_->with([](const RemoteTorrentState& s) { return s.placed; });
 }
 
 bool RemoteTorrent::folder_existed() const {

@@ -24,6 +24,14 @@
 
 namespace harvel::debrid {
 
+// A listed file saved under a numbered name because another file stood at
+// its own path: where a later run finds it again.
+struct PlacedFile {
+    std::filesystem::path listed;
+    std::filesystem::path saved;
+    bool operator==(const PlacedFile&) const = default;
+};
+
 // What the application hands over for one torrent row.
 struct HandOffRequest {
     engine::DownloadOptions options;  // for every file of the torrent
@@ -33,6 +41,7 @@ struct HandOffRequest {
     std::optional<std::string> name;      // the row's name of the torrent
     std::chrono::nanoseconds poll_interval = std::chrono::seconds(5);
     std::uint64_t account = 0;
+    std::vector<PlacedFile> placed;       // the row's record from earlier runs
 };
 
 struct RemoteLogLine {
@@ -50,6 +59,7 @@ struct RemoteTorrentState {
     std::optional<DebridError> error;
     std::vector<RemoteLogLine> log;
     std::vector<std::filesystem::path> written;
+    std::vector<PlacedFile> placed;
     std::optional<std::string> transfer;
     std::optional<std::string> message;
     std::optional<std::filesystem::path> path;
@@ -92,6 +102,8 @@ public:
     // The service's name and fraction while it fetches the torrent.
     std::optional<std::pair<std::string, std::optional<float>>> progress() const;
     std::vector<std::filesystem::path> files() const;
+    // The request's record with the files this run saved under numbered names.
+    std::vector<PlacedFile> placed() const;
     // A fresh hand-off of several files found its folder holding entries.
     bool folder_existed() const;
     std::optional<std::string> transfer_id() const;

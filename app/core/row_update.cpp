@@ -87,6 +87,17 @@ bool keep_transfer_id(model::Item& item, const debrid::RemoteTorrent& remote) {
     return item.remote->transfer.has_value();
 }
 
+// The files the hand-off saved under numbered names, kept in the row as
+// soon as they are named. True when the record changed now.
+bool keep_placed_files(model::Item& item, const debrid::RemoteTorrent& remote) {
+    if (!item.remote) return false;
+    std::vector<model::PlacedFile> placed;
+    for (const debrid::PlacedFile& file : remote.placed()) placed.push_back({file.listed, file.saved});
+    if (placed == item.remote->placed) return false;
+    item.remote->placed = std::move(placed);
+    return true;
+}
+
 // What the finished hand-off wrote, for a removal with its files.
 void take_remote_files(model::Item& item, const debrid::RemoteTorrent& remote) {
     if (remote.folder_existed()) item.preexisting_folder = true;
@@ -145,7 +156,9 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     engine::DownloadSnapshot snapshot = update_item_live_state(*run);
     const bool torrent = std::holds_alternative<std::shared_ptr<TorrentTransfer>>(run->transfer);
     const debrid::RemoteTorrent* remote = std::get_if<debrid::RemoteTorrent>(&run->transfer);
-    const bool transfer_kept = remote && keep_transfer_id(item, *remote);
+    const bool id_kept = remote && keep_transfer_id(item, *remote);
+    const bool placed_kept = remote && keep_placed_files(item, *remote);
+    const bool transfer_kept = id_kept || placed_kept;
     const auto saved = std::make_tuple(item.status, item.error, item.size, item.file_name, item.dest);
     const auto now_fields = [&item] { return std::tie(item.status, item.error, item.size, item.file_name, item.dest); };
 

@@ -70,7 +70,7 @@ TorrentAdded App::add_torrent_through_service(engine::Url address, const fs::pat
                                              "files"),
                                     {{"service", std::string(model::service_display_name(account->kind))}}));
     row.remote = model::RemoteSpec{.account = account->id, .transfer = std::nullopt, .folder = folder,
-                                   .renamed = std::move(name)};
+                                   .renamed = std::move(name), .placed = {}};
     app::selection::select_only(selection, id);
     if (start) {
         start_download(id, true);
@@ -121,12 +121,15 @@ void App::start_service_download(model::Item& item, bool want_window) {
     } else if (settings.speed_limit_on) {
         options.speed_limit = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * 1024;
     }
+    std::vector<debrid::PlacedFile> placed;
+    for (const model::PlacedFile& file : remote.placed) placed.push_back({file.listed, file.saved});
     debrid::HandOffRequest request{.options = std::move(options),
                                    .link = item.url,
                                    .folder = remote.folder,
                                    .transfer = remote.transfer,
                                    .name = remote.renamed,
-                                   .account = remote.account};
+                                   .account = remote.account,
+                                   .placed = std::move(placed)};
     // Followed from an earlier run even before its first byte arrived.
     std::string started = remote.transfer ? i18n::tr("Resumed") : i18n::tr("Started");
     run_started(item, debrid::RemoteTorrent::start(premium_links.registry, std::move(request), runtime_),

@@ -430,6 +430,20 @@ TEST_P(FoundFileTest, CountsOnlyTheTorrentsOwnFileAndKeepsAnyOther) {
     EXPECT_EQ(files[0].parent_path(), folder.path());
     expect_file(files[0], "film.bin", 3'000);
     EXPECT_EQ(torrent.snapshot().path, files[0]);
+    EXPECT_THAT(torrent.placed(), ElementsAre(PlacedFile{target, files[0]}));
+
+    // A later run of the row, its record handed over, finds the numbered
+    // file again: nothing fetched, no further number.
+    const std::size_t fetched = fetches_of("film.bin");
+    HandOffRequest again = request();
+    again.transfer = torrent.transfer_id();
+    again.placed = torrent.placed();
+    const RemoteTorrent second = start(ServiceKind::Premiumize, again);
+    ASSERT_EQ(finish(second), DownloadStatus::Complete) << error_text(second);
+    EXPECT_EQ(fetches_of("film.bin"), fetched);
+    EXPECT_THAT(second.files(), ElementsAre(files[0]));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(read_all(target), GetParam().on_disk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, FoundFileTest,

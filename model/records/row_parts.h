@@ -30,11 +30,21 @@ struct PackageTag {
 };
 
 // A row fetched through a premium-link account.
+// A file of the service's torrent saved under a numbered name because
+// another file stood at its listed path: found there again by a later run.
+struct PlacedFile {
+    std::filesystem::path listed;
+    std::filesystem::path saved;
+
+    bool operator==(const PlacedFile&) const = default;
+};
+
 struct RemoteSpec {
     std::uint64_t account = 0;
     std::optional<std::string> transfer;  // the service's id, once it gave one
     std::filesystem::path folder;
     std::optional<std::string> renamed;
+    std::vector<PlacedFile> placed;
 
     bool operator==(const RemoteSpec&) const = default;
 };
@@ -110,12 +120,20 @@ struct RecordFields<model::PackageTag> {
 };
 
 template <>
+struct RecordFields<model::PlacedFile> {
+    using R = model::PlacedFile;
+    static constexpr std::string_view name = "PlacedFile";
+    static constexpr std::tuple fields{required_field<&R::listed>("listed"), required_field<&R::saved>("saved")};
+};
+
+template <>
 struct RecordFields<model::RemoteSpec> {
     using R = model::RemoteSpec;
     static constexpr std::string_view name = "RemoteSpec";
     static constexpr std::tuple fields{required_field<&R::account>("account"), field<&R::transfer>("transfer"),
                                        required_field<&R::folder>("folder"),
-                                       omitted_when_empty<&R::renamed>("renamed")};
+                                       omitted_when_empty<&R::renamed>("renamed"),
+                                       omitted_when_empty<&R::placed>("placed")};
 };
 
 template <>

@@ -168,7 +168,8 @@ Item full_row(std::uint64_t id) {
     row.group = 9;
     row.server = Seen{"192.0.2.1", 12, true, "cdn"};
     row.direct = true;
-    row.remote = RemoteSpec{2, "transfer-1", "/downloads/remote", "renamed.zip"};
+    row.remote = RemoteSpec{2, "transfer-1", "/downloads/remote", "renamed.zip",
+                            {{"/downloads/remote/a.zip", "/downloads/remote/a (1).zip"}}};
     row.rename_on_complete = "final.zip";
     row.preexisting_folder = true;
     row.moved_away = true;

@@ -7,7 +7,9 @@ save moves the secret into the keyring; `harvel --cli get` prints
 "through TorBox", or warns and fetches the address itself when the host
 list fails, and asks nothing with --direct. With torrents through the
 service on, a magnet link from the channel is fetched by TorBox and then
-by the program, byte for byte, without the torrent session. No file of
+by the program, byte for byte, without the torrent session; a second
+torrent whose file meets one of the user's is saved under a numbered name
+and, stopped halfway, goes on with that file after a restart. No file of
 the run and no log holds the token.
 
 Usage: premium_links_test.py HARVEL_PROGRAM DEBRID_STANDIN"""
@@ -74,7 +76,7 @@ def torbox_script(file_url, hosts_fail=False):
     }
 
 
-def hand_edited_list(scenario, debrid_on=True, torrents=False):
+def hand_edited_list(scenario, debrid_on=True, torrents=False, api=False):
     """The list a first run writes, its settings then edited by hand."""
     data = str(scenario.data)
     path = os.path.join(data, "downloads.json")
@@ -87,6 +89,7 @@ def hand_edited_list(scenario, debrid_on=True, torrents=False):
     kept["settings"]["debrid_accounts"] = [account]
     kept["settings"]["debrid_on"] = debrid_on
     kept["settings"]["debrid_torrents"] = torrents
+    kept["settings"]["automation_api"] = api
     with open(path, "w") as file:
         json.dump(kept, file)
 
@@ -209,6 +212,46 @@ def torrent_through_torbox(scenario, server):
         instance.end(signal.SIGTERM)
 
 
+def numbered_file_found_again(scenario, server):
+    """The service's file meets a file of the user's at its path: it is
+    saved under a numbered name, kept in the row's record at once, and a
+    run stopped halfway goes on with that file after the restart, leaving
+    the user's file and taking no further number."""
+    data = str(scenario.data)
+    first = next(r for r in listed(data)["items"] if "remote" in r)
+    own = first["written_files"][0]
+    with open(own, "wb") as file:
+        file.write(b"the user's own notes")
+    magnet = MAGNET.replace("0123456789abcdef", "fedcba9876543210", 1)
+
+    def row():
+        return next((r for r in listed(data).get("items", []) if r["url"].startswith(magnet[:60])), {})
+    server.bytes_per_second = SIZE // 64
+    with running_with_standin(scenario, server, torrents=True, api=True) as (instance, standin):
+        instance.ask(url=magnet)
+        kept = wait_for("the numbered name is in the saved row",
+                        lambda: row().get("remote", {}).get("placed"))
+        placed = row().get("remote", {}).get("placed", [{}])[0]
+        check("the listed path is the user's file's", placed.get("listed"), own)
+        code, _, _ = instance.end(signal.SIGTERM)
+        check("SIGTERM ends the run halfway", (code, row().get("status") != "Complete"), (0, True))
+        saved = placed.get("saved", "")
+        check("the numbered file is not whole yet",
+              not os.path.exists(saved) or os.path.getsize(saved) < SIZE, True)
+    server.bytes_per_second = None
+    if not kept:
+        return
+    with running_with_standin(scenario, server, torrents=True, api=True) as (instance, standin):
+        instance.ask(action="start", ids=[row()["id"]])
+        wait_for("the row completes after the restart", lambda: row().get("status") == "Complete")
+        check("the numbered file is the source's", digest(placed["saved"]), server.sha256)
+        check("the user's file stays", open(own, "rb").read(), b"the user's own notes")
+        names = sorted(os.listdir(os.path.dirname(own)))
+        check("no further number", names, sorted([os.path.basename(own), os.path.basename(placed["saved"])]))
+        check("the row lists the numbered file", row().get("written_files"), [placed["saved"]])
+        instance.end(signal.SIGTERM)
+
+
 def command_line(scenario, server):
     data = str(scenario.data)
     for hosts_fail in (False, True):
@@ -248,6 +291,7 @@ def main():
         scenario.keyring_bus()
         headless_runs(scenario, server)
         torrent_through_torbox(scenario, server)
+        numbered_file_found_again(scenario, server)
         command_line(scenario, server)
         switched_off(scenario, server)
         check("no file but the backups of the hand-edited list holds the token", outside_backups(scenario), [])
