@@ -20,6 +20,17 @@ from checks import end_process, within
 class XDisplay:
     def __init__(self, folder, screen):
         self.log = open(os.path.join(folder, "xvfb.log"), "w")
+        # Once in a loaded run a fresh display answered no call for a
+        # minute: a display not ready in time is given up and started anew.
+        for attempt in range(3):
+            self.start_server(screen)
+            if self.ready(within(30)):
+                break
+            print(f"the display {self.name} was not ready; starting another", file=sys.stderr)
+            for process in (self.window_manager, self.server):
+                end_process(process)
+
+    def start_server(self, screen):
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", screen],
@@ -30,18 +41,25 @@ class XDisplay:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                                stdout=self.log, stderr=self.log)
-        deadline = time.monotonic() + within(30)
-        while time.monotonic() < deadline:
-            # Its check window comes before the list of calls it answers,
-            # which xdotool's active-window calls read first.
-            if ("window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")[1]
-                    and "_NET_ACTIVE_WINDOW" in self.tool("xprop", "-root", "_NET_SUPPORTED")[1]):
-                break
-            time.sleep(0.05)
 
-    def tool(self, *arguments):
+    def ready(self, seconds):
+        """Whether openbox runs on the display within `seconds`: its check
+        window comes before the list of calls it answers, which xdotool's
+        active-window calls read first."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            try:
+                if ("window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", timeout=10)[1]
+                        and "_NET_ACTIVE_WINDOW" in self.tool("xprop", "-root", "_NET_SUPPORTED", timeout=10)[1]):
+                    return True
+            except subprocess.TimeoutExpired:
+                pass
+            time.sleep(0.05)
+        return False
+
+    def tool(self, *arguments, timeout=60):
         """A tool on this display: its exit code and standard output."""
-        done = subprocess.run(list(arguments), env=self.env, capture_output=True, text=True, timeout=60)
+        done = subprocess.run(list(arguments), env=self.env, capture_output=True, text=True, timeout=timeout)
         return done.returncode, done.stdout
 
     def windows(self, title, whole=True):
