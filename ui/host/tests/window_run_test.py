@@ -17,7 +17,7 @@ import tempfile
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
+from checks import check, environment, fail, finish, wait_for, within
 from data_folder import set_settings
 from range_server import RangeServer
 from window_session import Session
@@ -122,18 +122,17 @@ def closing_the_window_quits(display, data):
     set_settings(data, close_to_tray=False)
     harvel = Session(display, HARVEL, data)
     window_size(harvel)
-    # openbox closes the active window on Alt+F4: the window manager's close,
-    # pressed once the main window is the active one.
-    harvel.activate()
-    check("the main window is active before Alt+F4",
-          wait_for("the main window is active", lambda: display.active() == int(harvel.main), seconds=30), True)
-    harvel.keys("alt+F4")
+    # The window manager's close (what its title bar's button and Alt+F4
+    # do), asked of openbox for the main window: a key pressed on a loaded
+    # display was once lost before openbox read it.
+    display.tool("wmctrl", "-i", "-c", harvel.main)
     try:
-        code = harvel.process.wait(timeout=30)
+        code = harvel.process.wait(timeout=within(30))
     except subprocess.TimeoutExpired:
         active = display.active()
         fail("closing the main window ends the program",
-             f"it still runs after 30 s, the active window {display.title(str(active)) if active else None!r}")
+             f"it still runs after {within(30):.0f} s, the active window "
+             f"{display.title(str(active)) if active else None!r}")
         harvel.kill(signal.SIGKILL)
         return
     check("closing the main window quits with 0", code, 0)
