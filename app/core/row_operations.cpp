@@ -119,7 +119,10 @@ void App::remove_download(std::uint64_t id, bool with_files) {
     extractq::forget_items(extract_queue, std::span(&id, 1));
     remove_from_service(id);
     if (item->torrent) {
-        if (TorrentControl* control = torrent_control()) control->forget(item->torrent->hash, with_files, item->torrent->folder);
+        if (TorrentControl* control = torrent_control()) {
+            control->forget({.key = item->torrent->hash, .delete_files = with_files, .folder = item->torrent->folder,
+                             .destination = item->dest});
+        }
     } else if (with_files) {
         delete_row_files(*item);
     }

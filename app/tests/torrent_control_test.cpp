@@ -8,6 +8,8 @@
 #include "torrent/tests/engine_peek.h"
 #include "torrent/tests/log_capture.h"
 
+#include <thread>
+
 namespace harvel::app {
 namespace {
 
@@ -111,7 +113,7 @@ TEST(TorrentControl, ForgettingARowWhoseKeptFileIsGoneStillForgetsItInTheSession
     const std::string key = rig.add_on_disk(disk, session);
     ASSERT_FALSE(key.empty());
     fs::remove(kept_torrent_path(rig.torrents, key));
-    rig.control.forget(key, false, disk.folder.path());
+    rig.control.forget({key, false, disk.folder.path(), {}});
     EXPECT_TRUE(eventually([&] { return torrent::engine_keys(*session).empty(); }, 10s));
     EXPECT_TRUE(fs::exists(disk.folder.path() / "disk.bin"));
 }
@@ -151,20 +153,54 @@ TEST(TorrentControl, ForgettingWithFilesAndNoSessionDeletesWhatTheEngineWrote) {
     const fs::path kept = kept_torrent_path(rig.torrents, shared.key);
 
     write_file(kept, shared.metainfo("multi"));
-    rig.control.forget(shared.key, true, clean);
+    rig.control.forget({shared.key, true, clean, {}});
     ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
     EXPECT_FALSE(fs::exists(clean / "multi"));
     EXPECT_FALSE(fs::exists(part_file));
     EXPECT_TRUE(fs::exists(clean / "notes.txt"));
     EXPECT_EQ(rig.control.handles()->slot, nullptr);  // no session started for it
 
+    // Renamed by the user: the row names the torrent's folder as it stands,
+    // and a folder under the torrent's own name is someone else's.
+    const fs::path renamed = rig.folder.path() / "renamed";
+    fs::create_directories(renamed);
+    fs::copy(stuck / "multi", renamed / "Holiday", fs::copy_options::recursive);
+    fs::remove_all(renamed / "Holiday" / "part2.bin");
+    write_file(renamed / "multi" / "part0.bin", "another download's");
+    write_file(kept, shared.metainfo("multi"));
+    rig.control.forget({shared.key, true, renamed, renamed / "Holiday"});
+    ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
+    EXPECT_FALSE(fs::exists(renamed / "Holiday"));
+    EXPECT_TRUE(fs::exists(renamed / "multi" / "part0.bin"));
+
     const torrent::rig::LogCapture log("qrv_torrent");
     write_file(kept, shared.metainfo("multi"));
-    rig.control.forget(shared.key, true, stuck);
+    rig.control.forget({shared.key, true, stuck, {}});
     ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
     EXPECT_FALSE(fs::exists(stuck / "multi" / "part0.bin"));
     EXPECT_TRUE(log.has("torrents: " + (stuck / "multi" / "part2.bin").string() + " could not be deleted: "))
         << log.all();
+}
+
+// A forget asked while a task holds the session waits for it, and the
+// engine, which still runs the torrent, forgets it and deletes its files;
+// the road for no session is not taken beside it.
+TEST(TorrentControl, AForgetWhileATaskHoldsTheSessionWaitsAndForgetsItInTheEngine) {
+    ControlRig rig;
+    const torrent::ops_rig::OnDisk disk({40000});
+    auto session = rig.need();
+    ASSERT_TRUE(session);
+    const std::string key = rig.add_on_disk(disk, session);
+    ASSERT_FALSE(key.empty());
+    {
+        const auto held = rig.control.handles()->slot_lock.try_lock();
+        ASSERT_TRUE(held);
+        rig.control.forget({key, true, disk.folder.path(), {}});
+        std::this_thread::sleep_for(300ms);
+        EXPECT_FALSE(torrent::engine_keys(*session).empty()) << "nothing done while the slot is held";
+    }
+    EXPECT_TRUE(eventually([&] { return torrent::engine_keys(*session).empty(); }, 10s));
+    EXPECT_TRUE(eventually([&] { return !fs::exists(disk.folder.path() / "disk.bin"); }, 10s));
 }
 
 // A finished torrent that did not share left the session at its end: a
@@ -176,7 +212,7 @@ TEST(TorrentControl, ForgettingWithFilesATorrentTheRunningSessionLacksDeletesIts
     ASSERT_TRUE(session);
     const fs::path kept = kept_torrent_path(rig.torrents, disk.key);
     write_file(kept, disk.metainfo);
-    rig.control.forget(disk.key, true, disk.folder.path());
+    rig.control.forget({disk.key, true, disk.folder.path(), {}});
     ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
     EXPECT_FALSE(fs::exists(disk.folder.path() / "disk.bin"));
     EXPECT_TRUE(fs::exists(disk.folder.path() / "disk.bin.torrent")) << "not one of its files";

@@ -26,11 +26,6 @@ struct ActionRun {
 Outcome failed(std::string text) { return ActionFailed{std::move(text)}; }
 Outcome failed(const torrent::TorrentError& error) { return ActionFailed{errors::torrent_error_text(error)}; }
 
-asio::awaitable<torrent::SharedSession> running_session(torrent::SessionHandles& handles) {
-    const auto guard = co_await handles.slot_lock.lock();
-    co_return handles.slot;
-}
-
 asio::awaitable<std::expected<std::string, std::string>> kept_bytes(const ActionRun& run) {
     if (!run.torrents_folder) co_return std::unexpected(i18n::tr("no data folder"));
     auto reading = [kept = kept_torrent_path(*run.torrents_folder, run.row_torrent.hash)] { return torrent::read_whole_file(kept); };
@@ -63,7 +58,7 @@ asio::awaitable<Outcome> recheck(ActionRun& run) {
 }
 
 asio::awaitable<Outcome> reannounce(ActionRun& run) {
-    const auto session = co_await running_session(*run.handles);
+    const auto session = co_await torrent::running_torrent_session(*run.handles);
     if (!session || !torrent::has_torrent(*session, run.row_torrent.hash)) co_return ActionDone{};
     if (auto refused = torrent::reannounce_in_engine(*session, run.row_torrent.hash)) co_return failed(*refused);
     co_return ActionDone{};
@@ -82,7 +77,7 @@ asio::awaitable<Outcome> add_trackers(ActionRun& run, const torrent::AddTrackers
     };
     const auto saved = co_await engine::run_blocking(std::move(saving));
     if (!saved) co_return failed(saved.error().text);
-    const auto session = co_await running_session(*run.handles);
+    const auto session = co_await torrent::running_torrent_session(*run.handles);
     if (session && torrent::has_torrent(*session, run.row_torrent.hash)) {
         if (auto refused = co_await torrent::relist_torrent(session, run.row_torrent.hash, *merged, false)) co_return failed(*refused);
     }
@@ -90,7 +85,7 @@ asio::awaitable<Outcome> add_trackers(ActionRun& run, const torrent::AddTrackers
 }
 
 asio::awaitable<Outcome> choose_files(ActionRun& run, const torrent::ChooseFiles& choice) {
-    const auto session = co_await running_session(*run.handles);
+    const auto session = co_await torrent::running_torrent_session(*run.handles);
     if (!session) co_return ActionDone{};  // the row's new choice is used when it starts
     if (torrent::has_torrent(*session, run.row_torrent.hash)) {
         const auto finished = torrent::choose_files_in_engine(*session, run.row_torrent.hash, choice.files);

@@ -125,9 +125,8 @@ void TorrentControl::apply_keep_sharing(torrent::ListedKeys listed, std::vector<
                    asio::detached);
 }
 
-void TorrentControl::forget(const std::string& key, bool delete_files, const fs::path& folder) {
-    asio::co_spawn(handles_->executor, forget_task(session(), key, delete_files, folder, torrents_folder_),
-                   asio::detached);
+void TorrentControl::forget(TorrentRemoval removal) {
+    asio::co_spawn(handles_->executor, forget_task(handles_, std::move(removal), torrents_folder_), asio::detached);
 }
 
 void TorrentControl::stop_session(std::chrono::milliseconds limit) {

@@ -19,6 +19,7 @@
 
 #include "app/torrents/kept_torrents.h"
 #include "app/torrents/torrent_rename.h"
+#include "app/torrents/torrent_tasks.h"
 #include "torrent/session/torrent_session.h"
 
 namespace harvel::app {
@@ -52,7 +53,7 @@ public:
     // The torrent forgotten with its renames and kept .torrent file; its
     // files deleted when asked, by the engine or, with no session, as the
     // engine would.
-    void forget(const std::string& key, bool delete_files, const std::filesystem::path& folder);
+    void forget(TorrentRemoval removal);
 
     // Out of the running session, its files, renames and kept .torrent
     // left as they are; paused in it. Nothing without a session.

@@ -19,12 +19,6 @@ namespace {
 constexpr int rename_attempts = 6;
 constexpr std::chrono::milliseconds between_attempts{40};
 
-// The running session, if any, without starting one.
-asio::awaitable<torrent::SharedSession> running_session(torrent::SessionHandles& handles) {
-    const auto guard = co_await handles.slot_lock.lock();
-    co_return handles.slot;
-}
-
 // A taken name moves on to the next numbered one inside the step; any other
 // failure (a file still busy) is tried again.
 asio::awaitable<std::expected<fs::path, i18n::IoError>> rename_on_disk(TorrentRename& rename) {
@@ -88,7 +82,7 @@ asio::awaitable<void> rename_task(std::shared_ptr<torrent::SessionHandles> handl
             outcome.error = started.error();
         }
     } else {
-        session = co_await running_session(*handles);
+        session = co_await torrent::running_torrent_session(*handles);
     }
 
     std::optional<torrent::TakenTorrent> taken;

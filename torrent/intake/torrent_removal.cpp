@@ -36,9 +36,10 @@ void remove_empty_folders(std::vector<fs::path> folders, const fs::path& chosen)
 
 fs::path part_file_path(const std::string& key, const fs::path& chosen) { return chosen / ("." + key + ".parts"); }
 
-std::vector<NotDeleted> delete_torrent_files(const TorrentInfo& info, const fs::path& chosen) {
+std::vector<NotDeleted> delete_torrent_files(const TorrentInfo& info, const fs::path& chosen,
+                                             const std::optional<fs::path>& own_folder) {
     std::vector<NotDeleted> failed;
-    const fs::path root = torrent_target_folder(info, chosen);
+    const fs::path root = own_folder ? *own_folder : torrent_target_folder(info, chosen);
     std::vector<fs::path> folders;
     for (const TorrentFile& file : info.files) {
         if (file.padding) continue;  // never on disk

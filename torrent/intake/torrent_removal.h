@@ -4,6 +4,7 @@
 // part file, then the folders that are left empty.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct NotDeleted {
 std::filesystem::path part_file_path(const std::string& key, const std::filesystem::path& chosen);
 
 // Only paths that lie inside `chosen` are touched; a file already gone is
-// no failure.
-std::vector<NotDeleted> delete_torrent_files(const TorrentInfo& info, const std::filesystem::path& chosen);
+// no failure. `root`, when given, is the torrent's own folder as it stands
+// (renamed), in place of the one its name gives.
+std::vector<NotDeleted> delete_torrent_files(const TorrentInfo& info, const std::filesystem::path& chosen,
+                                             const std::optional<std::filesystem::path>& root = std::nullopt);
 
 }  // namespace harvel::torrent

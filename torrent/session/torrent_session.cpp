@@ -35,6 +35,11 @@ asio::awaitable<void> keep_resume_data(std::weak_ptr<TorrentSession> weak, std::
 
 }  // namespace
 
+asio::awaitable<SharedSession> running_torrent_session(SessionHandles& handles) {
+    const auto guard = co_await handles.slot_lock.lock();
+    co_return handles.slot;
+}
+
 asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session(SessionHandles& handles,
                                                                                  ListedKeys listed) {
     const auto guard = co_await handles.slot_lock.lock();

@@ -45,6 +45,10 @@ struct SessionHandles {
     std::chrono::milliseconds resume_every{std::chrono::seconds(30)};
 };
 
+// The running session, if any, without starting one: waits while a task
+// holds the slot, so a session that task starts or stops is seen as it is.
+asio::awaitable<SharedSession> running_torrent_session(SessionHandles& handles);
+
 // The running session, or a new one; the error is for the user. The
 // engine is made and the kept torrents restored on the blocking pool.
 asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session(SessionHandles& handles,
