@@ -50,16 +50,15 @@ engine::Request bearer_get(const Url& base, std::string_view path, std::string_v
 }
 
 // The client's token, then one GET with it, paced as the client's service.
-asio::awaitable<Outcome<ServiceAnswer>> signed_get(std::shared_ptr<ServiceClient> client, Url url) {
+template <class T>
+asio::awaitable<Outcome<T>> signed_get(std::shared_ptr<ServiceClient> client, Url url, FrameReader<T> read) {
     auto signing = service_sign_in(client, std::nullopt);
     Outcome<std::string> token = co_await std::move(signing);
     if (!token) co_return std::unexpected(std::move(token.error()));
     engine::Request request = service_get(std::move(url));
     bearer_auth(request, *token);
-    auto calling = service_call(std::move(request), client->context(), client->account().kind);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return *std::move(answer);
+    auto calling = checked_call(std::move(request), client->context(), client->account().kind, read);
+    co_return co_await std::move(calling);
 }
 
 asio::awaitable<Outcome<AccountInfo>> realdebrid_info(std::shared_ptr<ServiceClient> client) {
@@ -83,12 +82,9 @@ asio::awaitable<Outcome<AccountInfo>> realdebrid_info(std::shared_ptr<ServiceCli
 }
 
 asio::awaitable<Outcome<AccountInfo>> alldebrid_info(std::shared_ptr<ServiceClient> client) {
-    auto asking =
-        signed_get(client, service_url(client->context()->endpoints().alldebrid, "v4/user"));
-    Outcome<ServiceAnswer> answer = co_await std::move(asking);
-    if (!answer) co_return std::unexpected(std::move(answer.error()));
-    auto data = alldebrid::alldebrid_answer_check<alldebrid::UserData>(answer->status, answer->body,
-                                                                       answer->wait());
+    auto asking = signed_get(client, service_url(client->context()->endpoints().alldebrid, "v4/user"),
+                             &alldebrid::alldebrid_answer_check<alldebrid::UserData>);
+    Outcome<alldebrid::UserData> data = co_await std::move(asking);
     if (!data) co_return std::unexpected(std::move(data.error()));
     const alldebrid::User& user = data->user;
     const std::int64_t left = user.premiumUntil - unix_now_secs();
@@ -98,12 +94,9 @@ asio::awaitable<Outcome<AccountInfo>> alldebrid_info(std::shared_ptr<ServiceClie
 }
 
 asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceClient> client) {
-    auto asking =
-        signed_get(client, service_url(client->context()->endpoints().premiumize, "account/info"));
-    Outcome<ServiceAnswer> answer = co_await std::move(asking);
-    if (!answer) co_return std::unexpected(std::move(answer.error()));
-    auto account = premiumize::premiumize_answer_check<premiumize::Account>(
-        answer->status, answer->body, answer->wait());
+    auto asking = signed_get(client, service_url(client->context()->endpoints().premiumize, "account/info"),
+                             &premiumize::premiumize_answer_check<premiumize::Account>);
+    Outcome<premiumize::Account> account = co_await std::move(asking);
     if (!account) co_return std::unexpected(std::move(account.error()));
     AccountInfo info{.user = premiumize::premiumize_id_text(account->customer_id).value_or(""),
                      .premium_left = std::nullopt,
@@ -116,10 +109,9 @@ asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceCli
 }
 
 asio::awaitable<Outcome<AccountInfo>> torbox_info(std::shared_ptr<ServiceClient> client) {
-    auto asking = signed_get(client, torbox::torbox_url(client->context()->endpoints(), "user/me"));
-    Outcome<ServiceAnswer> answer = co_await std::move(asking);
-    if (!answer) co_return std::unexpected(std::move(answer.error()));
-    auto data = torbox::torbox_answer_check(answer->status, answer->body, answer->wait());
+    auto asking = signed_get(client, torbox::torbox_url(client->context()->endpoints(), "user/me"),
+                             &torbox::torbox_answer_check);
+    Outcome<JsonValue> data = co_await std::move(asking);
     if (!data) co_return std::unexpected(std::move(data.error()));
     auto user = torbox::torbox_read_data<torbox::User>(*data);
     if (!user) co_return std::unexpected(std::move(user.error()));
@@ -161,7 +153,8 @@ asio::awaitable<Outcome<AccountInfo>> megadebrid_key_info(std::shared_ptr<Servic
 asio::awaitable<Outcome<realdebrid::User>> realdebrid_user(std::shared_ptr<ServiceContext> context,
                                                            std::string token) {
     engine::Request request = bearer_get(context->endpoints().realdebrid_rest, "user", token);
-    auto asking = realdebrid_json<realdebrid::User>(std::move(request), std::move(context));
+    auto asking = checked_call(std::move(request), std::move(context), ServiceKind::RealDebrid,
+                               &realdebrid::realdebrid_answer<realdebrid::User>);
     co_return co_await std::move(asking);
 }
 
@@ -169,11 +162,9 @@ asio::awaitable<Outcome<void>> megadebrid_user_history(std::shared_ptr<ServiceCo
                                                        std::string token) {
     engine::Request request = megadebrid::megadebrid_request(
         context->endpoints(), "getUserHistory", {{"token", std::move(token)}, {"limit", "1"}});
-    auto calling = service_call(std::move(request), context, ServiceKind::MegaDebrid);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    auto checked = megadebrid::megadebrid_answer_check<JsonValue>(answer->status, answer->body,
-                                                                  answer->wait());
+    auto calling = checked_call(std::move(request), context, ServiceKind::MegaDebrid,
+                                &megadebrid::megadebrid_answer_check<JsonValue>);
+    Outcome<JsonValue> checked = co_await std::move(calling);
     if (!checked) co_return std::unexpected(std::move(checked.error()));
     co_return Outcome<void>{};
 }

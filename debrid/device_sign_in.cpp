@@ -44,7 +44,8 @@ asio::awaitable<Outcome<DeviceSignIn>> realdebrid_start(std::shared_ptr<ServiceC
     engine::Request request =
         service_get(service_url(context->endpoints().realdebrid_oauth, "device/code",
                                 {{"client_id", client_id()}, {"new_credentials", "yes"}}));
-    auto asking = realdebrid_json<realdebrid::DeviceCode>(std::move(request), context);
+    auto asking = checked_call(std::move(request), context, ServiceKind::RealDebrid,
+                               &realdebrid::realdebrid_answer<realdebrid::DeviceCode>);
     Outcome<realdebrid::DeviceCode> answer = co_await std::move(asking);
     if (!answer) co_return std::unexpected(std::move(answer.error()));
     co_return DeviceSignIn{
@@ -57,13 +58,9 @@ asio::awaitable<Outcome<DeviceSignIn>> realdebrid_start(std::shared_ptr<ServiceC
 }
 
 asio::awaitable<Outcome<DeviceSignIn>> alldebrid_start(std::shared_ptr<ServiceContext> context) {
-    auto calling =
-        service_call(service_get(service_url(context->endpoints().alldebrid, "v4.1/pin/get")),
-                     context, ServiceKind::AllDebrid);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    auto pin = alldebrid::alldebrid_answer_check<alldebrid::Pin>(answer->status, answer->body,
-                                                                 answer->wait());
+    auto calling = checked_call(service_get(service_url(context->endpoints().alldebrid, "v4.1/pin/get")), context,
+                                ServiceKind::AllDebrid, &alldebrid::alldebrid_answer_check<alldebrid::Pin>);
+    Outcome<alldebrid::Pin> pin = co_await std::move(calling);
     if (!pin) co_return std::unexpected(std::move(pin.error()));
     co_return DeviceSignIn{
         .code = pin->pin,
@@ -84,7 +81,7 @@ std::chrono::seconds torbox_life(const std::optional<std::string>& expires_at) {
 asio::awaitable<Outcome<DeviceSignIn>> torbox_start(std::shared_ptr<ServiceContext> context) {
     engine::Request request = service_get(
         service_url(context->endpoints().torbox, "user/auth/device/start", {{"app", "Harvel"}}));
-    auto calling = torbox_call(std::move(request), context);
+    auto calling = checked_call(std::move(request), context, ServiceKind::TorBox, &torbox::torbox_answer_check);
     Outcome<JsonValue> data = co_await std::move(calling);
     if (!data) co_return std::unexpected(std::move(data.error()));
     auto code = torbox::torbox_read_data<torbox::DeviceCode>(*data);
@@ -107,7 +104,8 @@ asio::awaitable<PollOutcome> realdebrid_poll(std::shared_ptr<ServiceContext> con
     const Url& oauth = context->endpoints().realdebrid_oauth;
     engine::Request asked = service_get(service_url(
         oauth, "device/credentials", {{"client_id", client_id()}, {"code", poll.device_code}}));
-    auto asking = realdebrid_json<realdebrid::DeviceCredentials>(std::move(asked), context);
+    auto asking = checked_call(std::move(asked), context, ServiceKind::RealDebrid,
+                               &realdebrid::realdebrid_answer<realdebrid::DeviceCredentials>);
     Outcome<realdebrid::DeviceCredentials> pair = co_await std::move(asking);
     if (!pair) {
         const auto* error = std::get_if<DebridError>(&pair.error());
@@ -120,7 +118,8 @@ asio::awaitable<PollOutcome> realdebrid_poll(std::shared_ptr<ServiceContext> con
                                       {"client_secret", pair->client_secret},
                                       {"code", poll.device_code},
                                       {"grant_type", std::string(realdebrid::device_grant_type)}});
-    auto buying = realdebrid_json<realdebrid::Token>(std::move(token_request), context);
+    auto buying = checked_call(std::move(token_request), context, ServiceKind::RealDebrid,
+                               &realdebrid::realdebrid_answer<realdebrid::Token>);
     Outcome<realdebrid::Token> token = co_await std::move(buying);
     if (!token) co_return std::unexpected(std::move(token.error()));
     co_return std::optional<Credential>(model::OauthCredential{std::move(pair->client_id),
@@ -132,36 +131,34 @@ asio::awaitable<PollOutcome> alldebrid_poll(std::shared_ptr<ServiceContext> cont
                                             AllDebridPoll poll) {
     engine::Request request = post_form(service_url(context->endpoints().alldebrid, "v4/pin/check"),
                                         {{"check", poll.check}, {"pin", poll.pin}});
-    auto calling = service_call(std::move(request), context, ServiceKind::AllDebrid);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    auto checked = alldebrid::alldebrid_answer_check<alldebrid::PinCheck>(
-        answer->status, answer->body, answer->wait());
+    auto calling = checked_call(std::move(request), context, ServiceKind::AllDebrid,
+                                &alldebrid::alldebrid_answer_check<alldebrid::PinCheck>);
+    Outcome<alldebrid::PinCheck> checked = co_await std::move(calling);
     if (!checked) co_return std::unexpected(std::move(checked.error()));
     if (!checked->activated || !checked->apikey || checked->apikey->empty())
         co_return std::optional<Credential>();
     co_return std::optional<Credential>(model::TokenCredential{std::move(*checked->apikey)});
 }
 
+// The code decides before the status: an unapproved code comes as 400.
+PollOutcome read_torbox_device_token(std::uint16_t status, std::string_view body, RetryWait wait) {
+    if (const auto envelope = read_answer<torbox::Envelope>(body); envelope && envelope->error) {
+        if (*envelope->error == "DEVICE_CODE_NOT_USED") return std::optional<Credential>();
+        if (*envelope->error == "ITEM_NOT_FOUND") return fail(other_error("the code expired: sign in again"));
+    }
+    auto data = torbox::torbox_answer_check(status, body, wait);
+    if (!data) return std::unexpected(std::move(data.error()));
+    auto token = torbox::torbox_read_data<torbox::Token>(*data);
+    if (!token) return std::unexpected(std::move(token.error()));
+    return std::optional<Credential>(model::TokenCredential{std::move(token->access_token)});
+}
+
 asio::awaitable<PollOutcome> torbox_poll(std::shared_ptr<ServiceContext> context, TorBoxPoll poll) {
     const nlohmann::json body{{"device_code", poll.device_code}};
     engine::Request request =
         post_json(torbox::torbox_url(context->endpoints(), "user/auth/device/token"), body.dump());
-    auto calling = service_call(std::move(request), context, ServiceKind::TorBox);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    // The code decides before the status: an unapproved code comes as 400.
-    if (const auto envelope = read_answer<torbox::Envelope>(answer->body);
-        envelope && envelope->error) {
-        if (*envelope->error == "DEVICE_CODE_NOT_USED") co_return std::optional<Credential>();
-        if (*envelope->error == "ITEM_NOT_FOUND")
-            co_return fail(other_error("the code expired: sign in again"));
-    }
-    auto data = torbox::torbox_answer_check(answer->status, answer->body, answer->wait());
-    if (!data) co_return std::unexpected(std::move(data.error()));
-    auto token = torbox::torbox_read_data<torbox::Token>(*data);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    co_return std::optional<Credential>(model::TokenCredential{std::move(token->access_token)});
+    auto calling = checked_call(std::move(request), context, ServiceKind::TorBox, &read_torbox_device_token);
+    co_return co_await std::move(calling);
 }
 
 }  // namespace

@@ -42,19 +42,22 @@ namespace {
 using Hosts = std::vector<std::string>;
 
 asio::awaitable<Outcome<Hosts>> send_and_read(engine::Request request, const std::shared_ptr<ServiceClient>& client,
-                                             Outcome<Hosts> (*read)(std::uint16_t, std::string_view, RetryWait)) {
-    auto calling = service_call(std::move(request), client->context(), client->account().kind, {},
+                                             FrameReader<Hosts> read) {
+    auto calling = checked_call(std::move(request), client->context(), client->account().kind, read, {},
                                 host_list_time_limit);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return read(answer->status, answer->body, answer->wait());
+    co_return co_await std::move(calling);
+}
+
+// TorBox's frame, then its data as hosters.
+Outcome<Hosts> read_torbox_hosts(std::uint16_t status, std::string_view body, RetryWait wait) {
+    Outcome<JsonValue> data = torbox::torbox_answer_check(status, body, wait);
+    if (!data) return std::unexpected(std::move(data.error()));
+    return read_torbox_hosters(*data);
 }
 
 asio::awaitable<Outcome<Hosts>> realdebrid_hosts(std::shared_ptr<ServiceClient> client) {
-    const auto& context = client->context();
-    auto asking = realdebrid_json<Hosts>(service_get(service_url(context->endpoints().realdebrid_rest, "hosts/domains")),
-                                         context, {}, host_list_time_limit);
-    co_return co_await std::move(asking);
+    engine::Request request = service_get(service_url(client->context()->endpoints().realdebrid_rest, "hosts/domains"));
+    co_return co_await send_and_read(std::move(request), client, &realdebrid::realdebrid_answer<Hosts>);
 }
 
 asio::awaitable<Outcome<Hosts>> premiumize_hosts(std::shared_ptr<ServiceClient> client) {
@@ -67,14 +70,8 @@ asio::awaitable<Outcome<Hosts>> premiumize_hosts(std::shared_ptr<ServiceClient> 
 }
 
 asio::awaitable<Outcome<Hosts>> torbox_hosts(std::shared_ptr<ServiceClient> client) {
-    const auto& context = client->context();
-    auto calling = service_call(service_get(torbox::torbox_url(context->endpoints(), "webdl/hosters")), context,
-                                ServiceKind::TorBox, {}, host_list_time_limit);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    Outcome<JsonValue> data = torbox::torbox_answer_check(answer->status, answer->body, answer->wait());
-    if (!data) co_return std::unexpected(std::move(data.error()));
-    co_return read_torbox_hosters(*data);
+    engine::Request request = service_get(torbox::torbox_url(client->context()->endpoints(), "webdl/hosters"));
+    co_return co_await send_and_read(std::move(request), client, &read_torbox_hosts);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct HostListFailure {
 };
 
 // The answers' readers, each service's list as the matching takes it
-// (Real-Debrid's is a plain array of texts, read by realdebrid_json).
+// (Real-Debrid's is a plain array of texts, read by its record reader).
 Outcome<std::vector<std::string>> read_alldebrid_domains(std::uint16_t status, std::string_view body,
                                                          RetryWait wait);
 Outcome<std::vector<std::string>> read_premiumize_services(std::uint16_t status, std::string_view body,

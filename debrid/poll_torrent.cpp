@@ -51,11 +51,9 @@ asio::awaitable<Outcome<T>> alldebrid_ask(const Asking& asking, std::string_view
                                           FormPairs pairs) {
     engine::Request request = post_form(service_url(asking.endpoints().alldebrid, path), pairs);
     bearer_auth(request, asking.token);
-    auto calling = service_call(std::move(request), asking.client->context(),
-                                ServiceKind::AllDebrid, asking.stop);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return alldebrid::alldebrid_answer_check<T>(answer->status, answer->body, answer->wait());
+    auto calling = checked_call(std::move(request), asking.client->context(), ServiceKind::AllDebrid,
+                                &alldebrid::alldebrid_answer_check<T>, asking.stop);
+    co_return co_await std::move(calling);
 }
 
 template <class T>
@@ -63,11 +61,9 @@ asio::awaitable<Outcome<T>> premiumize_ask(const Asking& asking, std::string_vie
                                            FormPairs query) {
     engine::Request request = service_get(service_url(asking.endpoints().premiumize, path, query));
     bearer_auth(request, asking.token);
-    auto calling = service_call(std::move(request), asking.client->context(),
-                                ServiceKind::Premiumize, asking.stop);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return premiumize::premiumize_answer_check<T>(answer->status, answer->body, answer->wait());
+    auto calling = checked_call(std::move(request), asking.client->context(), ServiceKind::Premiumize,
+                                &premiumize::premiumize_answer_check<T>, asking.stop);
+    co_return co_await std::move(calling);
 }
 
 asio::awaitable<Outcome<JsonValue>> torbox_ask(const Asking& asking, std::string_view path,
@@ -75,7 +71,8 @@ asio::awaitable<Outcome<JsonValue>> torbox_ask(const Asking& asking, std::string
     engine::Request request =
         service_get(engine::with_query_pairs(torbox::torbox_url(asking.endpoints(), path), query));
     if (authorized) bearer_auth(request, asking.token);
-    auto pending = torbox_call(std::move(request), asking.client->context(), asking.stop);
+    auto pending = checked_call(std::move(request), asking.client->context(), ServiceKind::TorBox,
+                                &torbox::torbox_answer_check, asking.stop);
     co_return co_await std::move(pending);
 }
 

@@ -87,4 +87,9 @@ Failure realdebrid_answer_check(std::uint16_t status, std::string_view body, Ret
     return other_error("HTTP " + std::to_string(status));
 }
 
+Outcome<void> realdebrid_no_content(std::uint16_t status, std::string_view body, RetryWait wait) {
+    if (status < 200 || status > 299) return std::unexpected(realdebrid_answer_check(status, body, wait));
+    return {};
+}
+
 }  // namespace harvel::debrid::realdebrid

@@ -99,6 +99,9 @@ Outcome<T> realdebrid_answer(std::uint16_t status, std::string_view body, RetryW
     return *std::move(record);
 }
 
+// An answer whose body is not looked at: nothing from 200 to 299.
+Outcome<void> realdebrid_no_content(std::uint16_t status, std::string_view body, RetryWait wait);
+
 }  // namespace harvel::debrid::realdebrid
 
 namespace harvel::json {

@@ -32,7 +32,8 @@ asio::awaitable<Outcome<std::string>> add_once(const UnlockCall& call) {
         call,
         post_form(service_url(rest_base(call), "torrents/addMagnet"), {{"magnet", call.link}}));
     auto sending =
-        realdebrid_json<realdebrid::Added>(std::move(request), call.client->context(), call.stop);
+        checked_call(std::move(request), call.client->context(), ServiceKind::RealDebrid,
+                     &realdebrid::realdebrid_answer<realdebrid::Added>, call.stop);
     Outcome<realdebrid::Added> added = co_await std::move(sending);
     if (!added) co_return std::unexpected(std::move(added.error()));
     co_return std::move(added->id);
@@ -44,7 +45,8 @@ asio::awaitable<Outcome<void>> delete_once(const UnlockCall& call) {
     engine::Request request =
         rest_request(call, service_delete(service_url(rest_base(call), "torrents/delete/" + *id)));
     auto pending =
-        realdebrid_call_no_content(std::move(request), call.client->context(), call.stop);
+        checked_call(std::move(request), call.client->context(), ServiceKind::RealDebrid,
+                     &realdebrid::realdebrid_no_content, call.stop);
     co_return co_await std::move(pending);
 }
 
@@ -89,14 +91,15 @@ asio::awaitable<Outcome<TransferStep>> realdebrid_torrent_info(
     const Url& base = context->endpoints().realdebrid_rest;
     engine::Request ask = service_get(service_url(base, "torrents/info/" + *checked));
     bearer_auth(ask, token);
-    auto asking = realdebrid_json<realdebrid::RdInfo>(std::move(ask), context, stop);
+    auto asking = checked_call(std::move(ask), context, ServiceKind::RealDebrid,
+                               &realdebrid::realdebrid_answer<realdebrid::RdInfo>, stop);
     Outcome<realdebrid::RdInfo> info = co_await std::move(asking);
     if (!info) co_return std::unexpected(std::move(info.error()));
     if (info->status != "waiting_files_selection") co_return realdebrid_info_step(*info);
     engine::Request choose =
         post_form(service_url(base, "torrents/selectFiles/" + *checked), {{"files", "all"}});
     bearer_auth(choose, token);
-    auto choosing = realdebrid_call_no_content(std::move(choose), context, stop);
+    auto choosing = checked_call(std::move(choose), context, ServiceKind::RealDebrid, &realdebrid::realdebrid_no_content, stop);
     Outcome<void> chosen = co_await std::move(choosing);
     if (!chosen) co_return std::unexpected(std::move(chosen.error()));
     co_return InProgress{.status = "files chosen", .fraction = 0.0F};

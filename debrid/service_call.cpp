@@ -15,7 +15,6 @@
 
 #include "debrid/clock_wait.h"
 #include "i18n/text_pieces.h"
-#include "debrid/torbox.h"
 
 namespace harvel::debrid {
 
@@ -127,37 +126,6 @@ asio::awaitable<CallResult> service_call(engine::Request request, std::shared_pt
     CallResult result = co_await std::move(exchanging);
     if (result && result->status == 429) note_rate_limit(*context, kind, too_many_requests(result->wait()));
     co_return result;
-}
-
-asio::awaitable<Outcome<std::string>> realdebrid_body(engine::Request request,
-                                                      std::shared_ptr<ServiceContext> context,
-                                                      CancellationToken stop, std::chrono::seconds time_limit) {
-    auto calling = service_call(std::move(request), context, ServiceKind::RealDebrid, std::move(stop), time_limit);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    if (answer->status < 200 || answer->status > 299) {
-        Failure failure = realdebrid::realdebrid_answer_check(answer->status, answer->body, answer->wait());
-        note_rate_limit(*context, ServiceKind::RealDebrid, failure);
-        co_return std::unexpected(std::move(failure));
-    }
-    co_return std::move(answer->body);
-}
-
-asio::awaitable<Outcome<void>> realdebrid_call_no_content(engine::Request request,
-                                                          std::shared_ptr<ServiceContext> context,
-                                                          CancellationToken stop) {
-    auto calling = realdebrid_body(std::move(request), std::move(context), std::move(stop));
-    Outcome<std::string> body = co_await std::move(calling);
-    if (!body) co_return std::unexpected(std::move(body.error()));
-    co_return Outcome<void>{};
-}
-
-asio::awaitable<Outcome<JsonValue>> torbox_call(engine::Request request, std::shared_ptr<ServiceContext> context,
-                                                CancellationToken stop) {
-    auto calling = service_call(std::move(request), std::move(context), ServiceKind::TorBox, std::move(stop));
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return torbox::torbox_answer_check(answer->status, answer->body, answer->wait());
 }
 
 }  // namespace harvel::debrid

@@ -17,8 +17,7 @@
 
 #include "debrid/context.h"
 #include "debrid/outcome.h"
-#include "debrid/read_answer.h"
-#include "debrid/realdebrid.h"
+#include "debrid/services.h"
 #include "engine/async/cancellation.h"
 
 namespace harvel::debrid {
@@ -50,31 +49,24 @@ asio::awaitable<CallResult> service_call(engine::Request request, std::shared_pt
                                          ServiceKind kind, engine::CancellationToken stop = {},
                                          std::chrono::seconds time_limit = request_time_limit);
 
-// Real-Debrid's answers judged: a status outside 200 to 299 is the answer
-// check's failure (noted for pacing); else the body as the record.
-asio::awaitable<Outcome<std::string>> realdebrid_body(engine::Request request,
-                                                      std::shared_ptr<ServiceContext> context,
-                                                      engine::CancellationToken stop,
-                                                      std::chrono::seconds time_limit = request_time_limit);
-
+// A service's answer frame read: the wanted value out of the status, the
+// body and the wait, or the failure the frame names.
 template <class T>
-asio::awaitable<Outcome<T>> realdebrid_json(engine::Request request, std::shared_ptr<ServiceContext> context,
-                                            engine::CancellationToken stop = {},
-                                            std::chrono::seconds time_limit = request_time_limit) {
-    auto sending = realdebrid_body(std::move(request), std::move(context), std::move(stop), time_limit);
-    Outcome<std::string> body = co_await std::move(sending);
-    if (!body) co_return std::unexpected(std::move(body.error()));
-    auto record = read_answer<T>(*body);
-    if (!record) co_return unreadable_answer();
-    co_return *std::move(record);
+using FrameReader = Outcome<T> (*)(std::uint16_t status, std::string_view body, RetryWait wait);
+
+// service_call, then the service's frame reader on its answer. A service
+// that paces on its answers' words is paused by a too-many-requests
+// failure the reader names, not only by a 429.
+template <class T>
+asio::awaitable<Outcome<T>> checked_call(engine::Request request, std::shared_ptr<ServiceContext> context,
+                                         ServiceKind kind, FrameReader<T> read, engine::CancellationToken stop = {},
+                                         std::chrono::seconds time_limit = request_time_limit) {
+    auto calling = service_call(std::move(request), context, kind, std::move(stop), time_limit);
+    CallResult answer = co_await std::move(calling);
+    if (!answer) co_return fail(std::move(answer.error()));
+    Outcome<T> checked = read(answer->status, answer->body, answer->wait());
+    if (!checked && service_traits(kind).paces_on_answer) note_rate_limit(*context, kind, checked.error());
+    co_return checked;
 }
-
-asio::awaitable<Outcome<void>> realdebrid_call_no_content(engine::Request request,
-                                                          std::shared_ptr<ServiceContext> context,
-                                                          engine::CancellationToken stop = {});
-
-// TorBox's answer: service_call, then its envelope's data.
-asio::awaitable<Outcome<JsonValue>> torbox_call(engine::Request request, std::shared_ptr<ServiceContext> context,
-                                                engine::CancellationToken stop = {});
 
 }  // namespace harvel::debrid

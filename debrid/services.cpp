@@ -7,7 +7,7 @@ namespace harvel::debrid {
 namespace {
 
 constexpr std::array<ServiceTraits, service_count> traits{{
-    {true, 120, "real-debrid.com", "https://real-debrid.com/apitoken"},
+    {true, 120, "real-debrid.com", "https://real-debrid.com/apitoken", true},
     {true, 300, "alldebrid.com", "https://alldebrid.com/apikeys/"},
     {true, 60, "premiumize.me", "https://www.premiumize.me/account"},
     {true, 120, "torbox.app", "https://torbox.app/settings"},

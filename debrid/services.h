@@ -30,6 +30,9 @@ struct ServiceTraits {
     std::string_view web_domain;
     // Where a signed-in user finds the token the program asks for.
     std::string_view token_page;
+    // Whether a too-many-requests failure its answer names pauses it, not
+    // only a 429.
+    bool paces_on_answer = false;
 };
 
 const ServiceTraits& service_traits(ServiceKind kind);

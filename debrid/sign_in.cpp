@@ -33,7 +33,8 @@ asio::awaitable<Outcome<std::string>> oauth_token(std::shared_ptr<ServiceClient>
                                          {"client_secret", credential.client_secret},
                                          {"code", credential.refresh_token},
                                          {"grant_type", std::string(realdebrid::device_grant_type)}});
-    auto asking = realdebrid_json<realdebrid::Token>(std::move(request), context, std::move(stop));
+    auto asking = checked_call(std::move(request), context, ServiceKind::RealDebrid,
+                               &realdebrid::realdebrid_answer<realdebrid::Token>, std::move(stop));
     Outcome<realdebrid::Token> token = co_await std::move(asking);
     if (!token) co_return std::unexpected(std::move(token.error()));
     cached = CachedToken{token->access_token, context->clock()->now() + realdebrid_token_life(token->expires_in)};
@@ -50,11 +51,9 @@ asio::awaitable<Outcome<std::string>> login_token(std::shared_ptr<ServiceClient>
     if (still_good(cached, stale)) co_return cached->token;
     engine::Request request = megadebrid::megadebrid_request(
         context->endpoints(), "connectUser", {{"login", credential.user}, {"password", credential.password}});
-    auto calling = service_call(std::move(request), context, ServiceKind::MegaDebrid, std::move(stop));
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    auto connected =
-        megadebrid::megadebrid_answer_check<megadebrid::Connected>(answer->status, answer->body, answer->wait());
+    auto calling = checked_call(std::move(request), context, ServiceKind::MegaDebrid,
+                                &megadebrid::megadebrid_answer_check<megadebrid::Connected>, std::move(stop));
+    Outcome<megadebrid::Connected> connected = co_await std::move(calling);
     if (!connected) co_return std::unexpected(std::move(connected.error()));
     cached = CachedToken{connected->token, context->clock()->now()};
     client->set_account_details({connected->vip_end, connected->email});

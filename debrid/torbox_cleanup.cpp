@@ -34,7 +34,7 @@ asio::awaitable<std::optional<Failure>> forget_torbox_link(AccountRegistry regis
     engine::Request listing = service_get(
         engine::with_query_pairs(torbox::torbox_url(context->endpoints(), "webdl/mylist"), {{"bypass_cache", "true"}}));
     bearer_auth(listing, *token);
-    auto asking = torbox_call(std::move(listing), context);
+    auto asking = checked_call(std::move(listing), context, ServiceKind::TorBox, &torbox::torbox_answer_check);
     Outcome<JsonValue> data = co_await std::move(asking);
     if (!data) {
         const auto* error = std::get_if<DebridError>(&data.error());
@@ -52,7 +52,7 @@ asio::awaitable<std::optional<Failure>> forget_torbox_link(AccountRegistry regis
         engine::Request deleting =
             post_json(torbox::torbox_url(context->endpoints(), "webdl/controlwebdownload"), body.dump());
         bearer_auth(deleting, *token);
-        auto sending = torbox_call(std::move(deleting), context);
+        auto sending = checked_call(std::move(deleting), context, ServiceKind::TorBox, &torbox::torbox_answer_check);
         Outcome<JsonValue> deleted = co_await std::move(sending);
         if (!deleted) co_return std::move(deleted.error());
     }

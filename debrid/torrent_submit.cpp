@@ -22,14 +22,10 @@ template <class T>
 asio::awaitable<Outcome<T>> post_checked(const std::shared_ptr<ServiceClient>& client,
                                          const std::string& token, engine::Request request,
                                          const CancellationToken& stop,
-                                         Outcome<T> (*check)(std::uint16_t, std::string_view,
-                                                             RetryWait)) {
+                                         FrameReader<T> check) {
     bearer_auth(request, token);
-    auto calling =
-        service_call(std::move(request), client->context(), client->account().kind, stop);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return check(answer->status, answer->body, answer->wait());
+    auto calling = checked_call(std::move(request), client->context(), client->account().kind, check, stop);
+    co_return co_await std::move(calling);
 }
 
 const Endpoints& endpoints_of(const std::shared_ptr<ServiceClient>& client) {

@@ -23,10 +23,9 @@ asio::awaitable<Outcome<T>> alldebrid_post(const UnlockCall& call, std::string_v
     const auto& context = call.client->context();
     engine::Request request = post_form(service_url(context->endpoints().alldebrid, path), pairs);
     bearer_auth(request, call.token);
-    auto calling = service_call(std::move(request), context, ServiceKind::AllDebrid, call.stop);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return alldebrid::alldebrid_answer_check<T>(answer->status, answer->body, answer->wait());
+    auto calling =
+        checked_call(std::move(request), context, ServiceKind::AllDebrid, &alldebrid::alldebrid_answer_check<T>, call.stop);
+    co_return co_await std::move(calling);
 }
 
 UnlockOutcome unlocked(const alldebrid::Unlock& first, std::string_view link) {

@@ -28,7 +28,8 @@ asio::awaitable<Outcome<realdebrid::Unrestricted>> realdebrid_unrestrict(const U
     engine::Request request = post_form(service_url(context->endpoints().realdebrid_rest, "unrestrict/link"),
                                         {{"link", call.link}, {"remote", "0"}});
     bearer_auth(request, call.token);
-    auto sending = realdebrid_json<realdebrid::Unrestricted>(std::move(request), context, call.stop);
+    auto sending = checked_call(std::move(request), context, ServiceKind::RealDebrid,
+                                &realdebrid::realdebrid_answer<realdebrid::Unrestricted>, call.stop);
     co_return co_await std::move(sending);
 }
 
@@ -36,10 +37,9 @@ asio::awaitable<Outcome<megadebrid::Link>> megadebrid_get_link(const UnlockCall&
     const auto& context = call.client->context();
     engine::Request request = megadebrid::megadebrid_request(context->endpoints(), "getLink",
                                                              {{"token", call.token}, {"link", call.link}});
-    auto calling = service_call(std::move(request), context, ServiceKind::MegaDebrid, call.stop);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    co_return megadebrid::megadebrid_answer_check<megadebrid::Link>(answer->status, answer->body, answer->wait());
+    auto calling = checked_call(std::move(request), context, ServiceKind::MegaDebrid,
+                                &megadebrid::megadebrid_answer_check<megadebrid::Link>, call.stop);
+    co_return co_await std::move(calling);
 }
 
 asio::awaitable<UnlockOutcome> unlock_realdebrid(UnlockCall call) {
@@ -74,11 +74,9 @@ asio::awaitable<UnlockOutcome> unlock_premiumize(UnlockCall call) {
     engine::Request request =
         post_form(service_url(context->endpoints().premiumize, "transfer/directdl"), {{"src", call.link}});
     bearer_auth(request, call.token);
-    auto calling = service_call(std::move(request), context, ServiceKind::Premiumize, call.stop);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
-    auto files =
-        premiumize::premiumize_answer_check<premiumize::DirectDl>(answer->status, answer->body, answer->wait());
+    auto calling = checked_call(std::move(request), context, ServiceKind::Premiumize,
+                                &premiumize::premiumize_answer_check<premiumize::DirectDl>, call.stop);
+    Outcome<premiumize::DirectDl> files = co_await std::move(calling);
     if (!files) co_return none_or(std::move(files.error()));
     if (files->content.size() != 1) co_return fail(no_file_error());
     const premiumize::Entry& entry = files->content.front();

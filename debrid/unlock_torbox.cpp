@@ -43,7 +43,7 @@ asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {
     engine::Request create =
         post_form(torbox::torbox_url(context->endpoints(), "webdl/createwebdownload"), {{"link", call.link}});
     bearer_auth(create, call.token);
-    auto creating = torbox_call(std::move(create), context, call.stop);
+    auto creating = checked_call(std::move(create), context, ServiceKind::TorBox, &torbox::torbox_answer_check, call.stop);
     Outcome<JsonValue> created = co_await std::move(creating);
     if (!created) co_return none_or(std::move(created.error()));
     const auto id = torbox::unsigned_member(*created, "webdownload_id");
@@ -55,7 +55,7 @@ asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {
     torbox::Item item;
     for (;;) {
         engine::Request list = authorized_get(call, "webdl/mylist", {{"id", std::to_string(*id)}, {"bypass_cache", "true"}});
-        auto listing = torbox_call(std::move(list), context, call.stop);
+        auto listing = checked_call(std::move(list), context, ServiceKind::TorBox, &torbox::torbox_answer_check, call.stop);
         Outcome<JsonValue> data = co_await std::move(listing);
         if (!data) co_return none_or(std::move(data.error()));
         auto read = torbox::torbox_listed_item(*data);
@@ -80,7 +80,7 @@ asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {
         torbox::torbox_url(context->endpoints(), "webdl/requestdl"),
         {{"token", call.token}, {"web_id", std::to_string(*id)}, {"file_id", std::to_string(file.id)},
          {"redirect", "false"}}));
-    auto asking = torbox_call(std::move(ask), context, call.stop);
+    auto asking = checked_call(std::move(ask), context, ServiceKind::TorBox, &torbox::torbox_answer_check, call.stop);
     Outcome<JsonValue> link = co_await std::move(asking);
     if (!link) co_return none_or(std::move(link.error()));
     if (link->kind != JsonNode::Kind::String) co_return fail(other_error(std::string(unreadable_link_text)));

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "debrid/alldebrid.h"
+#include "debrid/realdebrid.h"
 #include "debrid/service_call.h"
 #include "debrid/tests/standin_rig.h"
 #include "logging/logger.h"
@@ -157,27 +159,47 @@ TEST_F(ServiceCallTest, AClosedPortIsServiceDown) {
     EXPECT_EQ(result.error().kind, ErrorKind::ServiceDown);
 }
 
-TEST_F(ServiceCallTest, RealDebridsWrappersJudgeTheStatusBeforeTheBody) {
+TEST_F(ServiceCallTest, RealDebridsChecksJudgeTheStatusBeforeTheBody) {
     const auto unrestrict = [&] {
         return post_form(service_url(context->endpoints().realdebrid_rest, "unrestrict/link"), {{"link", "x"}});
     };
+    const auto unrestricted = [&](engine::Request request) {
+        return checked_call(std::move(request), context, ServiceKind::RealDebrid,
+                            &realdebrid::realdebrid_answer<realdebrid::Unrestricted>);
+    };
+    const auto no_content = [&](engine::Request request) {
+        return checked_call(std::move(request), context, ServiceKind::RealDebrid, &realdebrid::realdebrid_no_content);
+    };
     constexpr const char* route = "POST /rest/1.0/unrestrict/link";
     standin->queue(route, StandinAnswer::json("not json"));
-    EXPECT_EQ(run(realdebrid_json<realdebrid::Unrestricted>(unrestrict(), context)).error(),
+    EXPECT_EQ(run(unrestricted(unrestrict())).error(),
               Failure(other_error("an answer Harvel can't read")));
     standin->queue(route, StandinAnswer::json("", 503));
-    EXPECT_EQ(run(realdebrid_json<realdebrid::Unrestricted>(unrestrict(), context)).error(),
+    EXPECT_EQ(run(unrestricted(unrestrict())).error(),
               Failure(error_of(ErrorKind::FileUnavailable)));
     standin->queue(route, StandinAnswer::json("", 204));
-    EXPECT_TRUE(run(realdebrid_call_no_content(unrestrict(), context)).has_value());
+    EXPECT_TRUE(run(no_content(unrestrict())).has_value());
 
     // Too many requests named in the body pauses Real-Debrid too.
     standin->queue(route, StandinAnswer::json(R"({"error":"too_many_requests","error_code":34})", 400));
-    EXPECT_EQ(std::get<DebridError>(run(realdebrid_call_no_content(unrestrict(), context)).error()).kind,
+    EXPECT_EQ(std::get<DebridError>(run(no_content(unrestrict())).error()).kind,
               ErrorKind::TooManyRequests);
-    const auto paused = run(realdebrid_call_no_content(unrestrict(), context));
+    const auto paused = run(no_content(unrestrict()));
     EXPECT_EQ(std::get<DebridError>(paused.error()).wait, std::optional<std::chrono::nanoseconds>(60s));
     EXPECT_EQ(standin->count(route), 4U);
+}
+
+TEST_F(ServiceCallTest, OnlyA429PausesAServiceThatDoesNotPaceOnItsAnswers) {
+    const auto magnets = [&] {
+        return checked_call(post_form(service_url(context->endpoints().alldebrid, "v4.1/magnet/status"), {}), context,
+                            ServiceKind::AllDebrid, &alldebrid::alldebrid_answer_check<alldebrid::Magnets>);
+    };
+    constexpr const char* route = "POST /v4.1/magnet/status";
+    standin->queue(route, StandinAnswer::json("", 503));
+    EXPECT_EQ(std::get<DebridError>(run(magnets()).error()).kind, ErrorKind::TooManyRequests);
+    standin->queue(route, StandinAnswer::json("", 503));
+    EXPECT_FALSE(std::get<DebridError>(run(magnets()).error()).wait.has_value());
+    EXPECT_EQ(standin->count(route), 2U);
 }
 
 std::vector<std::string>& captured_lines() {

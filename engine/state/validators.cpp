@@ -3,42 +3,13 @@
 
 #include "engine/state/validators.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <chrono>
 
 #include "engine/state/address_text.h"
 #include "engine/state/http_date.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::engine {
-
-namespace {
-
-// Trims Unicode white space, which is wider than HTTP's blanks: a tag that
-// arrives with, say, a no-break space around it is still the same tag.
-std::string_view trim_white_space(std::string_view text) {
-    const auto* bytes = text.data();
-    auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t begin = 0;
-    while (begin < length) {
-        std::int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        begin = next;
-    }
-    while (length > begin) {
-        std::int32_t previous = length;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        length = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(length - begin));
-}
-
-}  // namespace
 
 bool is_strong_etag(std::string_view text) {
     return text.size() >= 2 && text.front() == '"' && text.back() == '"' &&
@@ -51,7 +22,9 @@ Validators Validators::from_headers(std::optional<std::string_view> etag,
                                     std::optional<std::string_view> host) {
     Validators validators;
     if (etag) {
-        const std::string_view tag = trim_white_space(*etag);
+        // Unicode white space, wider than HTTP's blanks: a tag that arrives
+        // with, say, a no-break space around it is still the same tag.
+        const std::string_view tag = i18n::trim_unicode_space(*etag);
         if (!is_strong_etag(tag)) return {};
         validators.etag = std::string(tag);
         if (host) validators.etag_host = std::string(*host);
