@@ -333,6 +333,8 @@ struct AtkTree::Impl {
     AtkObject* application = nullptr;
     std::map<std::uint64_t, AtkObject*> frames;
     std::map<std::pair<std::uint64_t, memory::UiId>, AtkObject*> nodes;
+    // Each window's active descendant last told, by its owner's id.
+    std::map<std::uint64_t, std::pair<memory::UiId, memory::UiId>> active;
 
     // The children list as it now stands, with the reader told of the change.
     void set_children(AtkObject* parent, std::vector<AtkObject*> children) {
@@ -383,6 +385,25 @@ struct AtkTree::Impl {
         return object;
     }
 
+    // The owner's "active-descendant-changed" when its focused item moved.
+    void tell_active_descendant(std::uint64_t window, const memory::AccessTree& tree) {
+        const std::pair now{tree.active_owner, tree.active_descendant};
+        auto [at, added] = active.try_emplace(window, std::pair<memory::UiId, memory::UiId>{0, 0});
+        if (!added && at->second == now) return;
+        at->second = now;
+        if (now.second == 0) return;
+        const auto child = nodes.find({window, now.second});
+        if (child == nodes.end()) return;
+        const auto owner = now.first == 0 ? frames.find(window) : frames.end();
+        AtkObject* owner_object = nullptr;
+        if (owner != frames.end()) {
+            owner_object = owner->second;
+        } else if (const auto found = nodes.find({window, now.first}); found != nodes.end()) {
+            owner_object = found->second;
+        }
+        if (owner_object) g_signal_emit_by_name(owner_object, "active-descendant-changed", child->second);
+    }
+
     void update(const std::map<std::uint64_t, WindowSnapshot>& windows) {
         std::set<std::pair<std::uint64_t, memory::UiId>> seen;
         std::vector<AtkObject*> frame_list;
@@ -400,10 +421,20 @@ struct AtkTree::Impl {
 
             const auto parents = node_parents(snapshot.tree);
             std::vector<AtkObject*> objects;
+            // The item a list's keyboard focus is on (its active descendant)
+            // is the focused object a reader follows as the arrows move it.
+            const memory::UiId focused_item = snapshot.tree.active_descendant;
             for (const AccessNode& data : snapshot.tree.nodes) {
-                objects.push_back(node_object(window, data));
+                if (focused_item != 0 && data.id == focused_item && !data.focused) {
+                    AccessNode shown = data;
+                    shown.focused = true;
+                    objects.push_back(node_object(window, shown));
+                } else {
+                    objects.push_back(node_object(window, data));
+                }
                 seen.insert({window, data.id});
             }
+            tell_active_descendant(window, snapshot.tree);
             std::vector<AtkObject*> top;
             std::map<std::size_t, std::vector<AtkObject*>> below;
             for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -425,6 +456,7 @@ struct AtkTree::Impl {
             retire(at->second);
             at = nodes.erase(at);
         }
+        std::erase_if(active, [&](const auto& entry) { return !windows.contains(entry.first); });
         for (auto at = frames.begin(); at != frames.end();) {
             if (windows.contains(at->first)) {
                 ++at;
@@ -436,7 +468,7 @@ struct AtkTree::Impl {
     }
 };
 
-AtkTree::AtkTree(std::string application, BridgeExchange& exchange) : impl_(new Impl{exchange, nullptr, {}, {}}) {
+AtkTree::AtkTree(std::string application, BridgeExchange& exchange) : impl_(new Impl{exchange, nullptr, {}, {}, {}}) {
     auto node = std::make_unique<Node>();
     node->kind = Kind::application;
     node->name = std::move(application);

@@ -5,7 +5,9 @@ over the main window's fixture list exports its windows, and pyatspi
 reads them as Orca would:
   the main window's frame with its menu bar, the five menus' titles, the
   download list with its rows, each named by its cells (file name, size,
-  status) and counted from 1, and the focused row;
+  status) and counted from 1, and the focused row: the row clicked, then
+  the next one as Down moves the keyboard's focus, which the reader hears
+  (a focused state change on that row) and reads as the one focused;
   the Help menu's window, opened with Alt+H, with its six entries;
   the About window's frame with its OK button, whose action closes it.
 The window keeps answering all along: the bridge's D-Bus work runs on a
@@ -96,6 +98,56 @@ def read_main(frame):
           ["posinset:%d" % (i + 1) in row.getAttributes() for i, row in enumerate(rows)], [True] * len(rows))
 
 
+def focused_rows(frame):
+    """The download list's rows a reader reads as focused: their positions."""
+    lists = [node for node in of_role(frame, pyatspi.ROLE_LIST_BOX) if node.name == "Downloads"]
+    found = []
+    for row in (lists[0] if lists else []):
+        if row is not None and row.getState().contains(pyatspi.STATE_FOCUSED):
+            found.append(int(dict(a.split(":", 1) for a in row.getAttributes()).get("posinset", "0")))
+    return found
+
+
+def heard_focus_moves(session, frame):
+    """A row clicked, then Down pressed in the list: the focus a reader
+    follows moves to the next row, with the row's focused state told as an
+    event."""
+    from gi.repository import GLib
+    heard = []
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_LIST_ITEM:
+            heard.append(event.source.name)
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    try:
+        # A click on the first row gives the list the keyboard's focus.
+        lists = [node for node in of_role(frame, pyatspi.ROLE_LIST_BOX) if node.name == "Downloads"]
+        first = lists[0][0] if lists and lists[0].childCount else None
+        if first is None:
+            fail("the list has a row to click")
+            return
+        x, y, width, height = first.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        session.click(x + width // 3, y + height // 2)
+        before = []
+        holds_within(lambda: bool(before.extend(focused_rows(frame)) or before), 10)
+        check("the clicked row is read as focused", before, [1])
+        heard.clear()
+        session.press("Down")
+
+        def pump():
+            while GLib.MainContext.default().iteration(False):
+                pass
+
+        def moved():
+            pump()
+            return focused_rows(frame) == [before[0] + 1] if before else False
+        check("Down moves the reader's focus to the next row", holds_within(moved, 10), True)
+        holds_within(lambda: pump() or bool(heard), 5)
+        check("the reader hears the newly focused row", len(heard) >= 1, True)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+
+
 def main():
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         print("no session bus: skipped")
@@ -112,6 +164,7 @@ def main():
             fail("a reader finds the main window", f"frames: {list(frames())}")
             return
         read_main(main_frame)
+        heard_focus_moves(session, main_frame)
         session.press("alt+h")
         menu = []
         holds_within(lambda: bool(menu.extend(f for f in frames().values() if of_role(f, pyatspi.ROLE_MENU)) or menu),
