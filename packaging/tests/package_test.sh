@@ -39,8 +39,9 @@ while read -r path; do
     ./usr/share/applications/harvel.desktop | ./usr/lib/systemd/user/harvel.service) ;;
     ./usr/share/icons/hicolor/*/apps/harvel.png) ;;
     ./usr/share/doc/harvel/copyright | ./usr/share/doc/harvel/changelog.gz) ;;
-    # The guides and credits that Help opens, made from docs/.
-    ./usr/share/doc/harvel/*.html | ./usr/share/doc/harvel/fa/*.html) ;;
+    # The guides and credits that Help opens, made from docs/, with the
+    # windows' pictures they show.
+    ./usr/share/doc/harvel/*.html | ./usr/share/doc/harvel/fa/*.html | ./usr/share/doc/harvel/images/*.png) ;;
     */) ;;
     *) fail "a file the package should not hold: $path" ;;
   esac
