@@ -138,16 +138,18 @@ TEST_F(SpeedShareAppTest, TheSplitFollowsTheTorrentRowAndTheEngineDownloadAsTheS
         return row == app->items.end() ? 0 : row->downloaded;
     };
     ASSERT_TRUE(control_rig::eventually([&] { return web_bytes() > 0; }, 60s)) << "the web download never started";
+    // Both sides are read in one look: the split moves with every measure,
+    // and two looks apart can each see another step of it.
     EXPECT_TRUE(control_rig::eventually(
         [&] {
             const auto held = session_share();
-            return held > 0 && moved_by_the_other_side(static_cast<std::uint64_t>(held));
+            return held > 0 && moved_by_the_other_side(static_cast<std::uint64_t>(held)) &&
+                   moved_by_the_other_side(others_share());
         },
         20s))
         << "the session holds " << session_share() << ", the App wants " << app->speed_share.torrent_limit.rate
         << " for the torrents and " << others_share() << " for the others, measured at "
         << app->speed_share.other_speed << " B/s after " << web_bytes() << " bytes of the web download";
-    EXPECT_TRUE(moved_by_the_other_side(others_share())) << others_share();
 
     // Nothing else runs: the whole limit again.
     app->stop_download(web_row);
