@@ -6,6 +6,7 @@
 #include "app/helpers/row_lists.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "logging/logger.h"
 
 namespace harvel::app {
@@ -82,7 +83,7 @@ std::optional<std::string> start_click_n_load(ClickNLoad& cnl, bool on) {
     if (error == std::errc::address_in_use) {
         return i18n::format_named(i18n::tr("Click'n'Load can't start: another program is using port {port}. Close "
                                            "it, then turn Click'n'Load off and on again in Options."),
-                                  {{"port", std::to_string(cnl.address.port())}});
+                                  {{"port", i18n::ui_digits(std::to_string(cnl.address.port()))}});
     }
     return i18n::format_named(i18n::tr("Click'n'Load can't start: {error}"), {{"error", error.message()}});
 }

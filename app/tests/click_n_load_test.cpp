@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "app/clicknload/click_n_load.h"
 #include "app_rig.h"
+#include "i18n/ui_locale.h"
+#include "i18n/ui_numbers.h"
 #include "testing/program_output.h"
 
 namespace harvel::app::test {
@@ -190,6 +193,15 @@ TEST(click_n_load, TheListenerFollowsTheSwitchAndQueuesWhatPagesPost) {
     EXPECT_EQ(text, "Click'n'Load can't start: another program is using port " + std::to_string(port) +
                         ". Close it, then turn Click'n'Load off and on again in Options.");
     EXPECT_FALSE(cnl.listener);
+
+    // In Persian the port is written in Persian digits, as any number there.
+    i18n::set_ui_language("fa");
+    const auto persian = start_click_n_load(cnl, true);
+    const std::string digits = i18n::ui_digits(std::to_string(port));
+    i18n::set_ui_language("en");
+    ASSERT_TRUE(persian);
+    EXPECT_NE(persian->find(digits), std::string::npos) << *persian;
+    EXPECT_FALSE(std::ranges::any_of(*persian, [](char c) { return c >= '0' && c <= '9'; })) << *persian;
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ constexpr float status_height = 122;
 constexpr float cert_label_y = 256;
 // What stands below the group moves down with it.
 constexpr float below_status = 26;
+// The note at the page's foot: two lines fit above the page's edge; each
+// further line lifts the devices' table, its buttons and the note by one
+// pitch, so the last line keeps the page's margin.
+constexpr float note_top = 446;
+constexpr float note_pitch = 13;
+constexpr std::size_t note_lines_room = 2;
 
 struct LineText {
     opt::RemoteLineKind kind;
@@ -141,14 +147,14 @@ void status_group(memory::WidgetUi& ui, const opt::OptionsState& state, memory::
         certificate_rows(ui, *fingerprint, origin);
 }
 
-void devices_table(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
+void devices_table(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin, float lift) {
     memory::winui::label(ui, origin.x + 21, origin.y + 296 + below_status, i18n::tr("Paired devices:"), theme::active_palette().text);
     std::vector<remote::Device> devices;
     if (state.remote) devices = state.remote->devices();
     const std::vector<dialog_tables::options::HeadColumn> columns{{"Device", 120}, {"Paired", 256}, {"Last seen", 392}};
     table::RowListState view{.selected = state.devices_view.selected, .label = i18n::tr("Paired devices:"),
                              .top = state.devices_view.top, .wheel_rest = 0, .reveal = false};
-    const auto table = dialog_tables::options::headed_list(ui, design_rect(origin, 16, 302 + below_status, 408, 402),
+    const auto table = dialog_tables::options::headed_list(ui, design_rect(origin, 16, 302 + below_status, 408, 402 - lift),
                                                            "opt-remote-devices",
                                                            opt::devices_rows(opt::paired_devices(devices)), columns,
                                                            origin.x, false, view);
@@ -156,11 +162,11 @@ void devices_table(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
     state.devices_view.top = view.top;
 
     const bool on = state.working.remote_on;
-    const auto pair = buttons::winui::text_button(ui, design_rect(origin, 16, 410, 146, 431), "Pair a device...",
+    const auto pair = buttons::winui::text_button(ui, design_rect(origin, 16, 410 - lift, 146, 431 - lift), "Pair a device...",
                                                   on ? ButtonKind::normal : ButtonKind::disabled, false);
     memory::tr_hover(ui, pair, !on, "Turn on the remote control first.");
     const bool valid = state.devices_view.selected && *state.devices_view.selected < devices.size();
-    const auto remove = buttons::winui::text_button(ui, design_rect(origin, 154, 410, 244, 431), "Remove",
+    const auto remove = buttons::winui::text_button(ui, design_rect(origin, 154, 410 - lift, 244, 431 - lift), "Remove",
                                                     valid ? ButtonKind::normal : ButtonKind::disabled, false);
     if (on && pair.clicked) opt::pair(state);
     if (valid && (remove.clicked || table.remove)) opt::forget_selected_device(state);
@@ -174,12 +180,14 @@ void remote_page(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point o
     heading(ui, origin);
     listen_and_port(ui, state, origin);
     status_group(ui, state, origin);
-    devices_table(ui, state, origin);
-    paragraphs::winui::paragraph(ui, origin.x + 21, origin.y + 446,
-                                 i18n::tr("Only paired devices see or change anything. The first time, the phone's "
-                                          "browser warns about Harvel's own certificate: its fingerprint is the one "
-                                          "above."),
-                                 theme::active_palette().text, origin.x + 406, 13);
+    const std::string note = i18n::tr("Only paired devices see or change anything. The first time, the phone's "
+                                      "browser warns about Harvel's own certificate: its fingerprint is the one "
+                                      "above.");
+    const std::size_t lines = paragraphs::winui::paragraph_lines(ui, origin.x + 21, note, origin.x + 406);
+    const float lift = note_pitch * static_cast<float>(lines > note_lines_room ? lines - note_lines_room : 0);
+    devices_table(ui, state, origin, lift);
+    paragraphs::winui::paragraph(ui, origin.x + 21, origin.y + note_top - lift, note, theme::active_palette().text,
+                                 origin.x + 406, note_pitch);
 }
 
 }  // namespace harvel::ui::options

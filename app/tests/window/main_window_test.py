@@ -11,7 +11,9 @@ synchronising; a user's category) at 1280 x 800:
   double_click_open the recording xdg-open on PATH gets its file;
   a click on "Finished" shows that view, Tab and Down move it on;
   the splitter dragged to the far right stops at 60 % (768 points);
-  show_download over the channel switches a view hiding the row to All.
+  show_download over the channel switches a view hiding the row to All;
+  in Persian, made short, no header title spills over the vertical bar's
+  strip.
 Leaves main-window-*.png (English, then Persian) in $SHOTS (default: the
 current folder).
 
@@ -26,6 +28,7 @@ from data_folder import set_settings
 from main_window_rig import poll, rig, row_y, tree_y
 
 FINISHED = {"Finished": None}
+BAR_STRIP_HEADER = (3, 95, 14, 12)  # the vertical bar's strip beside the header, window-relative, in Persian
 
 
 def downloaded(rig_, data):
@@ -182,6 +185,12 @@ def main():
         r.start(fa)
         time.sleep(2)
         shot("fa")
+        # Short enough for the list's vertical scroll bar, on the left in
+        # Persian: the header's titles end where the bar's strip begins.
+        r.session.place(40, 40, 1280, 360)
+        time.sleep(2)
+        shot("fa-short")
+        check("no header title over the scroll bar's strip", r.session.darkest(BAR_STRIP_HEADER) >= 200, True)
         r.stop()
     if not FAILURES:
         print("PASS")

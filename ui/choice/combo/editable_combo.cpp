@@ -56,7 +56,7 @@ EditResponse editable_combo(WidgetUi& ui, const Rect& rect, std::string& text) {
     EditResponse response;
     {
         const edit::MenuKeysHeldBack list_keys(ui, shown && shown->value + 1 >= ui.pass());
-        response = edit::winui::edit_box_inset(ui, field, text, true, false, 2);
+        response = edit::winui::edit_box_path_inset(ui, field, text, 2);
     }
     if (response.focused != had) {
         memory::ui_state::put_bool(had_id, response.focused);

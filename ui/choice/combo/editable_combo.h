@@ -3,7 +3,8 @@
 // end that drops the list of earlier entries (the Save As folders, the
 // Add URL addresses) as the window's popup menu. The caller puts it
 // together each frame from these four operations and keeps the list's
-// open flag itself.
+// open flag itself. Its text is a path or an address: laid out left to
+// right in a right-to-left window too.
 
 #include <cstdint>
 #include <span>

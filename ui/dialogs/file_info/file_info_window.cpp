@@ -149,7 +149,7 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     std::string folder = dialog.category_folder_of(dialog.category).string();
     while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
     folder += '/';
-    edit::winui::edit_box_padded(ui, design_rect(origin, 104, 112, 452, 135), folder, false, false);
+    edit::winui::edit_box_path(ui, design_rect(origin, 104, 112, 452, 135), folder, false);
 
     caption(ui, origin, 88, 161, "Description");
     edit::winui::edit_box_padded(ui, design_rect(origin, 96, 148, 462, 171), dialog.description, true, false);

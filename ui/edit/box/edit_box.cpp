@@ -26,11 +26,12 @@ theme::Colour text_colour(bool enabled) {
 
 // The face, the core with margin 5, and the focus mark over the whole box.
 EditResponse framed(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password, Align align,
-                    std::optional<std::string> accessible_name = std::nullopt) {
+                    std::optional<std::string> accessible_name = std::nullopt, bool left_to_right = false) {
     widgets::paint_field(ui.painter(), rect, enabled ? widgets::FieldState::normal : widgets::FieldState::disabled);
-    const EditResponse response = edit_box_core(
-        ui, rect, text,
-        EditBoxOptions{enabled, password, 5, text_colour(enabled), resolve_align_right(align), std::move(accessible_name)});
+    const EditResponse response =
+        edit_box_core(ui, rect, text,
+                      EditBoxOptions{enabled, password, 5, text_colour(enabled), resolve_align_right(align),
+                                     std::move(accessible_name), left_to_right});
     if (response.focused) widgets::paint_field_focus(ui.painter(), rect);
     return response;
 }
@@ -73,7 +74,8 @@ EditResponse edit_box_core(WidgetUi& ui, const Rect& rect, std::string& text, co
     const Rect clip{row.x0 - 1, rect.y0 + 1, row.x1 + 1, rect.y1 - 1};
     TextFieldOptions field{memory::winui::body_font(), options.text_colour, options.enabled, options.password, false,
                            options.align_right,
-                           options.accessible_name ? options.accessible_name : memory::winui::last_caption_for(ui, rect)};
+                           options.accessible_name ? options.accessible_name : memory::winui::last_caption_for(ui, rect),
+                           options.left_to_right};
     EditResponse response;
     {
         const MenuKeysHeldBack menu_keys(ui, id);
@@ -102,6 +104,16 @@ EditResponse edit_box_named(WidgetUi& ui, const Rect& rect, std::string& text, b
 
 EditResponse edit_box_padded(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password) {
     return framed(ui, rect, text, enabled, password, Align::start);
+}
+
+EditResponse edit_box_path(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled) {
+    return framed(ui, rect, text, enabled, false, Align::start, std::nullopt, true);
+}
+
+EditResponse edit_box_path_inset(WidgetUi& ui, const Rect& rect, std::string& text, float margin) {
+    return edit_box_core(ui, rect, text,
+                         EditBoxOptions{true, false, margin, text_colour(true), resolve_align_right(Align::start),
+                                        std::nullopt, true});
 }
 
 EditResponse edit_box_plain(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled) {

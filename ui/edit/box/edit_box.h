@@ -30,6 +30,7 @@ struct EditBoxOptions {
     bool align_right = false;  // resolved: left or right
     // For screen readers; none: the caption drawn beside or above the box.
     std::optional<std::string> accessible_name;
+    bool left_to_right = false;  // a path or an address
 };
 
 // The box's id (window, "edit-box", whole-point corner, dialog opening).
@@ -50,5 +51,9 @@ EditResponse edit_box_plain(WidgetUi& ui, const Rect& rect, std::string& text, b
 EditResponse edit_box_bare(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled);
 EditResponse edit_box_inset(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password,
                             float margin);
+// A padded box holding a path or an address, laid out left to right in a
+// right-to-left window too; and the core of such a box with its margin.
+EditResponse edit_box_path(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled);
+EditResponse edit_box_path_inset(WidgetUi& ui, const Rect& rect, std::string& text, float margin);
 
 }  // namespace harvel::ui::edit::winui

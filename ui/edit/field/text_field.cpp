@@ -116,7 +116,7 @@ ShapedRow shape_row(WidgetUi& ui, std::string shown, std::size_t first, const Te
     ShapedRow out;
     out.first = first;
     out.shown = std::move(shown);
-    out.rtl = text_is_rtl(out.shown, widgets::mirror_span().has_value());
+    out.rtl = !options.left_to_right && text_is_rtl(out.shown, widgets::mirror_span().has_value());
     const std::size_t count = scalar_count(out.shown);
     if (ui.engine()) out.line = ui.engine()->layout(options.font, out.shown, out.rtl);
     if (out.line) out.carets = CaretLayout(*out.line, count, out.rtl);

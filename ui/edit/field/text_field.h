@@ -38,6 +38,9 @@ struct TextFieldOptions {
     bool multi_line = false;
     bool align_right = false;  // already resolved from start or end
     std::optional<std::string> accessible_name;
+    // A path or an address: laid out left to right whatever letters it
+    // holds, so its "/" stay between the names they part.
+    bool left_to_right = false;
 };
 
 inline constexpr char32_t mask_glyph = U'\u2022';

@@ -3,7 +3,8 @@
 // new opening starts afresh), tabbing in selects all and a click does
 // not, a default filled in late gets its caret at the end, the text row
 // sits where the box's height puts it, and the text aligns to the start
-// or the end, mirrored in a right-to-left interface.
+// or the end, mirrored in a right-to-left interface, where a path box
+// still lays its path out left to right.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "box_fixture.h"
 #include "i18n/ui_locale.h"
 #include "ui/memory/state/store_rules.h"
+#include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
 namespace harvel::ui::edit::testing {
@@ -111,6 +113,43 @@ TEST_F(Boxes, TextAlignsToTheStartOrTheEndAndMirrors) {
         if (c.at_right) EXPECT_NEAR(line.front().rect.x1, rect.x1 - 5, 1.0f);
         else EXPECT_NEAR(line.front().rect.x0, rect.x0 + 5, 1.0f);
     }
+}
+
+TEST_F(Boxes, APathBoxLaysItsPathOutLeftToRightInARightToLeftWindow) {
+    // A path whose first letters are Persian: a plain box lays it out right
+    // to left, its leading "/" at the line's right end; a path box keeps
+    // that "/" first, at the left end.
+    i18n::set_ui_language("fa");
+    for (const bool path : {false, true}) {
+        SCOPED_TRACE(path ? "path box" : "plain box");
+        text = "/دانلود/a.bin";
+        const auto draw = [&] {
+            frame_of(window, [&](memory::WidgetUi& ui) {
+                widgets::MirrorScope mirror(0, 400);
+                response = path ? winui::edit_box_path(ui, rect, text, true)
+                                : winui::edit_box(ui, rect, text, true, false, false);
+            });
+        };
+        draw();
+        window.push(press(Key::Tab));
+        window.push(release(Key::Tab));
+        draw();
+        set_range(CursorRange{1, 0, false, std::nullopt});
+        draw();
+        const auto line = painted(text);
+        ASSERT_FALSE(line.empty());
+        std::vector<Rect> selected;
+        for (const auto& item : record) {
+            const bool fill = item.kind == "fill" || item.kind == "box";
+            if (fill && item.colour == theme::active_palette().selection) selected.push_back(item.rect);
+        }
+        ASSERT_EQ(selected.size(), 1u);
+        const float from_left = selected.front().x0 - line.front().rect.x0;
+        const float from_right = line.front().rect.x1 - selected.front().x1;
+        if (path) EXPECT_LT(from_left, from_right);
+        else EXPECT_GT(from_left, from_right);
+    }
+    i18n::set_ui_language("en");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ using Mode = HeaderDrag::Mode;
 using widgets::Point;
 
 constexpr float title_inset = 6;
+constexpr float narrow_title_inset = 2;  // the least a title centred in a narrow cell keeps from its edges
 constexpr float title_baseline = 15;
 constexpr float wide_cell = 44;  // narrower cells show their funnel only when asked
 constexpr float least_move = 5;
@@ -56,6 +57,22 @@ void paint_title(memory::WidgetUi& ui, float x, float top, std::string_view text
     widgets::paint_label(ui.painter(), canvas, memory::winui::body_font(), x, top + title_baseline - 1, text,
                          theme::active_palette().text);
     canvas.clip = before;
+}
+
+// Where a title starts in its cell and the room it has. A narrow cell
+// without a sort arrow whose title misses the usual room by a little (a
+// one-letter title in a wider script than Latin's) centres it in the cell
+// instead of cutting it down to an ellipsis.
+struct TitlePlace {
+    float inset = title_inset;
+    float room = 0;
+};
+TitlePlace title_place(memory::WidgetUi& ui, std::string_view title, float cell_width, bool sorted, bool wide) {
+    const TitlePlace usual{.inset = title_inset, .room = cell_width - 10 - (sorted ? 14 : 0) - (wide ? 14 : 0)};
+    if (wide || sorted) return usual;
+    const float width = text_width(ui, title);
+    if (width <= usual.room || width > cell_width - 2 * narrow_title_inset) return usual;
+    return {.inset = std::floor((cell_width - width) / 2), .room = width};
 }
 
 void paint_funnel(memory::WidgetUi& ui, const Rect& zone, theme::Colour colour) {
@@ -246,10 +263,13 @@ void paint_header(memory::WidgetUi& ui, const ListGeometry& geometry, const List
                 widgets::fill_rect(ui.painter(), mirrored(zone), palette.header, theme::current().sizes.radius_part);
                 paint_funnel(ui, zone, funnel);
             }
-            const float room = cell_width - 10 - (is_sorted ? 14 : 0) - (wide ? 14 : 0);
             const std::string title = column_title(span.column);
-            const CutText cut = cut_to_width(ui, title, std::max(0.0f, room));
-            paint_title(ui, span.left + title_inset, top, cut.shown, cell);
+            const TitlePlace place = title_place(ui, title, cell_width, is_sorted, wide);
+            const CutText cut = cut_to_width(ui, title, std::max(0.0f, place.room));
+            // The text's own clip: the cell's part inside the header, never
+            // over the scroll bar's strip or past the list.
+            const Rect shown{std::max(cell.x0, header.x0), cell.y0, std::min(cell.x1, header.x1), cell.y1};
+            if (shown.x1 > shown.x0) paint_title(ui, span.left + place.inset, top, cut.shown, shown);
             if (keyed_column == span.column) {
                 buttons::winui::paint_focus_indicator(ui, mirrored(Rect{cell.x0 + 2, cell.y0 + 2, cell.x1 - 2, cell.y1 - 2}),
                                                       0);

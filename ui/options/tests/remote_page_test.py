@@ -21,7 +21,9 @@ curl pinned to its certificate as the phone:
   "New code" (a new code and QR);
 - bound to 127.0.0.1 only, the page shows no address, and "Pair a device"
   no QR code and no address, in English and in Persian;
-- in Persian, both windows mirrored.
+- in Persian, both windows mirrored; in both languages the note at the
+  page's foot ends clear of the page's edge, what stands above it lifted
+  when the note takes a third line.
 Leaves remote-*.png and pair-*.png in the working folder.
 
 Usage: remote_page_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no user
@@ -67,6 +69,7 @@ REMOTE_SWITCH = (27, 98)
 NEW_CODE = (64, 328)            # in the pairing window
 STATE_LINE = (30, 194, 400, 211)
 NETWORK = "10.9.9.9"            # dummy0's address in the namespace
+PAGE_FOOT = (20, 462, 390, 6)   # between the note's last line and the page's edge
 
 
 def free_port():
@@ -309,6 +312,13 @@ def expiry(display, work):
         remote.end()
 
 
+def foot_kept_clear(remote, language):
+    """The note at the page's foot ends above the page's edge with the
+    margin its lines keep in English: no ink in the band just above it."""
+    check(f"{language}: the note's last line keeps clear of the page's edge",
+          remote.harvel.darkest(PAGE_FOOT, window=remote.options.window) >= 200, True)
+
+
 def this_computer_only(display, work, language):
     """Bound to 127.0.0.1 only: no address on the page, and no QR code or
     address in the pairing window."""
@@ -318,6 +328,7 @@ def this_computer_only(display, work, language):
         if not remote.ready or not remote.show("remote"):
             return
         remote.options.shot(f"remote-local-only-{language}.png")
+        foot_kept_clear(remote, language)
         check(f"{language}: no address field for this computer only", remote.field_shown(), False)
         remote.show("pair")
         if remote.pair_window() is None:
@@ -334,6 +345,7 @@ def persian(display, work):
         if not remote.ready or not remote.show("remote"):
             return
         remote.options.shot("remote-page-fa.png")
+        foot_kept_clear(remote, "fa")
         remote.show("pair")
         if remote.pair_window() is None:
             return

@@ -24,12 +24,20 @@ Rect united(const Rect& a, const Rect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+std::vector<std::string> paragraph_rows(memory::WidgetUi& ui, float x, std::string_view text, float right) {
+    const std::string shown = i18n::ui_language() == "en" ? std::string(text) : unwrap_paragraphs(text);
+    return wrap_lines(ui, shown, std::max(right - x, 1.0f));
+}
+
 }  // namespace
+
+std::size_t paragraph_lines(memory::WidgetUi& ui, float x, std::string_view text, float right) {
+    return paragraph_rows(ui, x, text, right).size();
+}
 
 std::size_t paragraph(memory::WidgetUi& ui, float x, float y, std::string_view text, Colour colour, float right,
                       float pitch) {
-    const std::string shown = i18n::ui_language() == "en" ? std::string(text) : unwrap_paragraphs(text);
-    const std::vector<std::string> lines = wrap_lines(ui, shown, std::max(right - x, 1.0f));
+    const std::vector<std::string> lines = paragraph_rows(ui, x, text, right);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         memory::winui::label(ui, x, y + static_cast<float>(i) * pitch, lines[i], colour);
     }

@@ -25,6 +25,10 @@ inline constexpr float note_link_gap = 8;
 // The number of lines drawn, line i at y + i × pitch.
 std::size_t paragraph(memory::WidgetUi& ui, float x, float y, std::string_view text, Colour colour, float right,
                       float pitch);
+// The number of lines `paragraph` draws the text in between x and right,
+// so that a page can make room for a note before it places what stands
+// above it.
+std::size_t paragraph_lines(memory::WidgetUi& ui, float x, std::string_view text, float right);
 // The text and its link on one line when they fit, else the text's first
 // line and the rest cut to end before the link on a second one (the whole
 // text as the tip of both when cut). Whether the link was clicked.

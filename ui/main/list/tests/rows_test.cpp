@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/core/row_texts.h"
+#include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "list_support.h"
 #include "ui/memory/access/access_bridge.h"
@@ -107,6 +108,24 @@ TEST_F(Rows, PersianMirrorsTheColumns) {
     // Source comes first, so it stands at the right edge, File Name left of it.
     EXPECT_GT(file->rect.x1, 900 - name.right - 1 - 5);
     EXPECT_LT(file->rect.x1, 900 - source.right);
+    i18n::set_ui_language("en");
+}
+
+TEST_F(Rows, APersianOneLetterTitleShowsWholeInItsNarrowColumn) {
+    i18n::set_ui_language("fa");
+    draw();
+    const std::string queue = i18n::tr_ctx("column", "Q");
+    const widgets::PaintedItem* title = nullptr;
+    for (const auto& item : record)
+        if (item.kind == "text" && item.rect.y0 < header_y() + 6 && item.text == queue) title = &item;
+    EXPECT_NE(title, nullptr) << "the Q column's title is cut to an ellipsis";
+    if (title) {
+        // Inside its 20-point cell, mirrored from the right.
+        const ColumnSpan q = span_of(1);
+        EXPECT_GE(title->rect.x0, 900 - q.right - 1);
+        EXPECT_LE(title->rect.x1, 900 - q.left);
+    }
+    EXPECT_EQ(view.layout.widths[1], 20) << "the column keeps its width";
     i18n::set_ui_language("en");
 }
 
