@@ -37,17 +37,33 @@ def status(data):
 
 
 def follow_to_the_end(data, name):
-    """`status` once a second until the row ends; every row seen."""
+    """`status` once a second until the row ends; every row seen, with the
+    time it was asked at."""
     seen = []
     deadline = time.monotonic() + 120
     while time.monotonic() < deadline:
+        asked = time.monotonic()
         row = status(data)
+        row["asked"] = asked
         seen.append(row)
         if row["status"] in ("Complete", "Error", "Stopped"):
             return seen
         time.sleep(1)
     check(f"{name}: the row ends within 120 s", seen[-1]["status"], "Complete")
     return seen
+
+
+def apart(rows, seconds):
+    """Consecutive pairs of the rows, each pair's questions at least
+    `seconds` apart."""
+    pairs, at = [], 0
+    while at < len(rows):
+        later = next((i for i in range(at + 1, len(rows)) if rows[i]["asked"] - rows[at]["asked"] >= seconds), None)
+        if later is None:
+            break
+        pairs.append((rows[at], rows[later]))
+        at = later
+    return pairs
 
 
 def run_case(folder, seed, key, seeder, kind, keep_sharing):
@@ -72,11 +88,14 @@ def run_case(folder, seed, key, seeder, kind, keep_sharing):
         check(f"{name}: the row ends Complete", seen[-1]["status"], "Complete")
         check(f"{name}: it was shown Downloading with the torrent's size", {row["size"] for row in running} - {None},
               {SIZE})
-        # A second apart, the bytes grow each time (one miss allowed for
-        # the moment the table's refresh and the question meet).
-        grew = sum(later["downloaded"] > earlier["downloaded"] for earlier, later in zip(running, running[1:]))
-        check(f"{name}: its bytes grew from one second to the next ({len(running)} seen)",
-              len(running) >= 3 and grew >= len(running) - 2, True)
+        # At least a second and a half apart, the bytes grow each time (one
+        # miss allowed for the moment the table's refresh and the question
+        # meet); on a loaded machine two questions can come within the same
+        # second of the table.
+        spans = apart(running, 1.5)
+        grew = sum(later["downloaded"] > earlier["downloaded"] for earlier, later in spans)
+        check(f"{name}: its bytes grew from one second to the next ({len(spans)} spans of {len(running)} seen)",
+              len(spans) >= 2 and grew >= len(spans) - 1, True)
         check(f"{name}: its speed was shown", any(row["speed"] > 0 for row in running), True)
         check(f"{name}: the end shows every byte", (seen[-1]["size"], seen[-1]["downloaded"]), (SIZE, SIZE))
         check(f"{name}: the file is the seeder's", filecmp.cmp(os.path.join(got, "payload.bin"),
