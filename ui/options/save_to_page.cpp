@@ -132,7 +132,8 @@ void save_to_page(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point 
     folder_row(ui, state, origin, opt::selected_category(state));
     file_switches(ui, state, origin);
     temporary_group(ui, origin);
-    if (text_button(ui, design_rect(origin, 21, 477, 253, 498), "Restore the built-in categories", ButtonKind::normal,
+    // Beside the window's own OK, Cancel and Help, which begin at 188.
+    if (text_button(ui, design_rect(origin, 7, 477, 180, 498), "Restore the built-in categories", ButtonKind::normal,
                     false)
             .clicked) {
         opt::apply_category_folder(state);
