@@ -22,6 +22,11 @@ struct ServerCounters {
     std::size_t connections = 0;  // accepted so far
     std::size_t open = 0;         // open now, as far as the server has noticed
     std::size_t peak_open = 0;
+    // Requests being answered now, from their head read to their answer's
+    // last byte written: a client's transfers at once, never counting a
+    // connection it closed that the server has not noticed yet.
+    std::size_t answering = 0;
+    std::size_t peak_answering = 0;
     std::size_t requests = 0;
 };
 

@@ -109,7 +109,7 @@ TEST_F(UnlockedDownloadTest, RealDebridsLinkIsDownloadedUnderItsNameWithinItsChu
     ASSERT_TRUE(result.has_value()) << result.error().text();
     EXPECT_EQ(result->path.filename(), "rd.bin");
     expect_source_at(result->path);
-    EXPECT_LE(server->counters().peak_open, 4U);
+    EXPECT_LE(server->counters().peak_answering, 4U);
     EXPECT_EQ(requests_for("/host/file.bin"), 0U);
     EXPECT_THAT(log_of(handle), ::testing::Contains("Unlocked through Real-Debrid: rd.bin (1.43 MB), from 127.0.0.1"));
     EXPECT_EQ(standin->requests_to(unrestrict_route)[0].value("link"), host_link());

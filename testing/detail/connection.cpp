@@ -104,7 +104,9 @@ asio::awaitable<void> Connection::run() {
         auto body_size = co_await read_body(*head, kept_body);
         if (!body_size) co_return;
         ResponsePlan plan = core_->answer({*head, raw_head, kept_body, *body_size, index_, n});
-        if (!co_await respond(plan)) co_return;
+        const bool sent = co_await respond(plan);
+        core_->answered();
+        if (!sent) co_return;
     }
 }
 

@@ -42,8 +42,15 @@ void ServerCore::connection_closed(std::size_t index) {
     changed_.notify_all();
 }
 
+void ServerCore::answered() {
+    std::lock_guard lock(mutex_);
+    --counters_.answering;
+}
+
 ResponsePlan ServerCore::answer(const IncomingRequest& request) {
     std::unique_lock lock(mutex_);
+    ++counters_.answering;
+    counters_.peak_answering = std::max(counters_.peak_answering, counters_.answering);
     auto route = routes_.find(request.head.path());
     if (route == routes_.end()) {
         lock.unlock();

@@ -42,7 +42,9 @@ class ServerCore {
 
     std::size_t connection_opened();  // returns the new connection's index
     void connection_closed(std::size_t index);
+    // Counts the request as being answered until `answered`.
     ResponsePlan answer(const IncomingRequest& request);
+    void answered();
 
     std::vector<RequestRecord> requests() const;
     ServerCounters counters() const;
