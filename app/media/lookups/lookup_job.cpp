@@ -52,10 +52,8 @@ std::shared_future<void> start_manifest_read(engine::Runtime& runtime, const Loo
     return ended;
 }
 
-// `manifest` is the manifest read's end, which the caller waits for.
-void look_up_in_thread(const LookupJob& job, engine::Runtime& runtime, const YtdlpStep& step,
-                       std::shared_future<void>& manifest) {
-    manifest = start_manifest_read(runtime, job);
+void look_up_in_thread(const LookupJob& job, engine::Runtime& runtime, const YtdlpStep& step) {
+    const std::shared_future<void> manifest = start_manifest_read(runtime, job);
     BrowserLookupOutcome outcome = step(job, runtime);
     if (auto* found = std::get_if<FoundVideoInfo>(&outcome)) {
         job.info->finish(found->info_json, false);
@@ -80,21 +78,14 @@ BrowserLookupOutcome ytdlp_step(const LookupJob& job, engine::Runtime& runtime) 
 
 void run_lookup_job(LookupJob job, engine::Runtime& runtime, const YtdlpStep& step) {
     const RunningHold running = std::move(job.running);
-    std::shared_future<void> manifest;
-    {
-        const LookupEndGuard guard(job.state, job.info);
-        try {
-            look_up_in_thread(job, runtime, step, manifest);
-        } catch (const std::exception& error) {
-            lookups_log()->error("{}: the look-up stopped: {}", lookup_thread_name, error.what());
-        } catch (...) {
-            lookups_log()->error("{}: the look-up stopped", lookup_thread_name);
-        }
+    const LookupEndGuard guard(job.state, job.info);
+    try {
+        look_up_in_thread(job, runtime, step);
+    } catch (const std::exception& error) {
+        lookups_log()->error("{}: the look-up stopped: {}", lookup_thread_name, error.what());
+    } catch (...) {
+        lookups_log()->error("{}: the look-up stopped", lookup_thread_name);
     }
-    // The manifest read on the runtime ends before the look-up counts as
-    // ended, however its body ended: its owner, and the program's exit,
-    // take that count for the end of all its work.
-    if (manifest.valid()) manifest.wait_for(manifest_wait);
 }
 
 bool start_lookup_job(LookupJob job, engine::Runtime& runtime, YtdlpStep step,
