@@ -14,7 +14,9 @@
 # start (another fifth): what they did wrong shows in the test's own
 # output, and the sanitizer build, which keeps their line tables, names
 # the lines. The crash driver keeps its information: the crash tests read
-# it.
+# it. A batched build (CI's, where disk is short) links its test programs
+# without debug sections as well: they would hold three fifths of the
+# folder, and the sanitizer build's copies keep the line tables.
 #
 # The same programs are linked by lld where it is installed. The programs
 # keep GNU ld, and so does the crash driver, which stands in for them:
@@ -79,8 +81,9 @@ function(harvel_lean_debug)
       cmake_path(IS_PREFIX harvel_bench_folder "${folder}" benchmark)
       get_target_property(links ${target} LINK_LIBRARIES)
       set(helper OFF)
-      if(NOT links MATCHES "GTest::" AND NOT target IN_LIST harvel_read_debug_programs
-         AND NOT (HARVEL_SANITIZE OR HARVEL_SANITIZE_THREAD OR HARVEL_FUZZ))
+      if(NOT target IN_LIST harvel_read_debug_programs
+         AND NOT (HARVEL_SANITIZE OR HARVEL_SANITIZE_THREAD OR HARVEL_FUZZ)
+         AND (HARVEL_UNITY OR NOT links MATCHES "GTest::"))
         set(helper ON)
       endif()
       if(benchmark OR helper)
