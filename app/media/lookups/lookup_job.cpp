@@ -88,11 +88,11 @@ void run_lookup_job(LookupJob job, engine::Runtime& runtime, const YtdlpStep& st
     }
 }
 
-bool start_lookup_job(LookupJob job, engine::Runtime& runtime, YtdlpStep step,
+bool start_lookup_job(LookupJob job, std::shared_ptr<engine::Runtime> runtime, YtdlpStep step,
                       const launch::ThreadStart& start, std::string& why) {
     auto started = start(std::string(lookup_thread_name),
-                         [job = std::move(job), &runtime, step = std::move(step)]() mutable {
-                             run_lookup_job(std::move(job), runtime, step);
+                         [job = std::move(job), runtime = std::move(runtime), step = std::move(step)]() mutable {
+                             run_lookup_job(std::move(job), *runtime, step);
                          });
     if (started) return true;
     lookups_log()->warn("{}: no thread to run it on: {}", lookup_thread_name, started.error());

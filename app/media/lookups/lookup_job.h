@@ -69,7 +69,7 @@ void run_lookup_job(LookupJob job, engine::Runtime& runtime, const YtdlpStep& st
 
 // Starts the thread; false (the job dropped, its place given back) when
 // no thread starts, with the system's reason in `why`.
-bool start_lookup_job(LookupJob job, engine::Runtime& runtime, YtdlpStep step,
+bool start_lookup_job(LookupJob job, std::shared_ptr<engine::Runtime> runtime, YtdlpStep step,
                       const launch::ThreadStart& start, std::string& why);
 
 }  // namespace harvel::app::media

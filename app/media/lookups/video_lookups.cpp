@@ -115,7 +115,7 @@ ipc::VideoLookupAnswer VideoLookups::look_up(const ipc::VideoLookup& lookup, con
 
     std::string why = "no runtime to look the page up on";
     LookupJob job{tools.ytdlp, page, context, state, info, tools.ffmpeg, std::move(running)};
-    if (work_.runtime && start_lookup_job(std::move(job), *work_.runtime, work_.ytdlp, work_.start, why)) {
+    if (work_.runtime && start_lookup_job(std::move(job), work_.runtime, work_.ytdlp, work_.start, why)) {
         return ipc::VideoLookupAnswer::pending(token);
     }
     state->settle(LookupError{why});

@@ -64,9 +64,10 @@ struct PickedVideo {
     std::shared_ptr<tools::SharedLookup> info;
 };
 
-// How look-ups are run: the runtime outlives every look-up.
+// How look-ups are run. Each look-up holds the runtime till it ends, also
+// when the program ends first.
 struct LookupWork {
-    engine::Runtime* runtime = nullptr;
+    std::shared_ptr<engine::Runtime> runtime;
     YtdlpStep ytdlp = ytdlp_step;
     launch::ThreadStart start = launch::start_detached_thread;
 };

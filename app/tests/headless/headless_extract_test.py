@@ -101,7 +101,9 @@ def with_7zip(folder, server):
              "set.7z.001", "set.7z.002", "set.7z.003"]
     add_all(instance, server, dl, names)
     # Volume 2 never joins this folder's list: its set is never extracted.
-    add_all(instance, server, apart, ["set.7z.001", "set.7z.003"])
+    # Volume 3 goes in first: a volume 1 that ended alone in the list would
+    # be a whole set of one, rightly tried and reported short.
+    add_all(instance, server, apart, ["set.7z.003", "set.7z.001"])
     made = [os.path.join(dl, "photos", "a.txt"), os.path.join(dl, "a.txt"), os.path.join(dl, "big.bin"),
             os.path.join(dl, "docs", "b.txt"), os.path.join(dl, "ok.txt")]
     wait_for("every archive is extracted", lambda: all(os.path.exists(path) for path in made), 120)

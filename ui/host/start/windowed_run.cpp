@@ -254,7 +254,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     links.wake = started.wake.as_callable();
     links.remote_requests = started.requests;
     auto desk = std::make_shared<app::AnswerDesk>(started.runtime->executor());
-    desk->videos = app::media::video_lookups_side({.runtime = started.runtime.get()});
+    desk->videos = app::media::video_lookups_side({.runtime = started.runtime});
     links.on_request = requests_of(std::move(desk));
     // Building the App is our own code: the watch does not count it.
     first_frame_watch().enter_own_code();

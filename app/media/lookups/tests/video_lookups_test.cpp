@@ -43,14 +43,14 @@ ipc::IpcRequest lookup_of(std::string page) {
 
 class BrowserLookups : public ::testing::Test {
 protected:
-    engine::Runtime runtime{1};
+    std::shared_ptr<engine::Runtime> runtime = std::make_shared<engine::Runtime>(1);
     test::ManualClock clock;
     std::vector<launch::Job> held;  // started threads, not yet run
     BrowserLookupOutcome next = LookupFailed{"ERROR: Unsupported URL: x"};
     int ytdlp_runs = 0;
     bool refuse_threads = false;
     VideoLookups lookups{LookupWork{
-        .runtime = &runtime,
+        .runtime = runtime,
         .ytdlp = [this](const LookupJob&, engine::Runtime&) {
             ++ytdlp_runs;
             return next;
@@ -281,7 +281,7 @@ TEST_F(BrowserLookups, TitlesAndMessagesAreCutInCharacters) {
 
 TEST_F(BrowserLookups, TheGuardEndsALookUpWhoseBodyThrew) {
     VideoLookups throwing{LookupWork{
-        .runtime = &runtime,
+        .runtime = runtime,
         .ytdlp = [](const LookupJob&, engine::Runtime&) -> BrowserLookupOutcome {
             throw std::runtime_error("the body broke");
         },
@@ -300,6 +300,7 @@ TEST_F(BrowserLookups, TheGuardEndsALookUpWhoseBodyThrew) {
     EXPECT_EQ(throwing.running(), 0);
     // The failure is not kept: the page is looked up again.
     EXPECT_EQ(throwing.look_up(*request.video_lookup, request, tools, clock.now()).state, "pending");
+    for (int i = 0; i < 500 && throwing.running() > 0; ++i) std::this_thread::sleep_for(10ms);
 }
 
 TEST(BrowserLookupGuard, WaitersOnTheInformationWakeAndAStoredAnswerStays) {
