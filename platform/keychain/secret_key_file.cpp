@@ -136,7 +136,10 @@ std::expected<void, std::string> SecretKeyFile::create() const {
 
 std::expected<SecretKey, std::string> SecretKeyFile::load_or_create() const {
     auto key = load();
-    if (key || ::access(path_.c_str(), F_OK) == 0 || errno != ENOENT) return key;
+    if (key) return key;
+    // Another maker may have put its key in place since the read.
+    if (::access(path_.c_str(), F_OK) == 0) return load();
+    if (errno != ENOENT) return key;
     // A symbolic link to nowhere also looks missing to access(): the
     // no-replace placement refuses it, and load() then names it.
     if (auto made = create(); !made) return std::unexpected(std::move(made.error()));

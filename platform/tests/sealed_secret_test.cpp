@@ -26,7 +26,7 @@ TEST(SecretKeyFile, IsMadeOnceAndSharedByRacingMakers) {
     auto second = std::async(std::launch::async, [&] { return file.load_or_create(); });
     const auto a = first.get();
     const auto b = second.get();
-    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(a && b) << (a ? std::string() : a.error()) << " / " << (b ? std::string() : b.error());
     EXPECT_EQ(*a, *b);
     EXPECT_EQ(*file.load(), *a);
     struct stat facts {};
