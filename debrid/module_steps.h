@@ -48,6 +48,23 @@ inline asio::awaitable<Outcome<std::string>> signed_in_token(std::shared_ptr<Ser
     co_return co_await std::move(pending);
 }
 
+// One of a service's own requests once the client has its token; `text`
+// is the link or the id it is about.
+template <class T>
+using TokenAsk = asio::awaitable<Outcome<T>> (*)(std::shared_ptr<ServiceClient> client,
+                                                 std::string token, std::string text,
+                                                 CancellationToken stop);
+
+template <class T>
+asio::awaitable<Outcome<T>> with_token(std::shared_ptr<ServiceClient> client, std::string text,
+                                       CancellationToken stop, TokenAsk<T> ask) {
+    auto signing = signed_in_token(client, stop);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    auto pending = ask(std::move(client), *std::move(token), std::move(text), std::move(stop));
+    co_return co_await std::move(pending);
+}
+
 // One request with the token as a bearer, paced as the client's service.
 template <class T>
 asio::awaitable<Outcome<T>> bearer_call(std::shared_ptr<ServiceClient> client, std::string token,

@@ -53,7 +53,10 @@ asio::awaitable<Outcome<T>> alldebrid_ask(const Asking& asking, std::string_view
     co_return co_await std::move(calling);
 }
 
-asio::awaitable<Outcome<TransferStep>> alldebrid_poll(Asking asking, std::string id) {
+asio::awaitable<Outcome<TransferStep>> alldebrid_poll(std::shared_ptr<ServiceClient> client,
+                                                      std::string token, std::string id,
+                                                      CancellationToken stop) {
+    const Asking asking{std::move(client), std::move(token), std::move(stop)};
     auto statuses_call =
         alldebrid_ask<alldebrid::Magnets>(asking, "v4.1/magnet/status", {{"id", id}});
     auto statuses = co_await std::move(statuses_call);
@@ -78,10 +81,8 @@ asio::awaitable<Outcome<TransferStep>> alldebrid_poll(Asking asking, std::string
 
 asio::awaitable<Outcome<std::string>> AllDebridModule::submit_torrent(
     std::shared_ptr<ServiceClient> client, std::string link, CancellationToken stop) const {
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    auto pending = alldebrid_upload_magnet(client, *token, std::move(link), stop);
+    auto pending = with_token<std::string>(std::move(client), std::move(link), std::move(stop),
+                                           &alldebrid_upload_magnet);
     co_return co_await std::move(pending);
 }
 
@@ -89,11 +90,8 @@ asio::awaitable<Outcome<TransferStep>> AllDebridModule::poll_torrent(
     std::shared_ptr<ServiceClient> client, std::string id, CancellationToken stop) const {
     auto checked = check_service_id(id);
     if (!checked) co_return std::unexpected(std::move(checked.error()));
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    Asking asking{std::move(client), *std::move(token), std::move(stop)};
-    auto pending = alldebrid_poll(std::move(asking), std::move(id));
+    auto pending = with_token<TransferStep>(std::move(client), std::move(id), std::move(stop),
+                                            &alldebrid_poll);
     co_return co_await std::move(pending);
 }
 
@@ -101,10 +99,8 @@ asio::awaitable<Outcome<void>> AllDebridModule::remove_torrent(
     std::shared_ptr<ServiceClient> client, std::string id, CancellationToken stop) const {
     auto checked = check_service_id(id);
     if (!checked) co_return std::unexpected(std::move(checked.error()));
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    auto pending = alldebrid_delete_magnet(client, *token, std::move(id), stop);
+    auto pending = with_token<void>(std::move(client), std::move(id), std::move(stop),
+                                    &alldebrid_delete_magnet);
     co_return co_await std::move(pending);
 }
 

@@ -88,7 +88,10 @@ asio::awaitable<Outcome<std::vector<RemoteFile>>> premiumize_walk(const Asking& 
     co_return files;
 }
 
-asio::awaitable<Outcome<TransferStep>> premiumize_poll(Asking asking, std::string id) {
+asio::awaitable<Outcome<TransferStep>> premiumize_poll(std::shared_ptr<ServiceClient> client,
+                                                       std::string token, std::string id,
+                                                       CancellationToken stop) {
+    const Asking asking{std::move(client), std::move(token), std::move(stop)};
     auto list_call = premiumize_ask<premiumize::List>(asking, "transfer/list", {});
     auto list = co_await std::move(list_call);
     if (!list) co_return std::unexpected(std::move(list.error()));
@@ -120,21 +123,16 @@ asio::awaitable<Outcome<TransferStep>> premiumize_poll(Asking asking, std::strin
 
 asio::awaitable<Outcome<std::string>> PremiumizeModule::submit_torrent(
     std::shared_ptr<ServiceClient> client, std::string link, CancellationToken stop) const {
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    auto pending = premiumize_create_transfer(client, *token, std::move(link), stop);
+    auto pending = with_token<std::string>(std::move(client), std::move(link), std::move(stop),
+                                           &premiumize_create_transfer);
     co_return co_await std::move(pending);
 }
 
 // The transfer is found by its id in the list, so the id is not checked.
 asio::awaitable<Outcome<TransferStep>> PremiumizeModule::poll_torrent(
     std::shared_ptr<ServiceClient> client, std::string id, CancellationToken stop) const {
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    Asking asking{std::move(client), *std::move(token), std::move(stop)};
-    auto pending = premiumize_poll(std::move(asking), std::move(id));
+    auto pending = with_token<TransferStep>(std::move(client), std::move(id), std::move(stop),
+                                            &premiumize_poll);
     co_return co_await std::move(pending);
 }
 
@@ -142,10 +140,8 @@ asio::awaitable<Outcome<void>> PremiumizeModule::remove_torrent(
     std::shared_ptr<ServiceClient> client, std::string id, CancellationToken stop) const {
     auto checked = check_service_id(id);
     if (!checked) co_return std::unexpected(std::move(checked.error()));
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    auto pending = premiumize_delete_transfer(client, *token, std::move(id), stop);
+    auto pending = with_token<void>(std::move(client), std::move(id), std::move(stop),
+                                    &premiumize_delete_transfer);
     co_return co_await std::move(pending);
 }
 

@@ -55,8 +55,13 @@ asio::awaitable<Outcome<JsonValue>> torbox_ask(const Asking& asking, std::string
     co_return co_await std::move(pending);
 }
 
-asio::awaitable<Outcome<TransferStep>> torbox_poll(Asking asking, std::uint64_t id) {
-    const std::string id_text = std::to_string(id);
+asio::awaitable<Outcome<TransferStep>> torbox_poll(std::shared_ptr<ServiceClient> client,
+                                                   std::string token, std::string id,
+                                                   CancellationToken stop) {
+    auto number = torbox::torbox_parse_id(id);
+    if (!number) co_return std::unexpected(std::move(number.error()));
+    const Asking asking{std::move(client), std::move(token), std::move(stop)};
+    const std::string id_text = std::to_string(*number);
     auto data_call =
         torbox_ask(asking, "torrents/mylist", {{"id", id_text}, {"bypass_cache", "true"}}, true);
     auto data = co_await std::move(data_call);
@@ -89,22 +94,17 @@ asio::awaitable<Outcome<TransferStep>> torbox_poll(Asking asking, std::uint64_t 
 
 asio::awaitable<Outcome<std::string>> TorBoxModule::submit_torrent(
     std::shared_ptr<ServiceClient> client, std::string link, CancellationToken stop) const {
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    auto pending = torbox_create_torrent(client, *token, std::move(link), stop);
+    auto pending = with_token<std::string>(std::move(client), std::move(link), std::move(stop),
+                                           &torbox_create_torrent);
     co_return co_await std::move(pending);
 }
 
 asio::awaitable<Outcome<TransferStep>> TorBoxModule::poll_torrent(
     std::shared_ptr<ServiceClient> client, std::string id, CancellationToken stop) const {
-    auto number = torbox::torbox_parse_id(id);
-    if (!number) co_return std::unexpected(std::move(number.error()));
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    Asking asking{std::move(client), *std::move(token), std::move(stop)};
-    auto pending = torbox_poll(std::move(asking), *number);
+    if (auto number = torbox::torbox_parse_id(id); !number)
+        co_return std::unexpected(std::move(number.error()));
+    auto pending =
+        with_token<TransferStep>(std::move(client), std::move(id), std::move(stop), &torbox_poll);
     co_return co_await std::move(pending);
 }
 
@@ -113,10 +113,8 @@ asio::awaitable<Outcome<void>> TorBoxModule::remove_torrent(std::shared_ptr<Serv
                                                             CancellationToken stop) const {
     if (auto number = torbox::torbox_parse_id(id); !number)
         co_return std::unexpected(std::move(number.error()));
-    auto signing = signed_in_token(client, stop);
-    auto token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    auto pending = torbox_delete_torrent(client, *token, std::move(id), stop);
+    auto pending =
+        with_token<void>(std::move(client), std::move(id), std::move(stop), &torbox_delete_torrent);
     co_return co_await std::move(pending);
 }
 
