@@ -12,7 +12,6 @@
 
 #include "debrid/context.h"
 #include "debrid/outcome.h"
-#include "debrid/realdebrid.h"
 #include "model/settings/credential.h"
 
 namespace harvel::debrid {
@@ -31,15 +30,5 @@ struct AccountInfo {
 asio::awaitable<Outcome<AccountInfo>> debrid_account_info(model::ServiceKind kind,
                                                           model::Credential credential,
                                                           std::shared_ptr<ServiceContext> context);
-
-// Real-Debrid's "user" with a bearer token; a refused answer also pauses
-// the context's Real-Debrid requests when it says to slow down.
-asio::awaitable<Outcome<realdebrid::User>> realdebrid_user(std::shared_ptr<ServiceContext> context,
-                                                           std::string token);
-
-// Mega-Debrid's "getUserHistory" for one entry: success means the token
-// works.
-asio::awaitable<Outcome<void>> megadebrid_user_history(std::shared_ptr<ServiceContext> context,
-                                                       std::string token);
 
 }  // namespace harvel::debrid

@@ -19,14 +19,18 @@
 
 namespace harvel::debrid {
 
+// What each service's poll asks again, with the service it is asked of.
 struct RealDebridPoll {
+    static constexpr ServiceKind service = ServiceKind::RealDebrid;
     std::string device_code;
 };
 struct AllDebridPoll {
+    static constexpr ServiceKind service = ServiceKind::AllDebrid;
     std::string pin;
     std::string check;
 };
 struct TorBoxPoll {
+    static constexpr ServiceKind service = ServiceKind::TorBox;
     std::string device_code;
 };
 using DevicePoll = std::variant<RealDebridPoll, AllDebridPoll, TorBoxPoll>;

@@ -14,6 +14,7 @@
 
 #include "debrid/account_unlocker.h"
 #include "debrid/clock_wait.h"
+#include "debrid/service_module.h"
 #include "debrid/shared_failures.h"
 #include "i18n/text_pieces.h"
 #include "debrid/torrent_paths.h"
@@ -285,14 +286,8 @@ asio::awaitable<Outcome<void>> download_file(
 }
 
 std::shared_ptr<engine::LinkResolver> unlocker_for(const std::shared_ptr<ServiceClient>& client) {
-    switch (client->account().kind) {
-        case ServiceKind::RealDebrid:
-        case ServiceKind::AllDebrid:
-        case ServiceKind::MegaDebrid:
-            return std::make_shared<AccountUnlocker>(client);
-        default:
-            return nullptr;
-    }
+    if (!service_module(client->account().kind).unlocks_torrent_files()) return nullptr;
+    return std::make_shared<AccountUnlocker>(client);
 }
 
 // Not raced against the signal: once every file is on disk the transfer

@@ -13,7 +13,6 @@
 
 #include "debrid/client.h"
 #include "debrid/outcome.h"
-#include "debrid/read_answer.h"
 #include "debrid/registry.h"
 
 namespace harvel::debrid {
@@ -27,17 +26,7 @@ struct HostListFailure {
     std::string debug_text() const;
 };
 
-// The answers' readers, each service's list as the matching takes it
-// (Real-Debrid's is a plain array of texts, read by its record reader).
-Outcome<std::vector<std::string>> read_alldebrid_domains(std::uint16_t status, std::string_view body,
-                                                         RetryWait wait);
-Outcome<std::vector<std::string>> read_premiumize_services(std::uint16_t status, std::string_view body,
-                                                           RetryWait wait);
-Outcome<std::vector<std::string>> read_torbox_hosters(const JsonValue& data);
-Outcome<std::vector<std::string>> read_megadebrid_hosters(std::uint16_t status, std::string_view body,
-                                                          RetryWait wait);
-
-// One account's list, asked of its service.
+// One account's list, asked of its service's module.
 asio::awaitable<Outcome<std::vector<std::string>>> fetch_host_list(std::shared_ptr<ServiceClient> client);
 
 // Every client the registry holds when the run starts, in order.

@@ -21,16 +21,12 @@
 #include "debrid/registry.h"
 #include "engine/async/cancellation.h"
 #include "engine/download.h"
+#include "model/records/row_parts.h"
 
 namespace harvel::debrid {
 
-// A listed file saved under a numbered name because another file stood at
-// its own path: where a later run finds it again.
-struct PlacedFile {
-    std::filesystem::path listed;
-    std::filesystem::path saved;
-    bool operator==(const PlacedFile&) const = default;
-};
+// The row's record of a listed file saved under a numbered name.
+using model::PlacedFile;
 
 // What the application hands over for one torrent row.
 struct HandOffRequest {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "debrid/realdebrid.h"
+#include "debrid/services/realdebrid/records.h"
 #include "debrid/services.h"
 #include "model/network/tool_network.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <variant>
 
-#include "debrid/megadebrid.h"
-#include "debrid/realdebrid.h"
+#include "debrid/services/megadebrid/records.h"
+#include "debrid/services/realdebrid/records.h"
 #include "debrid/service_call.h"
 
 namespace harvel::debrid {

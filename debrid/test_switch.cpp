@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "debrid/realdebrid.h"
+#include "debrid/services/realdebrid/records.h"
 #include "logging/logger.h"
 
 namespace harvel::debrid {

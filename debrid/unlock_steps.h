@@ -1,7 +1,7 @@
 #pragma once
 // What the services' unlock steps share: the direct link's checks, the
-// data model's rules for names and sizes, and the two services that make
-// the unlock wait.
+// data model's rules for names and sizes, and one request renewed once
+// with a new token.
 
 #include <asio/awaitable.hpp>
 #include <cstdint>
@@ -61,8 +61,5 @@ asio::awaitable<Outcome<T>> with_token_renewal(UnlockCall call, Ask<T> ask) {
     auto again = ask(call);
     co_return co_await std::move(again);
 }
-
-asio::awaitable<UnlockOutcome> unlock_alldebrid(UnlockCall call);
-asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call);
 
 }  // namespace harvel::debrid

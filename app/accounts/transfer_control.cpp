@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "debrid/host_lists.h"
-#include "debrid/torbox_cleanup.h"
+#include "debrid/services/torbox/cleanup.h"
 #include "logging/logger.h"
 
 namespace harvel::app::accounts {

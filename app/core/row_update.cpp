@@ -91,8 +91,7 @@ bool keep_transfer_id(model::Item& item, const debrid::RemoteTorrent& remote) {
 // soon as they are named. True when the record changed now.
 bool keep_placed_files(model::Item& item, const debrid::RemoteTorrent& remote) {
     if (!item.remote) return false;
-    std::vector<model::PlacedFile> placed;
-    for (const debrid::PlacedFile& file : remote.placed()) placed.push_back({file.listed, file.saved});
+    std::vector<model::PlacedFile> placed = remote.placed();
     if (placed == item.remote->placed) return false;
     item.remote->placed = std::move(placed);
     return true;

@@ -121,15 +121,13 @@ void App::start_service_download(model::Item& item, bool want_window) {
     } else if (settings.speed_limit_on) {
         options.speed_limit = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * 1024;
     }
-    std::vector<debrid::PlacedFile> placed;
-    for (const model::PlacedFile& file : remote.placed) placed.push_back({file.listed, file.saved});
     debrid::HandOffRequest request{.options = std::move(options),
                                    .link = item.url,
                                    .folder = remote.folder,
                                    .transfer = remote.transfer,
                                    .name = remote.renamed,
                                    .account = remote.account,
-                                   .placed = std::move(placed)};
+                                   .placed = remote.placed};
     // Followed from an earlier run even before its first byte arrived.
     std::string started = remote.transfer ? i18n::tr("Resumed") : i18n::tr("Started");
     run_started(item, debrid::RemoteTorrent::start(premium_links.registry, std::move(request), runtime_),

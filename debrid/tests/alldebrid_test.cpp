@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "debrid/alldebrid.h"
+#include "debrid/services/alldebrid/records.h"
 #include "debrid/tests/outcome_rig.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "debrid/megadebrid.h"
+#include "debrid/services/megadebrid/records.h"
 #include "debrid/tests/outcome_rig.h"
 
 namespace {

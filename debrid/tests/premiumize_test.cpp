@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "debrid/premiumize.h"
+#include "debrid/services/premiumize/records.h"
 #include "debrid/tests/outcome_rig.h"
 
 namespace {

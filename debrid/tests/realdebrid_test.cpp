@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "debrid/realdebrid.h"
+#include "debrid/services/realdebrid/records.h"
 #include "debrid/tests/outcome_rig.h"
 
 namespace {

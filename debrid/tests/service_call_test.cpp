@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "debrid/alldebrid.h"
-#include "debrid/realdebrid.h"
+#include "debrid/services/alldebrid/records.h"
+#include "debrid/services/realdebrid/records.h"
 #include "debrid/service_call.h"
 #include "debrid/tests/standin_rig.h"
 #include "logging/logger.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "debrid/tests/outcome_rig.h"
-#include "debrid/torbox.h"
+#include "debrid/services/torbox/records.h"
 #include "testing/program_output.h"
 
 namespace {

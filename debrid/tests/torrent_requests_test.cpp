@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "debrid/alldebrid.h"
+#include "debrid/services/alldebrid/records.h"
 #include "debrid/tests/service_bodies.h"
 #include "debrid/tests/standin_rig.h"
+#include "debrid/services/realdebrid/torrents.h"
 #include "debrid/torrent_requests.h"
 
 namespace harvel::debrid::test {

@@ -7,8 +7,10 @@
 
 #include "debrid/hand_off.h"
 #include "debrid/remote_torrent.h"
+#include "debrid/services/alldebrid/records.h"
+#include "debrid/services/premiumize/records.h"
+#include "debrid/services/realdebrid/records.h"
 #include "debrid/torrent_paths.h"
-#include "debrid/transfer_steps.h"
 #include "engine/naming/sanitize.h"
 #include "engine/web/site_error.h"
 

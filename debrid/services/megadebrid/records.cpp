@@ -1,7 +1,7 @@
 // Mega-Debrid's requests, its failure words and the lenient reading of the
 // account's premium end, which the service sends as a number or a text.
 
-#include "debrid/megadebrid.h"
+#include "debrid/services/megadebrid/records.h"
 
 #include <array>
 #include <charconv>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "debrid/alldebrid.h"
+#include "debrid/services/alldebrid/module.h"
 #include "debrid/clock_wait.h"
 #include "debrid/service_call.h"
 #include "debrid/shared_failures.h"
@@ -40,7 +40,7 @@ UnlockOutcome unlocked(const alldebrid::Unlock& first, std::string_view link) {
 
 }  // namespace
 
-asio::awaitable<UnlockOutcome> unlock_alldebrid(UnlockCall call) {
+asio::awaitable<UnlockOutcome> AllDebridModule::unlock(UnlockCall call) const {
     auto asking = alldebrid_post<alldebrid::Unlock>(call, "v4/link/unlock", {{"link", call.link}});
     Outcome<alldebrid::Unlock> first = co_await std::move(asking);
     if (!first) co_return none_or(std::move(first.error()));

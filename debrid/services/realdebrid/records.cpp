@@ -2,7 +2,7 @@
 // HTTP status; without a code the status; else the service's own words or
 // the status itself. An error body that does not read is an empty one.
 
-#include "debrid/realdebrid.h"
+#include "debrid/services/realdebrid/records.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "debrid/torbox_cleanup.h"
+#include "debrid/services/torbox/cleanup.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>

@@ -135,6 +135,9 @@ Outcome<Data> alldebrid_answer_check(std::uint16_t status, std::string_view body
 
 json::JsonRead<OneOrMany> read_one_or_many(const json::JsonNode& node);
 
+// Its word on a magnet from the status code.
+TransferState alldebrid_magnet_step(const Status& magnet);
+
 }  // namespace harvel::debrid::alldebrid
 
 namespace harvel::json {

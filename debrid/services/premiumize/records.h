@@ -15,6 +15,7 @@
 
 #include "debrid/outcome.h"
 #include "debrid/read_answer.h"
+#include "debrid/transfer_state.h"
 #include "json/container_sinks.h"
 
 namespace harvel::debrid::premiumize {
@@ -101,6 +102,9 @@ std::optional<std::string> premiumize_id_text(const JsonValue& id);
 // Each direct-download host that has a dot, followed by its aliases, in
 // order; names are kept exactly as given.
 std::vector<std::string> premiumize_host_list(const Services& services);
+
+// Its word on a transfer from the status.
+TransferState premiumize_transfer_step(const PmTransfer& transfer);
 
 }  // namespace harvel::debrid::premiumize
 

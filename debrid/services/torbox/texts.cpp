@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "i18n/text_pieces.h"
-#include "debrid/torbox.h"
+#include "debrid/services/torbox/records.h"
 #include "debrid/shared_failures.h"
 
 namespace harvel::debrid::torbox {

@@ -10,7 +10,7 @@
 #include "debrid/service_call.h"
 #include "debrid/shared_failures.h"
 #include "i18n/text_pieces.h"
-#include "debrid/torbox.h"
+#include "debrid/services/torbox/module.h"
 #include "debrid/unlock_steps.h"
 #include "engine/whatwg/form_urlencode.h"
 
@@ -38,7 +38,7 @@ engine::Request authorized_get(const UnlockCall& call, std::string_view path, co
 
 }  // namespace
 
-asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {
+asio::awaitable<UnlockOutcome> TorBoxModule::unlock(UnlockCall call) const {
     const auto& context = call.client->context();
     engine::Request create =
         post_form(torbox::torbox_url(context->endpoints(), "webdl/createwebdownload"), {{"link", call.link}});

@@ -1,6 +1,6 @@
 // Premiumize's error codes, the transfer look-up and the host list.
 
-#include "debrid/premiumize.h"
+#include "debrid/services/premiumize/records.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // AllDebrid's error codes, the magnets' one-or-many reading and the file
 // tree's flattening.
 
-#include "debrid/alldebrid.h"
+#include "debrid/services/alldebrid/records.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // TorBox's envelope check, its error codes and the judgement of a
 // transfer.
 
-#include "debrid/torbox.h"
+#include "debrid/services/torbox/records.h"
 
 #include <algorithm>
 #include <array>

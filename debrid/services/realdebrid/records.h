@@ -13,6 +13,7 @@
 
 #include "debrid/outcome.h"
 #include "debrid/read_answer.h"
+#include "debrid/remote_file.h"
 #include "debrid/requests.h"
 
 namespace harvel::debrid::realdebrid {
@@ -101,6 +102,11 @@ Outcome<T> realdebrid_answer(std::uint16_t status, std::string_view body, RetryW
 
 // An answer whose body is not looked at: nothing from 200 to 299.
 Outcome<void> realdebrid_no_content(std::uint16_t status, std::string_view body, RetryWait wait);
+
+// Its word on a torrent: ready with the selected files paired with the
+// links in order (one nameless file per link when they do not match one
+// for one), failed, or in progress.
+TransferStep realdebrid_info_step(const RdInfo& info);
 
 }  // namespace harvel::debrid::realdebrid
 

@@ -5,12 +5,11 @@
 
 #include <utility>
 
-#include "debrid/realdebrid.h"
+#include "debrid/services/realdebrid/module.h"
+#include "debrid/services/realdebrid/torrents.h"
 #include "debrid/service_call.h"
 #include "debrid/shared_failures.h"
 #include "debrid/sign_in.h"
-#include "debrid/torrent_requests.h"
-#include "debrid/transfer_steps.h"
 #include "debrid/unlock_steps.h"
 
 namespace harvel::debrid {
@@ -110,6 +109,26 @@ asio::awaitable<Outcome<TransferStep>> realdebrid_poll(std::shared_ptr<ServiceCl
                                                        std::string id, CancellationToken stop) {
     auto pending =
         signed_in<TransferStep>(std::move(client), std::move(id), std::move(stop), &info_once);
+    co_return co_await std::move(pending);
+}
+
+asio::awaitable<Outcome<std::string>> RealDebridModule::submit_torrent(std::shared_ptr<ServiceClient> client,
+                                                                       std::string link,
+                                                                       CancellationToken stop) const {
+    auto pending = realdebrid_add_magnet(std::move(client), std::move(link), std::move(stop));
+    co_return co_await std::move(pending);
+}
+
+asio::awaitable<Outcome<TransferStep>> RealDebridModule::poll_torrent(std::shared_ptr<ServiceClient> client,
+                                                                      std::string id,
+                                                                      CancellationToken stop) const {
+    auto pending = realdebrid_poll(std::move(client), std::move(id), std::move(stop));
+    co_return co_await std::move(pending);
+}
+
+asio::awaitable<Outcome<void>> RealDebridModule::remove_torrent(std::shared_ptr<ServiceClient> client,
+                                                                std::string id, CancellationToken stop) const {
+    auto pending = realdebrid_delete_torrent(std::move(client), std::move(id), std::move(stop));
     co_return co_await std::move(pending);
 }
 

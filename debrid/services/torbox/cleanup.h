@@ -9,7 +9,7 @@
 
 #include "debrid/outcome.h"
 #include "debrid/registry.h"
-#include "debrid/torbox.h"
+#include "debrid/services/torbox/records.h"
 #include "engine/url.h"
 
 namespace harvel::debrid {
