@@ -16,8 +16,10 @@ void request_worker(const launch::Channel<PowerRequest>::Receiver& requests,
 }
 
 std::optional<KeepAwakeLine> start_request_worker(PowerJob job, const launch::ThreadStart& start,
-                                                  std::chrono::milliseconds idle_end) {
+                                                  std::chrono::milliseconds idle_end,
+                                                  std::optional<PowerRequest> first) {
     auto [request_sender, request_receiver] = launch::Channel<PowerRequest>::make();
+    if (first) request_sender.send(std::move(*first));
     auto [answer_sender, answer_receiver] = launch::Channel<PowerAnswer>::make();
     auto body = [requests = std::move(request_receiver), answers = std::move(answer_sender), job = std::move(job),
                  idle_end] {

@@ -44,10 +44,11 @@ struct KeepAwakeLine {
     launch::Channel<PowerAnswer>::Receiver answers;
 };
 
-// Starts "keep-awake" over `job`; nothing (after a warning) when no thread
-// can be made.
+// Starts "keep-awake" over `job`, with `first` in its line before it runs;
+// nothing (after a warning) when no thread can be made.
 std::optional<KeepAwakeLine> start_request_worker(PowerJob job, const launch::ThreadStart& start,
-                                                  std::chrono::milliseconds idle_end = keep_awake_idle_end);
+                                                  std::chrono::milliseconds idle_end = keep_awake_idle_end,
+                                                  std::optional<PowerRequest> first = std::nullopt);
 // The same over the logind inhibitor.
 std::optional<KeepAwakeLine> start_keep_awake();
 

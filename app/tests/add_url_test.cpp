@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/app.h"
@@ -421,9 +422,13 @@ TEST_F(AddUrlOutcomes, RedownloadStartsOnceTheOldFilesAreGoneAndReplacesTheFinis
 
     deletions.release();
     ASSERT_TRUE(deletions.ended(1));
-    app->run_command();
-    EXPECT_TRUE(app->is_running(id) || app->find_item(id)->status == model::Status::Complete)
-        << "the job's end starts the row";
+    // The job's end reaches the window thread's commands just after it.
+    const auto started = [&] { return app->is_running(id) || app->find_item(id)->status == model::Status::Complete; };
+    for (int i = 0; i < 1000 && !started(); ++i) {
+        app->run_command();
+        if (!started()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(started()) << "the job's end starts the row";
     tick_until_idle(*app, id);
     const model::Item& done = *app->find_item(id);
     EXPECT_EQ(done.status, model::Status::Complete);

@@ -20,12 +20,14 @@ void count_failure(WakeController& controller, Instant now) {
     controller.last_failure = now;
 }
 
-// The worker over the power operation; a thread that cannot start gives
-// the operation up, as no later start would fare better.
-bool start_worker(WakeController& controller) {
+// A worker over the power operation, started with `request` already in its
+// line, so that it cannot end idle before the request reaches it; a thread
+// that cannot start gives the operation up, as no later start would fare
+// better.
+bool start_worker(WakeController& controller, const PowerRequest& request) {
     controller.channel.reset();
     if (!controller.power_fn) return false;
-    if (auto line = start_request_worker(*controller.power_fn, controller.start_thread, controller.idle_end)) {
+    if (auto line = start_request_worker(*controller.power_fn, controller.start_thread, controller.idle_end, request)) {
         controller.channel.emplace(std::move(*line));
         return true;
     }
@@ -33,14 +35,11 @@ bool start_worker(WakeController& controller) {
     return false;
 }
 
-bool has_thread(WakeController& controller) { return controller.channel || start_worker(controller); }
-
-// A worker that ended while idle refuses the send: it is started again for
-// the request. Answers still queued on its line are to older requests.
+// A worker that ended while idle refuses the send: one is started again
+// for the request. Answers still queued on its line are to older requests.
 bool send_request(WakeController& controller, const PowerRequest& request) {
-    if (!has_thread(controller)) return false;
-    if (controller.channel->requests.send(request)) return true;
-    return start_worker(controller) && controller.channel->requests.send(request);
+    if (controller.channel && controller.channel->requests.send(request)) return true;
+    return start_worker(controller, request);
 }
 
 void collect(WakeController& controller, Instant now) {
@@ -125,7 +124,7 @@ void keep_awake(WakeController& controller, const KeepAwake& want, Instant now) 
 std::pair<bool, std::uint64_t> release_hold(WakeController& controller) {
     controller.pending = false;
     controller.held = false;
-    if (!has_thread(controller)) return {false, 0};
+    if (!controller.channel && !controller.power_fn) return {false, 0};
     const std::uint64_t number = ++controller.next_seq;
     return {send_request(controller, PowerRequest{.reason = std::nullopt, .number = number}), number};
 }

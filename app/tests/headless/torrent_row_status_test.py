@@ -25,7 +25,7 @@ from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
 SIZE = 3 * 1024 * 1024
-RATE = 512 * 1024
+RATE = 256 * 1024
 CASES = [("v1", False), ("hybrid", False), ("hybrid", True)]
 
 
