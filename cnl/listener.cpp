@@ -10,6 +10,7 @@
 #include "cnl/post_handling.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/net/listen_socket.h"
+#include "engine/serving/request_body.h"
 #include "logging/logger.h"
 
 namespace harvel::cnl {
@@ -43,6 +44,15 @@ void fallback_answer(const httplib::Request& request, httplib::Response& respons
     }
 }
 
+// The same for a request with a body, passed over first: the library
+// would otherwise read it, parsing a form by its own rules, and answer
+// those it refuses itself.
+void fallback_after_body(const httplib::Request& request, httplib::Response& response,
+                         const httplib::ContentReader& reader) {
+    engine::skip_body(request, reader);
+    fallback_answer(request, response);
+}
+
 std::optional<std::string_view> first_header(const httplib::Request& request, const char* name) {
     const auto found = request.headers.find(name);
     if (found == request.headers.end()) return std::nullopt;
@@ -54,11 +64,39 @@ void text_answer(httplib::Response& response, int status, const std::string& tex
     response.set_content(text + "\r\n", "text/plain; charset=utf-8");
 }
 
+// The form of a body read whole: a multipart form's parts by name, any
+// other body read as url-encoded whatever its declared type. None when
+// the body is not UTF-8.
+std::optional<engine::FormPairs> form_of(engine::RequestBody body) {
+    if (!body.parts) {
+        if (!engine::is_valid_utf8(body.bytes)) return std::nullopt;
+        return engine::form_urlencoded_pairs(body.bytes);
+    }
+    for (const auto& [name, content] : *body.parts)
+        if (!engine::is_valid_utf8(name) || !engine::is_valid_utf8(content)) return std::nullopt;
+    return std::move(body.parts);
+}
+
+void post_answer(PostKind kind, PostLimiter& limiter, const PostCallback& callback, const httplib::Request& request,
+                 httplib::Response& response, const httplib::ContentReader& reader) {
+    auto body = engine::read_body(request, reader, max_body, response);
+    if (!body) {
+        // What is left of the body is not read: the connection ends here.
+        response.status = body.error() == engine::BodyFault::too_long ? 413 : 400;
+        response.set_header("connection", "close");
+        return;
+    }
+    const auto form = form_of(std::move(*body));
+    if (!form) return text_answer(response, 400, "the body is not UTF-8");
+    const SiteHeaders headers{first_header(request, "Origin"), first_header(request, "Referer")};
+    const Answer answer = handle_post(kind, *form, headers, limiter, callback);
+    text_answer(response, answer.status, answer.text);
+}
+
 }  // namespace
 
-class Listener::Server final : public httplib::Server {
-public:
-    int listening_socket() const { return svr_sock_; }
+struct Listener::Server {
+    httplib::Server http;
     std::thread thread;
     std::atomic<bool> finished{false};
 };
@@ -66,58 +104,48 @@ public:
 std::expected<Listener, std::error_code> start(const asio::ip::tcp::endpoint& address, PostCallback callback,
                                                Clock clock) {
     auto server = std::make_unique<Listener::Server>();
-    server->set_socket_options(engine::reuse_address_only);
-    server->set_payload_max_length(max_body);
-    server->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+    httplib::Server& http = server->http;
+    http.set_socket_options(engine::reuse_address_only);
+    http.set_payload_max_length(max_body);
+    http.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         set_cors_headers(response);
-    });
-    // The library parses form bodies itself, refusing those over 8 KiB,
-    // and splits multipart ones; without the type every body arrives whole
-    // and only the payload limit applies. The request is the library's own
-    // object, handed over as const.
-    server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
-        const_cast<httplib::Request&>(request).headers.erase("Content-Type");
-        return httplib::Server::HandlerResponse::Unhandled;
     });
     auto limiter = std::make_shared<PostLimiter>(std::move(clock));
     auto shared_callback = std::make_shared<const PostCallback>(std::move(callback));
+    // Every route that may get a body reads it itself (the library reads
+    // none before such a route), so that only the payload limit applies.
     for (const auto& [path, kind] : {std::pair{"/flash/add", PostKind::add},
                                      std::pair{"/flash/addcrypted2", PostKind::addcrypted2}}) {
-        server->Post(path, [kind, limiter, shared_callback](const httplib::Request& request,
-                                                            httplib::Response& response) {
-            if (!engine::is_valid_utf8(request.body)) return text_answer(response, 400, "the body is not UTF-8");
-            const SiteHeaders headers{first_header(request, "Origin"), first_header(request, "Referer")};
-            const Answer answer = handle_post(kind, request.body, headers, *limiter, *shared_callback);
-            text_answer(response, answer.status, answer.text);
+        http.Post(path, [kind, limiter, shared_callback](const httplib::Request& request, httplib::Response& response,
+                                                         const httplib::ContentReader& reader) {
+            post_answer(kind, *limiter, *shared_callback, request, response, reader);
         });
     }
-    server->Get(".*", fallback_answer);
-    server->Post(".*", fallback_answer);
-    server->Put(".*", fallback_answer);
-    server->Patch(".*", fallback_answer);
-    server->Delete(".*", fallback_answer);
-    server->Options(".*", fallback_answer);
+    http.Get(".*", fallback_answer);
+    http.Post(".*", fallback_after_body);
+    http.Put(".*", fallback_after_body);
+    http.Patch(".*", fallback_after_body);
+    // A DELETE without a length reaches the plain route.
+    http.Delete(".*", fallback_after_body);
+    http.Delete(".*", fallback_answer);
+    http.Options(".*", fallback_answer);
 
     const std::string host = address.address().to_string();
-    if (!server->bind_to_port(host, address.port()))
-        return std::unexpected(engine::bind_error(address));
+    const int port = address.port() == 0 ? http.bind_to_any_port(host)
+                                         : (http.bind_to_port(host, address.port()) ? address.port() : -1);
+    if (port < 0) return std::unexpected(engine::bind_error(address));
     Listener listener;
-    const auto local = engine::bound_endpoint(server->listening_socket());
-    if (!local) {
-        server->stop();
-        return std::unexpected(local.error());
-    }
-    listener.address_ = *local;
+    listener.address_ = {address.address(), static_cast<std::uint16_t>(port)};
     listener.server_ = std::move(server);
     Listener::Server* const serving = listener.server_.get();
     serving->thread = std::thread([serving] {
         ::pthread_setname_np(::pthread_self(), "cnl");
-        if (!serving->listen_after_bind())
+        if (!serving->http.listen_after_bind())
             logging::logger("qrv_cnl")->warn("Click'n'Load stopped: {}", std::error_code(errno, std::system_category()).message());
         serving->finished = true;
     });
     // The library's stop() does nothing before the server runs.
-    while (!serving->is_running() && !serving->finished) std::this_thread::yield();
+    while (!serving->http.is_running() && !serving->finished) std::this_thread::yield();
     logging::logger("qrv_cnl")->info("Click'n'Load listening on {}:{}", listener.address_.address().to_string(),
                                      listener.address_.port());
     return listener;
@@ -135,7 +163,7 @@ Listener& Listener::operator=(Listener&& other) noexcept {
 
 Listener::~Listener() {
     if (!server_) return;
-    server_->stop();
+    server_->http.stop();
     if (server_->thread.joinable()) server_->thread.join();
 }
 

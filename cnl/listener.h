@@ -26,7 +26,7 @@ public:
 
     const asio::ip::tcp::endpoint& address() const { return address_; }
 
-    class Server;
+    struct Server;
 
 private:
     friend std::expected<Listener, std::error_code> start(const asio::ip::tcp::endpoint&, PostCallback, Clock);

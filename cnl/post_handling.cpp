@@ -7,7 +7,6 @@
 #include "cnl/links.h"
 #include "cnl/crypted.h"
 #include "engine/naming/unicode_text.h"
-#include "engine/whatwg/form_urlencode.h"
 #include "logging/logger.h"
 
 namespace harvel::cnl {
@@ -20,9 +19,9 @@ constexpr std::size_t max_passwords = 10;
 // The last value of each field.
 using Fields = std::map<std::string, std::string, std::less<>>;
 
-Fields fields_of(std::string_view body) {
+Fields fields_of(const engine::FormPairs& form) {
     Fields fields;
-    for (auto& [name, value] : engine::form_urlencoded_pairs(body)) fields[std::move(name)] = std::move(value);
+    for (const auto& [name, value] : form) fields[name] = value;
     return fields;
 }
 
@@ -58,9 +57,9 @@ Answer text(std::string words) { return {200, std::move(words)}; }
 
 }  // namespace
 
-Answer handle_post(PostKind kind, std::string_view body, const SiteHeaders& headers, PostLimiter& limiter,
+Answer handle_post(PostKind kind, const engine::FormPairs& form, const SiteHeaders& headers, PostLimiter& limiter,
                    const PostCallback& callback, const HostAddresses& addresses) {
-    const Fields fields = fields_of(body);
+    const Fields fields = fields_of(form);
     std::string links_text;
     if (kind == PostKind::add) {
         links_text = field(fields, "urls").value_or("");

@@ -9,6 +9,7 @@
 #include "cnl/post.h"
 #include "cnl/post_limiter.h"
 #include "cnl/site.h"
+#include "engine/whatwg/form_urlencode.h"
 
 namespace harvel::cnl {
 
@@ -19,10 +20,10 @@ struct Answer {
     std::string text;  // without the line end
 };
 
-// `body` is a form, whatever its declared type, and already known to be
+// `form` is the post's fields in the order sent, already known to be
 // UTF-8. Refusals before the limiter do not count against the site.
 // The links' hosts are looked up through `addresses`.
-Answer handle_post(PostKind kind, std::string_view body, const SiteHeaders& headers, PostLimiter& limiter,
+Answer handle_post(PostKind kind, const engine::FormPairs& form, const SiteHeaders& headers, PostLimiter& limiter,
                    const PostCallback& callback, const HostAddresses& addresses = system_addresses);
 
 }  // namespace harvel::cnl

@@ -18,7 +18,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// The page's reports, "/report?form=…" and "/report?json=…", as they arrive.
+// The page's reports, "/report?form=…", "/report?json=…" and
+// "/report?parts=…", as they arrive.
 struct Reports {
     std::mutex mutex;
     std::condition_variable arrived;
@@ -39,7 +40,14 @@ fetch(')" + target + R"(', {method: 'POST', headers: {'content-type': 'applicati
   .then(r => r.text()).then(t => report('form', t), e => report('form', 'refused: ' + e.name))
   .then(() => fetch(')" + target + R"(', {method: 'POST', headers: {'content-type': 'application/json'},
                                           body: JSON.stringify({urls: 'https://a.example/3'})}))
-  .then(r => r.text()).then(t => report('json', t), e => report('json', 'refused: ' + e.name));
+  .then(r => r.text()).then(t => report('json', t), e => report('json', 'refused: ' + e.name))
+  .then(() => {
+    const parts = new FormData();
+    parts.append('urls', 'https://a.example/4');
+    parts.append('package', 'Parts');
+    return fetch(')" + target + R"(', {method: 'POST', body: parts});
+  })
+  .then(r => r.text()).then(t => report('parts', t), e => report('parts', 'refused: ' + e.name));
 </script>)";
 }
 
@@ -69,14 +77,18 @@ TEST(Browser, AFetchFromAPageIsReadAcrossOriginsAndAPreflightedOneIsRefused) {
     auto browser = testing::ChildProcess::spawn(arguments, profile.path() / "chromium.log");
     ASSERT_TRUE(browser) << browser.error();
 
-    ASSERT_TRUE(reports.wait_for(2)) << testing::read_file(profile.path() / "chromium.log");
+    ASSERT_TRUE(reports.wait_for(3)) << testing::read_file(profile.path() / "chromium.log");
     EXPECT_EQ(reports.texts["form"], "success\r\n");
     EXPECT_EQ(reports.texts["json"], "refused: TypeError");
+    // FormData goes as multipart/form-data, which needs no preflight.
+    EXPECT_EQ(reports.texts["parts"], "success\r\n");
     const auto posts = rig.recorder->taken();
-    ASSERT_EQ(posts.size(), 1u);
+    ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].site, "localhost");
     EXPECT_EQ(posts[0].package, "Page");
     EXPECT_THAT(posts[0].links, ElementsAre("https://a.example/1", "https://a.example/2"));
+    EXPECT_EQ(posts[1].package, "Parts");
+    EXPECT_THAT(posts[1].links, ElementsAre("https://a.example/4"));
 }
 
 }  // namespace

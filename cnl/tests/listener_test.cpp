@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "cnl_rig.h"
+#include "engine/whatwg/form_urlencode.h"
 #include "testing/child_process.h"
 #include "testing/program_output.h"
 
@@ -21,6 +22,13 @@ void expect_cors(const Reply& reply) {
     EXPECT_EQ(reply.header("access-control-allow-headers"), "content-type");
     EXPECT_EQ(reply.header("access-control-allow-private-network"), "true");
     EXPECT_EQ(reply.headers.count("access-control-allow-origin"), 1u);
+}
+
+std::string lines(std::size_t count, bool distinct) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "https://files.example/" + std::to_string(distinct ? i : 0) + "\r\n";
+    return text;
 }
 
 TEST(Listener, AnswersOnlyPostsToTheTwoPathsAndEveryAnswerCarriesTheCorsHeaders) {
@@ -42,6 +50,11 @@ TEST(Listener, AnswersOnlyPostsToTheTwoPathsAndEveryAnswerCarriesTheCorsHeaders)
         {{}, "/", 404},
         {{"--data", "urls=https://a.example/"}, "/flash/other", 404},
         {{"--data", "urls=https://a.example/"}, "/FLASH/ADD", 404},
+        // Forms the library would refuse or split itself, were it to read them.
+        {{"--data", "urls=" + std::string(9000, 'x')}, "/flash/other", 404},
+        {{"-X", "PUT", "--data", "urls=" + std::string(9000, 'x')}, "/flash/add", 405},
+        {{"-X", "PATCH", "--form-string", "urls=https://a.example/"}, "/flash/add", 405},
+        {{"--data", "x", "-H", "Content-Type: multipart/form-data"}, "/flash/other", 404},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " " + (c.arguments.empty() ? "GET" : c.arguments[0]));
@@ -56,16 +69,23 @@ TEST(Listener, AnswersOnlyPostsToTheTwoPathsAndEveryAnswerCarriesTheCorsHeaders)
     EXPECT_THAT(rig.recorder->taken(), IsEmpty());
 }
 
-// Whatever type the page declares, the body is read as a form.
+// Whatever type the page declares, the body is read as a form; a
+// multipart form is read by its parts' names and contents.
 TEST(Listener, HandsTheCleanedLinksOfAPlainPostToTheCallback) {
-    for (const std::string type : {"application/x-www-form-urlencoded", "text/weird",
-                                   "multipart/form-data; boundary=x"}) {
-        SCOPED_TRACE(type);
+    const std::string urls = "urls=http://a.example/x\r\nhttp://a.example/x\r\n  https://b.example/y?z=1  ";
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"url-encoded", {"--data-urlencode", urls, "-H", "Content-Type: application/x-www-form-urlencoded"}},
+        {"another type", {"--data-urlencode", urls, "-H", "Content-Type: text/weird"}},
+        {"multipart", {"--form-string", urls}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Rig rig;
-        const Reply reply = rig.post("/flash/add?ignored=1", {"--data-urlencode",
-                                                               "urls=http://a.example/x\r\nhttp://a.example/x\r\n"
-                                                               "  https://b.example/y?z=1  ",
-                                                               "-H", "Content-Type: " + type});
+        const Reply reply = rig.post("/flash/add?ignored=1", c.arguments);
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, "success\r\n");
         EXPECT_EQ(reply.header("content-type"), "text/plain; charset=utf-8");
@@ -79,6 +99,28 @@ TEST(Listener, HandsTheCleanedLinksOfAPlainPostToTheCallback) {
     }
 }
 
+// Past the 8 KiB to which the library alone would hold a url-encoded form,
+// up to the payload limit; the field after the links arrives too.
+TEST(Listener, FormsOverEightKibibytesAreReadWhole) {
+    const std::string links = lines(400, true);
+    struct Case {
+        std::string name;
+        std::string flag;
+    };
+    const Case cases[] = {{"url-encoded", "--data-urlencode"}, {"multipart", "--form-string"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        const Reply reply = rig.post("/flash/add", {c.flag, "urls=" + links, c.flag, "package=last"});
+        EXPECT_EQ(reply.body, "success\r\n") << reply.status;
+        const auto posts = rig.recorder->taken();
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].links.size(), 400u);
+        EXPECT_EQ(posts[0].package, "last");
+    }
+    ASSERT_GT(engine::form_urlencode(links).size(), 8192u);
+}
+
 TEST(Listener, TheLastOfARepeatedFieldWins) {
     Rig rig;
     const Reply reply = rig.post("/flash/add", {"--data-urlencode", "urls=https://first.example/",
@@ -87,13 +129,6 @@ TEST(Listener, TheLastOfARepeatedFieldWins) {
     const auto posts = rig.recorder->taken();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_THAT(posts[0].links, ElementsAre("https://second.example/"));
-}
-
-std::string lines(std::size_t count, bool distinct) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-        text += "https://files.example/" + std::to_string(distinct ? i : 0) + "\r\n";
-    return text;
 }
 
 TEST(Listener, APostHoldsAtMost500DistinctLinks) {
@@ -156,10 +191,20 @@ TEST(Listener, OversizedAndNonUtf8BodiesAreRefusedBeforeThePostHandling) {
     const Reply large = rig.post_body("/flash/add", link + std::string(262'145 - link.size(), 'x'));
     EXPECT_EQ(large.status, 413);
     expect_cors(large);
-    const Reply not_utf8 = rig.post_body("/flash/add", link + "\xFF");
-    EXPECT_EQ(not_utf8.status, 400);
-    EXPECT_NE(not_utf8.body, "");
-    expect_cors(not_utf8);
+    // Sent in chunks, with no length the library could refuse beforehand.
+    const Reply chunked = rig.post_body("/flash/add", link + std::string(262'145 - link.size(), 'x'),
+                                        {"-H", "Transfer-Encoding: chunked"});
+    EXPECT_EQ(chunked.status, 413);
+    expect_cors(chunked);
+    for (const auto& arguments : {std::vector<std::string>{"--data-binary", link + "\xFF"},
+                                  std::vector<std::string>{"--form-string", link + "\xFF"},
+                                  std::vector<std::string>{"--form-string", "urls\xFF=https://a.example/"}}) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        const Reply not_utf8 = rig.post("/flash/add", arguments);
+        EXPECT_EQ(not_utf8.status, 400);
+        EXPECT_EQ(not_utf8.body, "the body is not UTF-8\r\n");
+        expect_cors(not_utf8);
+    }
     EXPECT_THAT(rig.recorder->taken(), IsEmpty());
     // Just at the limit, with an escaped 0xFF that decodes to U+FFFD.
     const Reply at_limit = rig.post_body("/flash/add", link + "%FF" + std::string(262'144 - link.size() - 3, 'x'));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/naming/unicode_text.h"
+#include "engine/serving/request_body.h"
 #include "ipc/answers/answer_fields.h"
 #include "ipc/request.h"
 #include "json/record_writer.h"
@@ -89,36 +90,14 @@ void too_long(Response& response) {
 // The body, or none when it passed `limit` (the answer is then set).
 using BodySource = std::function<std::optional<std::string>(std::size_t limit, Response& response)>;
 
-// A POST without a length and without chunks has no body: the reader
-// would fail on it.
-bool has_body(const Request& request) {
-    return request.has_header("Content-Length") ||
-           engine::equals_ascii_nocase(request.get_header_value("Transfer-Encoding"), "chunked");
-}
-
-// Passed over unseen, so that it is not taken for the next request.
-void skip_body(const Request& request, const httplib::ContentReader& reader) {
-    if (has_body(request)) (void)reader([](const char*, std::size_t) { return true; });
-}
-
 BodySource read_from(const Request& request, const httplib::ContentReader& reader) {
     return [&request, &reader](std::size_t limit, Response& response) -> std::optional<std::string> {
-        std::string body;
-        if (!has_body(request)) return body;
-        bool over = false;
-        const bool read = reader([&](const char* data, std::size_t size) {
-            if (body.size() + size > limit) {
-                over = true;
-                return false;
-            }
-            body.append(data, size);
-            return true;
-        });
-        if (over || !read) {
+        auto body = engine::read_body(request, reader, limit, response);
+        if (!body) {
             too_long(response);
             return std::nullopt;
         }
-        return body;
+        return std::move(body->bytes);
     };
 }
 
@@ -393,7 +372,7 @@ void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> 
                 read = true;
                 return source(limit, answer);
             });
-            if (!read) skip_body(request, reader);
+            if (!read) engine::skip_body(request, reader);
         });
         server.Post(path, [api, route](const Request& request, Response& response) {
             ((*api).*route)(request, response, already_read(request));
@@ -403,7 +382,7 @@ void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> 
     server.Post("/api/forget",
                 [api](const Request& request, Response& response, const httplib::ContentReader& reader) {
                     api->forget(request, response);
-                    skip_body(request, reader);
+                    engine::skip_body(request, reader);
                 });
 }
 

@@ -109,6 +109,10 @@ TEST_F(ApiTest, EachRouteChecksItsInputBeforeAskingTheWindow) {
          413, "Failed to buffer the request body: length limit exceeded"},
         {"text/plain", "/api/add", post(R"({"url":"u"})").type("text/plain"), 415,
          "Expected request with `Content-Type: application/json`"},
+        {"multipart form", "/api/add",
+         post("--b\r\nContent-Disposition: form-data; name=\"url\"\r\n\r\nu\r\n--b--\r\n")
+             .type("multipart/form-data; boundary=b"),
+         415, "Expected request with `Content-Type: application/json`"},
         {"Pause with a capital", "/api/act", post(R"({"action":"Pause","ids":[1]})"), 400,
          R"({"error":"bad action","code":"bad-action"})"},
         {"10,000 ids", "/api/act", post(R"({"action":"pause","ids":)" + many_ids + "]}"), 200},
