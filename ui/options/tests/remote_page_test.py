@@ -21,6 +21,9 @@ curl pinned to its certificate as the phone:
   "New code" (a new code and QR);
 - bound to 127.0.0.1 only, the page shows no address, and "Pair a device"
   no QR code and no address, in English and in Persian;
+- in Persian, the port box shows Persian digits, a typed port too, and
+  OK stores the typed number; the Status group's caption is centred on
+  its frame line;
 - in Persian, both windows mirrored; in both languages the note at the
   page's foot ends clear of the page's edge, what stands above it lifted
   when the note takes a third line.
@@ -70,6 +73,17 @@ NEW_CODE = (64, 328)            # in the pairing window
 STATE_LINE = (30, 194, 400, 211)
 NETWORK = "10.9.9.9"            # dummy0's address in the namespace
 PAGE_FOOT = (20, 462, 390, 6)   # between the note's last line and the page's edge
+STATUS_CAPTION = (23, 90, 178)  # the Status group's caption span and its frame's top line
+OK_BUTTON = (224, 487)
+
+
+def stored_port(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)["settings"].get("remote_port")
+
+
+def persian_digits(text):
+    return text.translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))
 
 
 def free_port():
@@ -338,6 +352,19 @@ def this_computer_only(display, work, language):
         remote.end()
 
 
+def persian_port(remote):
+    """The port box shows Persian digits, and a port typed in Latin ones is
+    the number OK stores."""
+    check("fa: the port in Persian digits", remote.options.copied(*PORT_BOX), persian_digits(str(remote.port)))
+    other = free_port()
+    remote.type_port(str(other))
+    check("fa: the typed port shown in Persian digits", remote.options.copied(*PORT_BOX), persian_digits(str(other)))
+    remote.options.click(*OK_BUTTON)
+    check("fa: OK closes the window", remote.options.closed(), True)
+    wait_for("the new port stored", lambda: stored_port(remote.data) == other, seconds=30)
+    check("fa: OK stores the typed port", stored_port(remote.data), other)
+
+
 def persian(display, work):
     port = free_port()
     remote = Remote(display, os.path.join(work, "fa"), port, language="fa")
@@ -346,10 +373,13 @@ def persian(display, work):
             return
         remote.options.shot("remote-page-fa.png")
         foot_kept_clear(remote, "fa")
+        remote.options.caption_centred("وضعیت", *STATUS_CAPTION)
         remote.show("pair")
         if remote.pair_window() is None:
             return
         code_of(remote, remote.qr_text("pair-fa.png"))
+        remote.close(remote.pair)
+        persian_port(remote)
     finally:
         remote.end()
 
