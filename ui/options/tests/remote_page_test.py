@@ -21,9 +21,10 @@ curl pinned to its certificate as the phone:
   "New code" (a new code and QR);
 - bound to 127.0.0.1 only, the page shows no address, and "Pair a device"
   no QR code and no address, in English and in Persian;
-- in Persian, the port box shows Persian digits, a typed port too, and
-  OK stores the typed number; the Status group's caption is centred on
-  its frame line;
+- in Persian (a US and a Persian keyboard layout), the port box shows
+  Persian digits, a port typed in Latin digits too, and OK stores one
+  typed in Persian digits; the Status group's caption is centred on its
+  frame line;
 - in Persian, both windows mirrored; in both languages the note at the
   page's foot ends clear of the page's edge, what stands above it lifted
   when the note takes a third line.
@@ -353,19 +354,25 @@ def this_computer_only(display, work, language):
 
 
 def persian_port(remote):
-    """The port box shows Persian digits, and a port typed in Latin ones is
-    the number OK stores."""
+    """The port box shows Persian digits, a port typed in Latin digits too,
+    and one typed in Persian digits is the number OK stores."""
     check("fa: the port in Persian digits", remote.options.copied(*PORT_BOX), persian_digits(str(remote.port)))
-    other = free_port()
-    remote.type_port(str(other))
-    check("fa: the typed port shown in Persian digits", remote.options.copied(*PORT_BOX), persian_digits(str(other)))
+    latin, persian = free_port(), free_port()
+    remote.type_port(str(latin))
+    check("fa: a port typed in Latin digits shown in Persian ones", remote.options.copied(*PORT_BOX),
+          persian_digits(str(latin)))
+    remote.type_port(persian_digits(str(persian)))
     remote.options.click(*OK_BUTTON)
     check("fa: OK closes the window", remote.options.closed(), True)
-    wait_for("the new port stored", lambda: stored_port(remote.data) == other, seconds=30)
-    check("fa: OK stores the typed port", stored_port(remote.data), other)
+    wait_for("the new port stored", lambda: stored_port(remote.data) == persian, seconds=30)
+    check("fa: OK stores the port typed in Persian digits", stored_port(remote.data), persian)
 
 
 def persian(display, work):
+    # A Persian layout beside the US one, as a Persian desktop has: xdotool
+    # types Persian digits from it (a key it remaps for each character
+    # can reach the window after the next one's remap).
+    subprocess.run(["setxkbmap", "-layout", "us,ir"], env=display.env, timeout=60)
     port = free_port()
     remote = Remote(display, os.path.join(work, "fa"), port, language="fa")
     try:
