@@ -5,10 +5,12 @@
 
 #include "app/options/category_answers.h"
 #include "i18n/tr.h"
+#include "i18n/ui_locale.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/edit/box/edit_box.h"
 #include "ui/iconset/drawn/toolbar_icon.h"
 #include "ui/scroll/multiline/multiline_edit.h"
+#include "ui/text/ink_reach.h"
 #include "ui/text_widgets/readonly_box.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/text_size.h"
@@ -30,6 +32,23 @@ namespace ui_input = memory::ui_input;
 widgets::Rect design_rect(float x0, float y0, float x1, float y1) {
     const float left = widgets::mirrored_span_start(x0, x1 - x0);
     return {left, y0, left + (x1 - x0), y1};
+}
+
+// Where a body with no text engine to measure it puts a caption: below
+// the line by what centres Tahoma's capitals on it.
+constexpr float unmeasured_caption_drop = 4;
+
+// The label's y of a group caption whose letters' bodies are centred on
+// the frame's top line (1 point high at frame_top), by the caption's own
+// glyphs: Persian letters hang lower under their baseline than Latin ones.
+float group_caption_y(memory::WidgetUi& ui, float frame_top, std::string_view shown) {
+    if (!ui.engine() || shown.empty()) return frame_top + unmeasured_caption_drop;
+    const auto line = ui.engine()->layout(memory::winui::body_font(), shown, i18n::ui_is_rtl());
+    if (!line || line->glyphs.empty()) return frame_top + unmeasured_caption_drop;
+    const text::InkReach reach = text::body_reach(*line);
+    // The body's middle lies (above − below) / 2 over the baseline, which
+    // a label puts 1 under its y; up to a whole point, the lower place.
+    return frame_top + std::ceil(0.5f + (reach.above - reach.below) / 2) - 1;
 }
 
 }  // namespace
@@ -76,7 +95,7 @@ void group_box(memory::WidgetUi& ui, float x, float y, float left, float top, fl
     widgets::group_frame(ui.painter(), design_rect(frame_left, frame_top, frame_left + width, frame_top + height),
                          widgets::FrameGap{frame_left + 7, frame_left + 11 + measure(shown)});
     const widgets::Rect drawn =
-        memory::winui::label(ui, frame_left + 9, frame_top + 4, shown, theme::active_palette().text);
+        memory::winui::label(ui, frame_left + 9, group_caption_y(ui, frame_top, shown), shown, theme::active_palette().text);
     if (shown != whole) memory::full_text_tip(ui, drawn, "group", shown, whole);
 }
 

@@ -139,7 +139,11 @@ EditResponse text_spin_box(WidgetUi& ui, const Rect& rect, std::string& text, st
     const std::string before = text;
     const bool had_focus = memory::ui_memory::has_focus(edit::winui::edit_box_id(ui, parts.field));
     const int key = had_focus && enabled ? step_key(ui) : 0;
-    EditResponse response = edit::winui::edit_box_bare(ui, parts.field, text, enabled);
+    // Shown in the interface's digits as the other number boxes are; the
+    // typed text keeps its letters for the caller's rule, its digits ASCII.
+    std::string shown = i18n::ui_digits(text);
+    EditResponse response = edit::winui::edit_box_bare(ui, parts.field, shown, enabled);
+    text = i18n::ascii_digits(shown);
     if (response.focused) buttons::winui::track_focus(ui, response, false, true, false);
     const int arrow = up_down(ui, parts.arrows, enabled, id_text);
     const int step = arrow != 0 ? arrow : key;

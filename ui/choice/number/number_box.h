@@ -44,8 +44,9 @@ SpinParts spin_parts(const Rect& rect, bool right_to_left);
 
 EditResponse spin_box(WidgetUi& ui, const Rect& rect, std::string& text, std::uint64_t minimum,
                       std::uint64_t maximum, bool enabled, std::string_view id_text);
-// A spin box whose text stays as typed (never filtered, never settled):
-// its caller reads the text by a rule of its own and hands in the value it
+// A spin box whose text stays as typed (never filtered, never settled,
+// only its digits held in ASCII and shown in the interface's own): its
+// caller reads the text by a rule of its own and hands in the value it
 // gives, from which the arrows and step keys step.
 EditResponse text_spin_box(WidgetUi& ui, const Rect& rect, std::string& text, std::uint64_t value,
                            std::uint64_t minimum, std::uint64_t maximum, bool enabled, std::string_view id_text);

@@ -127,11 +127,10 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
         }
     }
     if (text_button(ui, design_rect(origin, 439, 64, 461, 85), "...", ButtonKind::normal, false).clicked) {
-        const fs::path path = model::absolute_folder(dialog.save_as);
         pickers::RecipeFill fill;
         fill.title = i18n::tr("Save As");
-        fill.folder = path.parent_path();
-        fill.name = path.filename().string();
+        // The whole path: the recipe opens in its folder with its name proposed.
+        fill.folder = model::absolute_folder(dialog.save_as);
         dialog.replace_confirmed->store(false);
         fill.save_as_confirmed = dialog.replace_confirmed;
         if (auto request = pickers::request_for(save_as_pick, fill)) pickers::winui::pick(ui, save_as_pick, *request);

@@ -3,12 +3,15 @@ openbox, against a loopback server of a 1 MiB file: the server's address
 handed over the automation channel as the browser's host hands it;
 "Download File Info" shows the server's name and size ("1.00 MB") and
 Enter starts the download, whose file lands in the category's folder with
-the source's SHA-256. Leaves `dialog-file-info.png`
+the source's SHA-256. Before that, "..." hands the file picker (a
+recording zenity, no portal) the Save As path as its folder and proposed
+name. Leaves `dialog-file-info.png`
 (and `dialog-file-info-fa.png`, the same window in Persian) in the build
 folder.
 
 Usage: file_info_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
 import hashlib
+import json
 import os
 import signal
 import sys
@@ -18,15 +21,31 @@ import time
 import x_display
 from checks import check, finish, wait_for
 from range_server import RangeServer
+from stand_ins import recording_zenity
 from window_session import Session
 
 HARVEL = sys.argv[1]
 SIZE = 1024 * 1024
+BROWSE = (450, 74)  # "..." beside Save As
+SAVE_AS_BOX = (250, 74)
 
 
 def digest(path):
     with open(path, "rb") as file:
         return hashlib.sha256(file.read()).hexdigest()
+
+
+def picker_proposes_the_file(program, info, record, downloads):
+    """"..." hands zenity the Save As path: its folder to open in and the
+    file's name for the name box (the stand-in records it and cancels)."""
+    program.click(*BROWSE, window=info)
+    called = wait_for("the picker is called", lambda: os.path.exists(record), seconds=30)
+    calls = [json.loads(line) for line in open(record)] if called else []
+    names = [a for call in calls for a in call if a.startswith("--filename=")]
+    check("the picker opens in the folder with the file's name", names,
+          ["--filename=" + os.path.join(downloads, "file.bin")])
+    # The focus back in the Save As box, where Enter is the window's.
+    program.click(*SAVE_AS_BOX, window=info)
 
 
 def user_run(display, server, screenshot, info_title, **env):
@@ -35,7 +54,13 @@ def user_run(display, server, screenshot, info_title, **env):
         # The home folder's Downloads, the General category's folder.
         downloads = os.path.join(folder, "Downloads")
         os.makedirs(downloads)
-        program = Session(display, HARVEL, data, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, ".config"), **env)
+        # The recording zenity, and no session bus (so no portal) to ask first.
+        bin_folder = os.path.join(folder, "bin")
+        recording_zenity(bin_folder)
+        program = Session(display, HARVEL, data, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, ".config"),
+                          PATH=bin_folder + os.pathsep + os.environ["PATH"],
+                          ZENITY_RECORD=os.path.join(folder, "zenity.log"),
+                          DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-bus"), **env)
         try:
             if not program.started():
                 return
@@ -53,6 +78,7 @@ def user_run(display, server, screenshot, info_title, **env):
             program.shot(screenshot)
             if not info_title:
                 return  # the translated window, only to be looked at
+            picker_proposes_the_file(program, info, os.path.join(folder, "zenity.log"), downloads)
             program.keys("Return", window=info)
             target = os.path.join(downloads, "file.bin")
             done = wait_for("the file lands in the category's folder",

@@ -14,7 +14,9 @@ window's tree while Options is open, and Cancel of Options takes it back.
 Downloads: unticking "Automatic" fills the box with Chromium's agent (read
 back through the clipboard), ticking it and OK stores an empty
 `user_agent`; "Resume now" takes the snooze line away at once, and after
-Cancel the list file holds no snooze. Leaves save-to-en.png,
+Cancel the list file holds no snooze. In English and in Persian the
+"Save To..." group's caption has its ink centred on the frame's top line.
+Leaves save-to-en.png,
 save-to-combo.png, save-to-new-category.png, downloads-en.png,
 downloads-hover.png, save-to-fa.png and downloads-fa.png in the working
 folder.
@@ -36,6 +38,7 @@ from options_window_test import HARVEL, TITLE, prepared
 from window_session import Session
 
 OPTIONS_BUTTON = (545, 50)  # the toolbar's Options, from the main window's left
+SAVE_TO_CAPTION = (28, 100, 94)  # the "Save To..." group's caption span and its frame's top line
 AUTOMATIC = 341  # the "Automatic" box, its label ending 2 points before x 402
 
 
@@ -109,6 +112,23 @@ class Options:
         xs = [x for line in pixels for x, (r, g, b) in enumerate(line) if b > 150 and r < 90 and g < 150]
         return sum(xs) / len(xs) if xs else None
 
+    def caption_off_centre(self, left, right, line):
+        """How far (points, down) the middle of a group caption's ink, the
+        pixels darker than the frame's grey between design x `left` and
+        `right` within 10 rows of the frame's top line at row `line`, lies
+        from that line's middle; None with no ink."""
+        width = self.harvel.display.geometry(self.title)[2]
+        x = width - right if self.mirrored else left
+        pixels = self.harvel.probe((x, line - 10, right - left, 21), window=self.title)
+        inked = [r for r, row in enumerate(pixels) if any(sum(pixel) // 3 < 200 for pixel in row)]
+        return (inked[0] + inked[-1] + 1) / 2 - 10.5 if inked else None
+
+    def caption_centred(self, name, left, right, line):
+        """The caption's ink centred on its line, as Tahoma's capitals are."""
+        off = self.caption_off_centre(left, right, line)
+        check(f"{name}: the caption sits centred on its frame line", (off is not None and abs(off) <= 1, off),
+              (True, off))
+
     def red_pixels(self, x0, y0, x1, y1):
         """How many pixels of the design's rectangle are in an error red."""
         pixels = self.harvel.probe((x0, y0, x1 - x0, y1 - y0), window=self.title)
@@ -128,6 +148,7 @@ def category_folders(harvel, data):
         return
     options.page(2)
     options.shot("save-to-en.png")
+    options.caption_centred("Save To...", *SAVE_TO_CAPTION)
     options.click(136, 146)
     options.shot("save-to-combo.png")
     options.type("Escape")
@@ -221,6 +242,7 @@ def persian(display, data):
     def shots(options):
         options.page(2)
         options.shot("save-to-fa.png")
+        options.caption_centred("ذخیره در...", *SAVE_TO_CAPTION)
         options.page(1)
         options.shot("downloads-fa.png")
 

@@ -21,6 +21,10 @@ curl pinned to its certificate as the phone:
   "New code" (a new code and QR);
 - bound to 127.0.0.1 only, the page shows no address, and "Pair a device"
   no QR code and no address, in English and in Persian;
+- in Persian (a US and a Persian keyboard layout), the port box shows
+  Persian digits, a port typed in Latin digits too, and OK stores one
+  typed in Persian digits; the Status group's caption is centred on its
+  frame line;
 - in Persian, both windows mirrored; in both languages the note at the
   page's foot ends clear of the page's edge, what stands above it lifted
   when the note takes a third line.
@@ -70,6 +74,17 @@ NEW_CODE = (64, 328)            # in the pairing window
 STATE_LINE = (30, 194, 400, 211)
 NETWORK = "10.9.9.9"            # dummy0's address in the namespace
 PAGE_FOOT = (20, 462, 390, 6)   # between the note's last line and the page's edge
+STATUS_CAPTION = (23, 90, 178)  # the Status group's caption span and its frame's top line
+OK_BUTTON = (224, 487)
+
+
+def stored_port(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)["settings"].get("remote_port")
+
+
+def persian_digits(text):
+    return text.translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))
 
 
 def free_port():
@@ -338,7 +353,26 @@ def this_computer_only(display, work, language):
         remote.end()
 
 
+def persian_port(remote):
+    """The port box shows Persian digits, a port typed in Latin digits too,
+    and one typed in Persian digits is the number OK stores."""
+    check("fa: the port in Persian digits", remote.options.copied(*PORT_BOX), persian_digits(str(remote.port)))
+    latin, persian = free_port(), free_port()
+    remote.type_port(str(latin))
+    check("fa: a port typed in Latin digits shown in Persian ones", remote.options.copied(*PORT_BOX),
+          persian_digits(str(latin)))
+    remote.type_port(persian_digits(str(persian)))
+    remote.options.click(*OK_BUTTON)
+    check("fa: OK closes the window", remote.options.closed(), True)
+    wait_for("the new port stored", lambda: stored_port(remote.data) == persian, seconds=30)
+    check("fa: OK stores the port typed in Persian digits", stored_port(remote.data), persian)
+
+
 def persian(display, work):
+    # A Persian layout beside the US one, as a Persian desktop has: xdotool
+    # types Persian digits from it (a key it remaps for each character
+    # can reach the window after the next one's remap).
+    subprocess.run(["setxkbmap", "-layout", "us,ir"], env=display.env, timeout=60)
     port = free_port()
     remote = Remote(display, os.path.join(work, "fa"), port, language="fa")
     try:
@@ -346,10 +380,13 @@ def persian(display, work):
             return
         remote.options.shot("remote-page-fa.png")
         foot_kept_clear(remote, "fa")
+        remote.options.caption_centred("وضعیت", *STATUS_CAPTION)
         remote.show("pair")
         if remote.pair_window() is None:
             return
         code_of(remote, remote.qr_text("pair-fa.png"))
+        remote.close(remote.pair)
+        persian_port(remote)
     finally:
         remote.end()
 
