@@ -50,8 +50,8 @@ void set_proxy(settings_pack& pack, const std::string& proxy) {
     pack.set_bool(settings_pack::proxy_hostnames, url->scheme() == "socks5h");
     pack.set_bool(settings_pack::proxy_peer_connections, true);
     pack.set_bool(settings_pack::proxy_tracker_connections, true);
-    // Many SOCKS5 proxies relay no UDP: uTP would go around the proxy or nowhere.
-    pack.set_bool(settings_pack::enable_outgoing_utp, false);
+    // Many SOCKS5 proxies relay no UDP: a peer's uTP call would come in
+    // around the proxy. Outgoing calls are TCP in any case.
     pack.set_bool(settings_pack::enable_incoming_utp, false);
 }
 
@@ -118,6 +118,11 @@ lt::settings_pack session_options(const SessionConfig& config, const NetChoices&
     pack.set_bool(settings_pack::ssrf_mitigation, true);
     pack.set_bool(settings_pack::apply_ip_filter_to_trackers, true);
     pack.set_int(settings_pack::stop_tracker_timeout, 1);
+    // Peers are called over TCP; a peer that calls in over uTP is still
+    // taken. uTP runs its congestion control in the process, one system
+    // call for each packet and each acknowledgement: a fast swarm then
+    // cost two and a half times the CPU and ran at a fifth of the speed.
+    pack.set_bool(settings_pack::enable_outgoing_utp, false);
     return pack;
 }
 

@@ -67,6 +67,7 @@ TEST(SessionOptions, TheConfigurationDecidesListeningDiscoveryAndBinding) {
         EXPECT_TRUE(pack.get_bool(settings_pack::validate_https_trackers)) << c.name;
         EXPECT_TRUE(pack.get_bool(settings_pack::apply_ip_filter_to_trackers)) << c.name;
         EXPECT_EQ(pack.get_int(settings_pack::stop_tracker_timeout), 1) << c.name;
+        EXPECT_FALSE(pack.get_bool(settings_pack::enable_outgoing_utp)) << c.name;
         EXPECT_EQ(pack.get_str(settings_pack::user_agent), "Harvel/0.5") << c.name;
     }
 }
