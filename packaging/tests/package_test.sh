@@ -73,6 +73,7 @@ cleanup() {
   [ -n "$window" ] && kill -KILL "$window" 2>/dev/null
   [ -n "$display_server" ] && kill -TERM "$display_server" 2>/dev/null
   [ -n "$server_started" ] && stop_loopback_nginx
+  stop_user_manager
   # A failed run leaves no package behind on the machine.
   [ -n "$installed" ] && dpkg -r harvel-dbgsym >/dev/null 2>&1
   [ -n "$installed" ] && apt-get remove -y harvel >/dev/null 2>&1
@@ -112,26 +113,42 @@ cmp "$nginx_www/sample.bin" "$work/downloads/sample.bin" || fail "the downloaded
 
 data=$HOME/.local/share/harvel
 head -c $((4 * 1024 * 1024)) /dev/urandom >"$nginx_www/served.bin"
-# A download handed to the running service lands in its downloads folder.
-download_through_service() {
-  harvel -n -d "http://127.0.0.1:$nginx_port/served.bin" || fail "the service refused a download"
-  for _ in $(seq 1 300); do
-    cmp -s "$nginx_www/served.bin" "$HOME/Downloads/served.bin" && return 0
-    sleep 0.1
+# The user service under a real user manager, for a user whose desktop
+# names its download folder in French and who keeps archives in a folder
+# of their own under the home: both downloads land where the user put them.
+service_through_user_manager() {
+  local home=$manager_home
+  mkdir -p "$home/.config" "$home/Téléchargements" "$home/.local/share/harvel"
+  echo 'XDG_DOWNLOAD_DIR="$HOME/Téléchargements"' >"$home/.config/user-dirs.dirs"
+  printf '{"version": 2, "next_id": 1, "items": [], "settings": {"category_dirs": [["Compressed", "%s"]]}}\n' \
+    "$home/Archives" >"$home/.local/share/harvel/downloads.json"
+  chown -R "$manager_user:" "$home"
+  as_user systemctl --user start harvel || fail "the user manager did not start the service"
+  for _ in $(seq 1 100); do [ -f "$home/.local/share/harvel/ipc.json" ] && break; sleep 0.1; done
+  as_user harvel-cli api on >/dev/null && as_user harvel-cli status >/dev/null ||
+    { as_user systemctl --user status harvel >&2; fail "harvel-cli status had no answer from the service"; }
+  cp "$nginx_www/served.bin" "$nginx_www/served.zip"
+  local file folder
+  for file in "served.bin:$home/Téléchargements" "served.zip:$home/Archives"; do
+    folder=${file#*:}
+    file=${file%%:*}
+    as_user harvel -n -d "http://127.0.0.1:$nginx_port/$file" || fail "the service refused $file"
+    for _ in $(seq 1 300); do cmp -s "$nginx_www/$file" "$folder/$file" && break; sleep 0.1; done
+    cmp -s "$nginx_www/$file" "$folder/$file" ||
+      { as_user systemctl --user status harvel >&2; fail "the service did not download $file into $folder"; }
+    say "the service downloaded $file into ${folder#"$home"/}"
   done
-  fail "the service did not download served.bin into $HOME/Downloads"
+  # The sandbox as the running manager applies it (0 safe to 10 unsafe).
+  exposure=$(as_user systemd-analyze security --user --threshold=50 harvel.service 2>&1) ||
+    { printf '%s\n' "$exposure" >&2; fail "the running user service rates above 5.0"; }
+  say "running: $(printf '%s\n' "$exposure" | sed -n 's/^.*Overall exposure level for harvel.service: //p')"
+  as_user systemctl --user stop harvel
+  [ "$(as_user systemctl --user show -p ExecMainStatus --value harvel)" = 0 ] || fail "the service did not end with 0"
+  [ -f "$home/.local/share/harvel/downloads.json" ] || fail "the service kept no list in its data folder"
 }
-say "harvel --headless"
-manager=$(systemctl --user is-system-running 2>/dev/null || true)
-if [ "$manager" = running ] || [ "$manager" = degraded ]; then
-  systemctl --user start harvel
-  for _ in $(seq 1 100); do [ -f "$data/ipc.json" ] && break; sleep 0.1; done
-  harvel-cli api on >/dev/null && harvel-cli status >/dev/null || fail "harvel-cli status had no answer from the service"
-  download_through_service
-  systemctl --user stop harvel
-  [ "$(systemctl --user show -p ExecMainStatus --value harvel)" = 0 ] || fail "the service did not end with 0"
-else
-  # No user manager here (a container): the service's own command line.
+
+# Where no user manager can run: the service's own command line.
+service_by_its_command_line() {
   command=$(sed -n 's/^ExecStart=//p' /usr/lib/systemd/user/harvel.service)
   $command >"$work/headless.log" 2>&1 &
   headless=$!
@@ -139,14 +156,27 @@ else
   harvel-cli api on >/dev/null && harvel-cli status >/dev/null ||
     { cat "$work/headless.log" >&2; fail "harvel-cli status had no answer"; }
   mkdir -p "$HOME/Downloads"
-  download_through_service
+  harvel -n -d "http://127.0.0.1:$nginx_port/served.bin" || fail "the service refused a download"
+  for _ in $(seq 1 300); do cmp -s "$nginx_www/served.bin" "$HOME/Downloads/served.bin" && break; sleep 0.1; done
+  cmp -s "$nginx_www/served.bin" "$HOME/Downloads/served.bin" || fail "the service did not download served.bin into $HOME/Downloads"
   kill -TERM "$headless"
   status=0
   wait "$headless" || status=$?
   headless=""
   [ "$status" = 0 ] || { cat "$work/headless.log" >&2; fail "harvel --headless ended with $status after SIGTERM"; }
+  [ -f "$data/downloads.json" ] || fail "the installed copy kept no list in $data"
+}
+
+say "harvel --headless as a user service"
+. packaging/tests/user_manager.sh
+if start_user_manager harvel-service-test /home/harvel-service-test; then
+  service_through_user_manager
+  stop_user_manager
+else
+  say "no user manager can run on this machine: the service's command line instead"
+  stop_user_manager
+  service_by_its_command_line
 fi
-[ -f "$data/downloads.json" ] || fail "the installed copy kept no list in $data"
 
 # The crash chain on the package's optimised program, as a user with the
 # -dbgsym package meets it: the window on a display of its own, a SIGSEGV,
