@@ -4,8 +4,6 @@
 
 #include <cerrno>
 
-#include "engine/net/socket_handle.h"
-
 namespace harvel::engine {
 
 void reuse_address_only(int socket) {
@@ -13,13 +11,20 @@ void reuse_address_only(int socket) {
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
-std::error_code bind_error(const asio::ip::tcp::endpoint& address) {
-    const SocketHandle socket(::socket(address.address().is_v4() ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socket) return {errno, std::system_category()};
+std::expected<SocketHandle, std::error_code> listen_on(const asio::ip::tcp::endpoint& address, int backlog) {
+    SocketHandle socket(::socket(address.address().is_v4() ? AF_INET : AF_INET6,
+                                 SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket) return std::unexpected(std::error_code(errno, std::system_category()));
     reuse_address_only(socket.fd());
     if (::bind(socket.fd(), address.data(), static_cast<socklen_t>(address.size())) != 0 ||
-        ::listen(socket.fd(), 1) != 0)
-        return {errno, std::system_category()};
+        ::listen(socket.fd(), backlog) != 0)
+        return std::unexpected(std::error_code(errno, std::system_category()));
+    return socket;
+}
+
+std::error_code bind_error(const asio::ip::tcp::endpoint& address) {
+    const auto socket = listen_on(address, 1);
+    if (!socket) return socket.error();
     return std::make_error_code(std::errc::io_error);
 }
 

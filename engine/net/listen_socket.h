@@ -1,17 +1,24 @@
 #pragma once
-// For servers whose library binds the listening socket itself and says no
-// more than that the bind failed.
+// Listening sockets of the program's own servers, and for servers whose
+// library binds the listening socket itself and says no more than that
+// the bind failed, why it failed.
 
 #include <asio/ip/tcp.hpp>
 
 #include <expected>
 #include <system_error>
 
+#include "engine/net/socket_handle.h"
+
 namespace harvel::engine {
 
 // SO_REUSEADDR only: with SO_REUSEPORT a second program of the same user
 // would bind the port too and take a share of its connections unnoticed.
 void reuse_address_only(int socket);
+
+// A non-blocking socket bound to the address with that option, listening
+// with room for `backlog` connections not yet accepted.
+std::expected<SocketHandle, std::error_code> listen_on(const asio::ip::tcp::endpoint& address, int backlog);
 
 // Why the address cannot be listened on: one bind and listen of our own,
 // with the same option; io_error when this one works.

@@ -1,7 +1,6 @@
 #include "remote/http/routes.h"
 
-#include <asio/ip/address.hpp>
-
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -9,7 +8,6 @@
 #include <string>
 
 #include "engine/naming/unicode_text.h"
-#include "engine/serving/request_body.h"
 #include "ipc/answers/answer_fields.h"
 #include "ipc/request.h"
 #include "json/record_writer.h"
@@ -23,12 +21,9 @@ namespace harvel::remote {
 
 namespace {
 
-using httplib::Request;
-using httplib::Response;
-using HandlerResponse = httplib::Server::HandlerResponse;
-
 constexpr std::chrono::seconds answer_wait{5};
 constexpr std::string_view json_type = "application/json";
+constexpr std::string_view plain_type = "text/plain; charset=utf-8";
 constexpr std::string_view too_long_text = "Failed to buffer the request body: length limit exceeded";
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> security_headers{{
@@ -60,61 +55,42 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> route_me
     {"/api/forget", "POST"},
 }};
 
-// The guard's refusals go out without the security headers; the request
-// is served on this thread from the guard to the written answer.
-thread_local bool refused_by_guard = false;
-
-std::optional<std::string> visible_header(const Request& request, const char* name) {
-    if (!request.has_header(name)) return std::nullopt;
-    std::string value = request.get_header_value(name);
-    if (!is_visible_ascii(value)) return std::nullopt;
-    return value;
+std::optional<std::string> visible_header(const Request& request, std::string_view name) {
+    const std::string* value = request.headers.find(name);
+    if (!value || !is_visible_ascii(*value)) return std::nullopt;
+    return *value;
 }
 
-void json_answer(Response& response, int status, std::string body) {
-    response.status = status;
-    response.set_content(std::move(body), std::string(json_type));
+void set_content(Answer& answer, std::string body, std::string_view type) {
+    answer.body = std::move(body);
+    answer.content_type = std::string(type);
 }
 
-void plain_refusal(Response& response, const WireRefusal& refusal) {
-    response.status = refusal.status;
-    response.set_content(refusal.text, "text/plain; charset=utf-8");
+void json_answer(Answer& answer, int status, std::string body) {
+    answer.status = status;
+    set_content(answer, std::move(body), json_type);
 }
 
-void too_long(Response& response) {
-    response.status = 413;
-    response.set_content(std::string(too_long_text), "text/plain; charset=utf-8");
-    response.set_header("Connection", "close");
+void plain_refusal(Answer& answer, const WireRefusal& refusal) {
+    answer.status = refusal.status;
+    set_content(answer, refusal.text, plain_type);
 }
 
-// The body, or none when it passed `limit` (the answer is then set).
-using BodySource = std::function<std::optional<std::string>(std::size_t limit, Response& response)>;
-
-BodySource read_from(const Request& request, const httplib::ContentReader& reader) {
-    return [&request, &reader](std::size_t limit, Response& response) -> std::optional<std::string> {
-        auto body = engine::read_body(request, reader, limit, response);
-        if (!body) {
-            too_long(response);
-            return std::nullopt;
-        }
-        return std::move(body->bytes);
-    };
+void too_long(Answer& answer) {
+    answer.status = 413;
+    set_content(answer, std::string(too_long_text), plain_type);
+    answer.headers.set("Connection", "close");
 }
 
-BodySource already_read(const Request& request) {
-    return [&request](std::size_t limit, Response& response) -> std::optional<std::string> {
-        if (request.body.size() > limit) {
-            too_long(response);
-            return std::nullopt;
-        }
-        return request.body;
-    };
-}
-
-std::string peer_address(const Request& request) {
-    asio::error_code error;
-    const auto address = asio::ip::make_address(request.remote_addr, error);
-    return error ? request.remote_addr : address.to_string();
+// The body, or none when it could not be read whole within `limit` (the
+// answer is then set).
+std::optional<std::string> body_of(const Request& request, std::size_t limit, Answer& answer) {
+    auto body = request.body(limit);
+    if (!body) {
+        too_long(answer);
+        return std::nullopt;
+    }
+    return std::move(*body);
 }
 
 std::string first_chars(std::string_view text, std::size_t count) {
@@ -128,13 +104,13 @@ public:
     explicit Api(std::shared_ptr<const ServerState> state) : state_(std::move(state)) {}
 
     // None when the server stopped under the request.
-    std::shared_ptr<RemoteControl> control(Response& response) const {
+    std::shared_ptr<RemoteControl> control(Answer& response) const {
         auto control = state_->control.lock();
         if (!control) error_answer(response, 503, "stopped");
         return control;
     }
 
-    std::optional<Device> paired_device(const Request& request, RemoteControl& control, Response& response) const {
+    std::optional<Device> paired_device(const Request& request, RemoteControl& control, Answer& response) const {
         const auto value = visible_header(request, "Authorization");
         constexpr std::string_view scheme = "Bearer ";
         std::optional<Device> device;
@@ -146,7 +122,7 @@ public:
         return device;
     }
 
-    void ask_app(RemoteControl& control, ipc::IpcRequest request, Response& response) const {
+    void ask_app(RemoteControl& control, ipc::IpcRequest request, Answer& response) const {
         request.from_remote = true;
         auto answer = ipc::ask_in_process(control.inbox(), std::move(request), answer_wait);
         if (!answer) return error_answer(response, 503, "no-answer");
@@ -155,33 +131,33 @@ public:
 
     // A route that needs a paired device and reads a JSON body.
     template <class Body>
-    void with_body(const Request& request, Response& response, const BodySource& source,
+    void with_body(const Request& request, Answer& response,
                    const std::function<void(RemoteControl&, Body)>& handle) const {
         auto remote = control(response);
         if (!remote || !paired_device(request, *remote, response)) return;
-        auto bytes = source(body_limit, response);
+        auto bytes = body_of(request, body_limit, response);
         if (!bytes) return;
-        auto body = read_body<Body>(request.get_header_value("Content-Type"), *bytes);
+        auto body = read_body<Body>(request.headers.value("Content-Type"), *bytes);
         if (!body) return plain_refusal(response, body.error());
         handle(*remote, std::move(*body));
     }
 
-    void texts(const Request& request, Response& response) const {
+    void texts(const Request& request, Answer& response) const {
         auto remote = control(response);
         if (!remote) return;
-        auto query = read_texts_query(query_of(request));
+        auto query = read_texts_query(request.query);
         if (!query) return plain_refusal(response, query.error());
         json_answer(response, 200, texts_answer_json(remote->texts(first_chars(query->lang, longest_languages))));
     }
 
-    void pair(const Request& request, Response& response, const BodySource& source) const {
+    void pair(const Request& request, Answer& response) const {
         auto remote = control(response);
         if (!remote) return;
-        auto bytes = source(body_limit, response);
+        auto bytes = body_of(request, body_limit, response);
         if (!bytes) return;
-        auto body = read_body<PairBody>(request.get_header_value("Content-Type"), *bytes);
+        auto body = read_body<PairBody>(request.headers.value("Content-Type"), *bytes);
         if (!body) return plain_refusal(response, body.error());
-        const std::string address = peer_address(request);
+        const std::string& address = request.remote_address;
         const PairOutcome outcome = remote->check_pairing_code(body->code, address);
         const auto log = logging::registered_or_stderr_logger("qrv_remote::http");
         if (std::holds_alternative<TooSoon>(outcome)) return error_answer(response, 429, "too-soon");
@@ -201,7 +177,7 @@ public:
         json_answer(response, 200, paired_answer_json(added->first, added->second));
     }
 
-    void list(const Request& request, Response& response) const {
+    void list(const Request& request, Answer& response) const {
         auto remote = control(response);
         if (!remote || !paired_device(request, *remote, response)) return;
         ipc::IpcRequest asked;
@@ -209,8 +185,8 @@ public:
         ask_app(*remote, std::move(asked), response);
     }
 
-    void add(const Request& request, Response& response, const BodySource& source) const {
-        with_body<AddBody>(request, response, source, [&](RemoteControl& remote, AddBody body) {
+    void add(const Request& request, Answer& response) const {
+        with_body<AddBody>(request, response, [&](RemoteControl& remote, AddBody body) {
             const std::string_view url = engine::trim_white_space(body.url);
             if (url.empty() || url.size() > longest_address) return error_answer(response, 400, "bad-address");
             ipc::IpcRequest asked;
@@ -223,12 +199,12 @@ public:
         });
     }
 
-    void torrent(const Request& request, Response& response, const BodySource& source) const {
+    void torrent(const Request& request, Answer& response) const {
         auto remote = control(response);
         if (!remote || !paired_device(request, *remote, response)) return;
-        auto query = read_torrent_query(query_of(request));
+        auto query = read_torrent_query(request.query);
         if (!query) return plain_refusal(response, query.error());
-        auto bytes = source(torrent_body_limit, response);
+        auto bytes = body_of(request, torrent_body_limit, response);
         if (!bytes) return;
         if (bytes->empty() || bytes->front() != 'd') return error_answer(response, 400, "not-a-torrent");
         ipc::IpcRequest asked;
@@ -240,8 +216,8 @@ public:
         ask_app(*remote, std::move(asked), response);
     }
 
-    void act(const Request& request, Response& response, const BodySource& source) const {
-        with_body<ActBody>(request, response, source, [&](RemoteControl& remote, ActBody body) {
+    void act(const Request& request, Answer& response) const {
+        with_body<ActBody>(request, response, [&](RemoteControl& remote, ActBody body) {
             static constexpr std::string_view actions[] = {"pause", "start", "remove", "delete"};
             if (std::ranges::find(actions, body.action) == std::end(actions) || body.ids.size() > most_ids) {
                 return error_answer(response, 400, "bad-action");
@@ -253,8 +229,8 @@ public:
         });
     }
 
-    void queue(const Request& request, Response& response, const BodySource& source) const {
-        with_body<QueueBody>(request, response, source, [&](RemoteControl& remote, QueueBody body) {
+    void queue(const Request& request, Answer& response) const {
+        with_body<QueueBody>(request, response, [&](RemoteControl& remote, QueueBody body) {
             ipc::IpcRequest asked;
             asked.action = body.start ? "start_queue" : "stop_queue";
             asked.queue = std::move(body.name);
@@ -262,7 +238,7 @@ public:
         });
     }
 
-    void forget(const Request& request, Response& response) const {
+    void forget(const Request& request, Answer& response) const {
         auto remote = control(response);
         if (!remote) return;
         const auto device = paired_device(request, *remote, response);
@@ -278,112 +254,105 @@ private:
         return text;
     }
 
-    static std::string query_of(const Request& request) {
-        const std::size_t mark = request.target.find('?');
-        return mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
-    }
-
     std::shared_ptr<const ServerState> state_;
 };
 
-HandlerResponse guard(const ServerState& state, const Request& request, Response& response) {
-    refused_by_guard = true;
+// False when the guard refused the request (the answer is then set).
+bool passes_guard(const ServerState& state, const Request& request, Answer& answer) {
     auto control = state.control.lock();
     if (!control || control->generation() != state.generation) {
-        error_answer(response, 503, "stopped");
-        return HandlerResponse::Handled;
+        error_answer(answer, 503, "stopped");
+        return false;
     }
     const std::string host = visible_header(request, "Host").value_or(std::string());
     if (!is_answered_host(host_without_port(host), state.hosts)) {
-        error_answer(response, 421, "unknown-host");
-        return HandlerResponse::Handled;
+        error_answer(answer, 421, "unknown-host");
+        return false;
     }
     if (request.path.starts_with("/api/") &&
         !origin_allowed({visible_header(request, "Sec-Fetch-Site"), visible_header(request, "Origin")}, host)) {
-        error_answer(response, 403, "other-origin");
-        return HandlerResponse::Handled;
+        error_answer(answer, 403, "other-origin");
+        return false;
     }
-    refused_by_guard = false;
-    return HandlerResponse::Unhandled;
+    return true;
 }
 
-void stamp_security_headers(Response& response) {
-    for (const auto& [name, value] : security_headers) {
-        response.headers.erase(std::string(name));
-        response.set_header(std::string(name), std::string(value));
-    }
+void stamp_security_headers(Answer& answer) {
+    for (const auto& [name, value] : security_headers) answer.headers.set(name, value);
 }
 
-// A known path asked with another method: 405 with the methods it takes.
-HandlerResponse fill_errors(const Request& request, Response& response) {
-    if (response.status == 404 && response.body.empty()) {
-        for (const auto& [path, methods] : route_methods) {
-            if (request.path == path) {
-                response.status = 405;
-                response.set_header("Allow", std::string(methods));
-            }
+using ApiRoute = void (Api::*)(const Request&, Answer&) const;
+
+struct ApiEntry {
+    std::string_view path;
+    std::string_view method;
+    ApiRoute route;
+};
+
+constexpr std::array<ApiEntry, 8> api_routes{{
+    {"/api/texts", "GET", &Api::texts},
+    {"/api/list", "GET", &Api::list},
+    {"/api/pair", "POST", &Api::pair},
+    {"/api/add", "POST", &Api::add},
+    {"/api/torrent", "POST", &Api::torrent},
+    {"/api/act", "POST", &Api::act},
+    {"/api/queue", "POST", &Api::queue},
+    {"/api/forget", "POST", &Api::forget},
+}};
+
+// The methods a request line may name.
+constexpr std::array<std::string_view, 10> known_methods{
+    "GET", "HEAD", "POST", "PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH", "PRI",
+};
+
+void route(const Api& api, const Request& request, Answer& answer) {
+    const std::string_view method = request.method == "HEAD" ? std::string_view("GET") : request.method;
+    for (const PageFile* file = page_files_begin(); file != page_files_end(); ++file) {
+        if (method == "GET" && request.path == file->path) {
+            return set_content(answer, std::string(file->bytes), file->content_type);
         }
-    } else if (response.status == 413 && response.body.empty()) {
-        too_long(response);
     }
-    return HandlerResponse::Unhandled;
+    for (const ApiEntry& entry : api_routes) {
+        if (method == entry.method && request.path == entry.path) return (api.*entry.route)(request, answer);
+    }
+    // A known path asked with another method: 405 with the methods it takes.
+    for (const auto& [path, methods] : route_methods) {
+        if (request.path == path) {
+            answer.status = 405;
+            answer.headers.set("Allow", methods);
+            return;
+        }
+    }
+    answer.status = 404;
 }
 
 }  // namespace
 
-void error_answer(Response& response, int status, std::string_view code) {
+void error_answer(Answer& answer, int status, std::string_view code) {
     std::string error(code);
     std::ranges::replace(error, '-', ' ');
     const auto body = json::write_record(ipc::ErrorAnswer{error, std::string(code)});
-    json_answer(response, status, body ? *body : std::string());
+    json_answer(answer, status, body ? *body : std::string());
 }
 
-void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> state) {
-    auto api = std::make_shared<const Api>(state);
-    server.set_payload_max_length(torrent_body_limit);
-    server.set_pre_routing_handler(
-        [state](const Request& request, Response& response) { return guard(*state, request, response); });
-    server.set_post_routing_handler([](const Request&, Response& response) {
-        if (!refused_by_guard) stamp_security_headers(response);
-        refused_by_guard = false;
-    });
-    server.set_error_handler(httplib::Server::HandlerWithResponse(fill_errors));
+Router::Router(std::shared_ptr<const ServerState> state) : state_(std::move(state)) {}
 
-    for (const PageFile* file = page_files_begin(); file != page_files_end(); ++file) {
-        server.Get(std::string(file->path), [file](const Request&, Response& response) {
-            response.set_content(std::string(file->bytes), std::string(file->content_type));
-        });
-    }
-    server.Get("/api/texts", [api](const Request& request, Response& response) { api->texts(request, response); });
-    server.Get("/api/list", [api](const Request& request, Response& response) { api->list(request, response); });
+Answer Router::answer(Request& request) const {
+    if (std::ranges::find(known_methods, request.method) == known_methods.end()) return unreadable();
+    Answer answer;
+    // The guard's refusals go out without the security headers.
+    if (!passes_guard(*state_, request, answer)) return answer;
+    route(Api(state_), request, answer);
+    stamp_security_headers(answer);
+    return answer;
+}
 
-    using BodyRoute = void (Api::*)(const Request&, Response&, const BodySource&) const;
-    const std::pair<const char*, BodyRoute> body_routes[] = {
-        {"/api/pair", &Api::pair}, {"/api/add", &Api::add},     {"/api/torrent", &Api::torrent},
-        {"/api/act", &Api::act},   {"/api/queue", &Api::queue},
-    };
-    for (const auto& [path, route] : body_routes) {
-        // A body arrives through the reader; an empty one was read already.
-        server.Post(path, [api, route](const Request& request, Response& response,
-                                       const httplib::ContentReader& reader) {
-            bool read = false;
-            const BodySource source = read_from(request, reader);
-            ((*api).*route)(request, response, [&](std::size_t limit, Response& answer) {
-                read = true;
-                return source(limit, answer);
-            });
-            if (!read) engine::skip_body(request, reader);
-        });
-        server.Post(path, [api, route](const Request& request, Response& response) {
-            ((*api).*route)(request, response, already_read(request));
-        });
-    }
-    server.Post("/api/forget", [api](const Request& request, Response& response) { api->forget(request, response); });
-    server.Post("/api/forget",
-                [api](const Request& request, Response& response, const httplib::ContentReader& reader) {
-                    api->forget(request, response);
-                    engine::skip_body(request, reader);
-                });
+Answer Router::unreadable() const {
+    Answer answer;
+    answer.status = 400;
+    answer.headers.set("Connection", "close");
+    stamp_security_headers(answer);
+    return answer;
 }
 
 }  // namespace harvel::remote

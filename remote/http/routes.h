@@ -1,13 +1,12 @@
 #pragma once
-// The remote's router on a cpp-httplib server: the guard before routing,
-// the page's five files, the JSON API under /api/ and the seven security
-// headers on every routed answer.
-
-#include <httplib.h>
+// The remote's router: the guard before routing, the page's five files,
+// the JSON API under /api/ and the seven security headers on every routed
+// answer.
 
 #include <memory>
 #include <string_view>
 
+#include "remote/http/exchange.h"
 #include "remote/http/server_state.h"
 
 namespace harvel::remote {
@@ -19,10 +18,22 @@ inline constexpr std::size_t most_ids = 10'000;
 inline constexpr std::size_t longest_token = 128;
 inline constexpr std::size_t longest_languages = 200;
 
-void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> state);
+class Router {
+public:
+    explicit Router(std::shared_ptr<const ServerState> state);
+
+    // The answer to one request; its body is read only where its route
+    // takes one. HEAD is routed as GET; the connection leaves out the body.
+    Answer answer(Request& request) const;
+    // The answer to a head that is not one of HTTP/1.0 or 1.1.
+    Answer unreadable() const;
+
+private:
+    std::shared_ptr<const ServerState> state_;
+};
 
 // The answer of a refusal: the status and {"error":…,"code":…}, the error
 // being the code with its hyphens made blanks.
-void error_answer(httplib::Response& response, int status, std::string_view code);
+void error_answer(Answer& answer, int status, std::string_view code);
 
 }  // namespace harvel::remote

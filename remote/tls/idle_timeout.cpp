@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <boost/asio/error.hpp>
+
 #include <algorithm>
 #include <climits>
 
@@ -17,28 +19,7 @@ namespace {
 constexpr std::string_view late_head_text = "the request's head came too slowly";
 constexpr std::string_view late_body_text = "the request's body came too slowly";
 
-using AddressOf = int (*)(int, sockaddr*, socklen_t*);
-
-void address_of(AddressOf get, int socket, std::string& ip, int& port) {
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    ip.clear();
-    port = 0;
-    if (get(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return;
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
-        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-        port = ntohs(v4->sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
-        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-        port = ntohs(v6->sin6_port);
-    }
-    ip = text;
-}
-
-int clamp_size(size_t size) { return static_cast<int>(std::min<size_t>(size, INT_MAX)); }
+int clamp_size(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
 
 }  // namespace
 
@@ -50,6 +31,19 @@ void IdleTimeout::expect_request() { phase_ = Phase::between; }
 void IdleTimeout::head_read() {
     phase_ = Phase::body;
     phase_end_ = Clock::now() + limits_.body;
+}
+
+std::string IdleTimeout::remote_address() const {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getpeername(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+    } else if (address.ss_family == AF_INET6) {
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+    }
+    return text;
 }
 
 IdleTimeout::Clock::time_point IdleTimeout::read_deadline() const {
@@ -69,7 +63,8 @@ bool IdleTimeout::wait(int ssl_error, bool reading) {
     return false;
 }
 
-ssize_t IdleTimeout::read(char* data, size_t size) {
+std::size_t IdleTimeout::read(char* data, std::size_t size, ErrorCode& error) {
+    error = {};
     for (;;) {
         const int got = SSL_read(ssl_, data, clamp_size(size));
         if (got > 0) {
@@ -78,52 +73,53 @@ ssize_t IdleTimeout::read(char* data, size_t size) {
                 phase_ = Phase::head;
                 phase_end_ = last_ + limits_.head;
             }
-            return got;
+            return static_cast<std::size_t>(got);
         }
-        const int error = SSL_get_error(ssl_, got);
-        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
-            if (!wait(error, true)) return -1;
+        const int ssl_error = SSL_get_error(ssl_, got);
+        if (ssl_error == SSL_ERROR_WANT_READ || ssl_error == SSL_ERROR_WANT_WRITE) {
+            if (!wait(ssl_error, true)) {
+                error = boost::asio::error::timed_out;
+                return 0;
+            }
             continue;
         }
         last_ = Clock::now();
-        return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+        error = ssl_error == SSL_ERROR_ZERO_RETURN ? ErrorCode(boost::asio::error::eof)
+                                                   : ErrorCode(boost::asio::error::connection_reset);
+        return 0;
     }
 }
 
-ssize_t IdleTimeout::write(const char* data, size_t size) {
+std::size_t IdleTimeout::write(const char* data, std::size_t size, ErrorCode& error) {
+    error = {};
     // A connection past a limit gets no answer to what it sent too slowly.
-    if (!failure_.empty()) return -1;
-    if (size == 0) return 0;
+    if (!failure_.empty()) {
+        error = boost::asio::error::timed_out;
+        return 0;
+    }
     for (;;) {
         const int put = SSL_write(ssl_, data, clamp_size(size));
         if (put > 0) {
             last_ = Clock::now();
-            return put;
+            return static_cast<std::size_t>(put);
         }
-        const int error = SSL_get_error(ssl_, put);
-        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
-            if (!wait(error, false)) return -1;
+        const int ssl_error = SSL_get_error(ssl_, put);
+        if (ssl_error == SSL_ERROR_WANT_READ || ssl_error == SSL_ERROR_WANT_WRITE) {
+            if (!wait(ssl_error, false)) {
+                error = boost::asio::error::timed_out;
+                return 0;
+            }
             continue;
         }
         last_ = Clock::now();
-        return -1;
+        error = boost::asio::error::connection_reset;
+        return 0;
     }
 }
 
-bool IdleTimeout::is_readable() const {
-    if (SSL_pending(ssl_) > 0) return true;
-    pollfd one{socket_, POLLIN, 0};
-    return ::poll(&one, 1, 0) > 0;
-}
-
-bool IdleTimeout::is_writable() const { return true; }
-
-void IdleTimeout::get_remote_ip_and_port(std::string& ip, int& port) const {
-    address_of(::getpeername, socket_, ip, port);
-}
-
-void IdleTimeout::get_local_ip_and_port(std::string& ip, int& port) const {
-    address_of(::getsockname, socket_, ip, port);
+std::size_t IdleTimeout::or_throw(std::size_t done) const {
+    if (last_error_) throw boost::system::system_error(last_error_);
+    return done;
 }
 
 }  // namespace harvel::remote::tls

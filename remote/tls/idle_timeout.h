@@ -1,14 +1,20 @@
 #pragma once
-// A served TLS connection as cpp-httplib's stream. A read or a write waits
-// at most the idle limit from the last one that completed; a request's
-// head must also be complete within its limit of the request's first
-// byte, and its body within its limit of the head's end. A wait past a
-// limit fails the operation, and the server then closes the connection.
+// A served TLS connection as a stream of Beast's (SyncReadStream and
+// SyncWriteStream). A read or a write waits at most the idle limit from
+// the last one that completed; a request's head must also be complete
+// within its limit of the request's first byte, and its body within its
+// limit of the head's end. A wait past a limit fails the operation, and
+// the server then closes the connection.
 
-#include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <boost/asio/buffer.hpp>
+#include <boost/system/error_code.hpp>
+#include <boost/system/system_error.hpp>
+
 #include <chrono>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "remote/tls/connection_limits.h"
@@ -17,9 +23,10 @@ namespace harvel::remote::tls {
 
 inline constexpr std::string_view idle_text = "the connection was idle too long";
 
-class IdleTimeout final : public httplib::Stream {
+class IdleTimeout final {
 public:
     using Clock = std::chrono::steady_clock;
+    using ErrorCode = boost::system::error_code;
 
     // `ssl` is handshaken on the non-blocking `socket`; neither is owned.
     IdleTimeout(SSL* ssl, int socket, const ConnectionLimits& limits);
@@ -31,17 +38,47 @@ public:
     // Why an operation failed on a limit, after which every write fails
     // too; empty otherwise.
     std::string_view failure() const { return failure_; }
+    // The peer's address as text; empty when the system cannot tell it.
+    std::string remote_address() const;
 
-    bool is_readable() const override;
-    bool is_writable() const override;
-    ssize_t read(char* data, size_t size) override;
-    ssize_t write(const char* data, size_t size) override;
-    void get_remote_ip_and_port(std::string& ip, int& port) const override;
-    void get_local_ip_and_port(std::string& ip, int& port) const override;
-    int socket() const override { return socket_; }
+    // Into the first buffer with room; the end of the stream is
+    // boost::asio::error::eof.
+    template <class Buffers>
+    std::size_t read_some(const Buffers& buffers, ErrorCode& error) {
+        for (auto at = boost::asio::buffer_sequence_begin(buffers); at != boost::asio::buffer_sequence_end(buffers);
+             ++at) {
+            const boost::asio::mutable_buffer buffer(*at);
+            if (buffer.size() > 0) return read(static_cast<char*>(buffer.data()), buffer.size(), error);
+        }
+        error = {};
+        return 0;
+    }
+    // From the first buffer that is not empty.
+    template <class Buffers>
+    std::size_t write_some(const Buffers& buffers, ErrorCode& error) {
+        for (auto at = boost::asio::buffer_sequence_begin(buffers); at != boost::asio::buffer_sequence_end(buffers);
+             ++at) {
+            const boost::asio::const_buffer buffer(*at);
+            if (buffer.size() > 0) return write(static_cast<const char*>(buffer.data()), buffer.size(), error);
+        }
+        error = {};
+        return 0;
+    }
+    // The forms that throw, which the stream concepts ask for as well.
+    template <class Buffers>
+    std::size_t read_some(const Buffers& buffers) {
+        return or_throw(read_some(buffers, last_error_));
+    }
+    template <class Buffers>
+    std::size_t write_some(const Buffers& buffers) {
+        return or_throw(write_some(buffers, last_error_));
+    }
 
 private:
     enum class Phase { between, head, body };
+    std::size_t read(char* data, std::size_t size, ErrorCode& error);
+    std::size_t write(const char* data, std::size_t size, ErrorCode& error);
+    std::size_t or_throw(std::size_t done) const;
     // Waits as SSL_get_error asks; false once a limit has passed.
     bool wait(int ssl_error, bool reading);
     Clock::time_point read_deadline() const;
@@ -53,6 +90,7 @@ private:
     Phase phase_ = Phase::between;
     Clock::time_point phase_end_{};
     std::string_view failure_;
+    ErrorCode last_error_;
 };
 
 }  // namespace harvel::remote::tls

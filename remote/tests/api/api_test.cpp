@@ -139,6 +139,34 @@ TEST_F(ApiTest, EachRouteChecksItsInputBeforeAskingTheWindow) {
     EXPECT_EQ(asked[2].torrent_bytes->size(), 10'485'760U);
 }
 
+// A chunked body has no declared length: it is held to the route's limit
+// chunk by chunk, and one past it is refused like a declared one.
+TEST_F(ApiTest, ChunkedBodiesAreHeldToTheRoutesLimit) {
+    const std::string chunked = "Transfer-Encoding: chunked";
+    struct Case {
+        std::string_view what;
+        std::string path;
+        CurlOptions options;
+        int status;
+    };
+    const Case cases[] = {
+        {"within 64 KiB", "/api/act", post(R"({"action":"pause","ids":[1]})").with_header(chunked), 200},
+        {"over 64 KiB", "/api/add", post(R"({"url":")" + std::string(70'000, 'x') + "\"}").with_header(chunked), 413},
+        {"torrent over 10 MiB", "/api/torrent", post("d" + std::string(10'485'760, 'e')).type("").with_header(chunked),
+         413},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(std::string(one.what));
+        const Reply reply = with_token(one.path, one.options);
+        EXPECT_EQ(reply.status, one.status) << reply.body.substr(0, 200);
+        if (one.status != 413) continue;
+        EXPECT_EQ(reply.body, "Failed to buffer the request body: length limit exceeded");
+        EXPECT_EQ(reply.header("connection"), "close");
+    }
+    ASSERT_EQ(rig.window().requests().size(), 1U);
+    EXPECT_EQ(rig.window().requests()[0].action, "pause");
+}
+
 TEST_F(ApiTest, RequestsCarryTheFieldsOfTheirBodies) {
     ASSERT_EQ(with_token("/api/add", post(R"({"url":"http://a/f","category":"","queue":" "})"))
                   .status,
