@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """One swarm, three clients: harvel's `torrent-get`, qbittorrent-nox (driven
 through its Web API) and aria2c fetch the same torrent, one after the
-other, each into a fresh folder. Prints each client's wall time, CPU
-seconds and peak RSS, and holds harvel to qbittorrent-nox (the same
-engine: our layer must not slow it).
+other, each into a fresh folder. Prints each client's wall time, user and
+system CPU seconds and peak RSS, holds harvel to qbittorrent-nox (the
+same engine: our layer must not slow it) and its user CPU to aria2c's.
 
   bench/torrent_bench.py HARVEL [MIB]
 
@@ -33,7 +33,8 @@ from network_namespace import in_namespace, ip  # noqa: E402
 TRACKER = "198.51.100.7"
 SEEDERS = ["198.51.100.%d" % n for n in range(11, 15)]
 MIB = 1024 * 1024
-TARGETS = {"wall": 1.10, "cpu": 1.25, "rss": 1.00}
+TARGETS = {"wall": 1.10, "cpu": 1.25, "rss": 1.00}  # against qbittorrent-nox; cpu is user + system
+ARIA_USER_TARGET = 1.00
 
 
 def network():
@@ -103,18 +104,19 @@ def wait_for_seeders(info_hash, count):
 
 
 def proc_figures(pid):
-    """CPU seconds (user + system) and peak RSS in KiB of a running process."""
+    """User and system CPU seconds and peak RSS in KiB of a running process."""
     with open("/proc/%d/stat" % pid) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     ticks = os.sysconf("SC_CLK_TCK")
-    cpu = (int(fields[11]) + int(fields[12])) / ticks
+    user, system = int(fields[11]) / ticks, int(fields[12]) / ticks
     with open("/proc/%d/status" % pid) as status:
         peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
-    return cpu, peak
+    return user, system, peak
 
 
 def timed(args, **kwargs):
-    """Wall seconds, CPU seconds and peak RSS (KiB) of a program run to its end.
+    """Wall seconds, user and system CPU seconds and peak RSS (KiB) of a
+    program run to its end.
     The peak is GNU time's: the kernel counts a child's memory from before
     its exec too, so a child of this script (which holds the payload's
     pages at times) would be charged this script's own peak; time's child
@@ -128,7 +130,7 @@ def timed(args, **kwargs):
         child.returncode = os.waitstatus_to_exitcode(status)
         if child.returncode != 0:
             sys.exit("%s failed (%d)" % (args[0], child.returncode))
-        return wall, usage.ru_utime + usage.ru_stime, int(peak.read().split()[-1])
+        return wall, usage.ru_utime, usage.ru_stime, int(peak.read().split()[-1])
 
 
 def run_harvel(harvel, torrent, out):
@@ -196,11 +198,11 @@ def run_qbittorrent(work, torrent, out):
                 break
             time.sleep(0.1)
         wall = time.monotonic() - start
-        cpu, peak = proc_figures(child.pid)
+        user, system, peak = proc_figures(child.pid)
     finally:
         child.terminate()
         child.wait(30)
-    return wall, cpu, peak
+    return wall, user, system, peak
 
 
 def same_files(a, b):
@@ -244,14 +246,20 @@ def main():
                               os.path.join(work, "seed", "payload", "part3.bin")):
                 sys.exit("%s saved other bytes" % name)
             shutil.rmtree(out)
-        print("%-20s %10s %10s %14s" % ("client", "wall s", "CPU s", "peak RSS MiB"))
-        for name, (wall, cpu, peak) in figures.items():
-            print("%-20s %10.2f %10.2f %14.1f" % (name, wall, cpu, peak / 1024))
+        print("%-20s %10s %10s %10s %14s" % ("client", "wall s", "user s", "system s", "peak RSS MiB"))
+        for name, (wall, user, system, peak) in figures.items():
+            print("%-20s %10.2f %10.2f %10.2f %14.1f" % (name, wall, user, system, peak / 1024))
         ours, theirs = figures["harvel torrent-get"], figures["qbittorrent-nox"]
-        for (key, target), mine, other in zip(TARGETS.items(), ours, theirs):
-            ratio = mine / other if other else float("inf")
+        mine = {"wall": ours[0], "cpu": ours[1] + ours[2], "rss": ours[3]}
+        other = {"wall": theirs[0], "cpu": theirs[1] + theirs[2], "rss": theirs[3]}
+        for key, target in TARGETS.items():
+            ratio = mine[key] / other[key] if other[key] else float("inf")
             print("%-5s %.2fx qbittorrent-nox (target at most %.2fx): %s"
                   % (key, ratio, target, "met" if ratio <= target else "NOT met"))
+        aria = figures["aria2c"]
+        ratio = ours[1] / aria[1] if aria[1] else float("inf")
+        print("user CPU %.2fx aria2c's (target at most %.2fx): %s"
+              % (ratio, ARIA_USER_TARGET, "met" if ratio <= ARIA_USER_TARGET else "NOT met"))
     finally:
         for process in (swarm, tracker):
             if process:
