@@ -28,13 +28,26 @@ std::error_code bind_error(const asio::ip::tcp::endpoint& address) {
     return std::make_error_code(std::errc::io_error);
 }
 
-std::expected<asio::ip::tcp::endpoint, std::error_code> bound_endpoint(int socket) {
+namespace {
+
+using NameCall = int (*)(int, sockaddr*, socklen_t*);
+
+std::expected<asio::ip::tcp::endpoint, std::error_code> socket_endpoint(int socket, NameCall call) {
     asio::ip::tcp::endpoint endpoint;
     socklen_t size = static_cast<socklen_t>(endpoint.capacity());
-    if (::getsockname(socket, endpoint.data(), &size) != 0)
-        return std::unexpected(std::error_code(errno, std::system_category()));
+    if (call(socket, endpoint.data(), &size) != 0) return std::unexpected(std::error_code(errno, std::system_category()));
     endpoint.resize(size);
     return endpoint;
+}
+
+}  // namespace
+
+std::expected<asio::ip::tcp::endpoint, std::error_code> bound_endpoint(int socket) {
+    return socket_endpoint(socket, ::getsockname);
+}
+
+std::expected<asio::ip::tcp::endpoint, std::error_code> peer_endpoint(int socket) {
+    return socket_endpoint(socket, ::getpeername);
 }
 
 }  // namespace harvel::engine

@@ -26,5 +26,7 @@ std::error_code bind_error(const asio::ip::tcp::endpoint& address);
 
 // The address a bound socket reports.
 std::expected<asio::ip::tcp::endpoint, std::error_code> bound_endpoint(int socket);
+// The address of a connected socket's peer.
+std::expected<asio::ip::tcp::endpoint, std::error_code> peer_endpoint(int socket);
 
 }  // namespace harvel::engine

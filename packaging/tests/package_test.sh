@@ -113,6 +113,11 @@ cmp "$nginx_www/sample.bin" "$work/downloads/sample.bin" || fail "the downloaded
 
 data=$HOME/.local/share/harvel
 head -c $((4 * 1024 * 1024)) /dev/urandom >"$nginx_www/served.bin"
+# Whether FOLDER/FILE comes to hold the served FILE within 30 s.
+landed() {
+  for _ in $(seq 1 300); do cmp -s "$nginx_www/$1" "$2/$1" && return 0; sleep 0.1; done
+  return 1
+}
 # The user service under a real user manager, for a user whose desktop
 # names its download folder in French and who keeps archives in a folder
 # of their own under the home: both downloads land where the user put them.
@@ -133,8 +138,7 @@ service_through_user_manager() {
     folder=${file#*:}
     file=${file%%:*}
     as_user harvel -n -d "http://127.0.0.1:$nginx_port/$file" || fail "the service refused $file"
-    for _ in $(seq 1 300); do cmp -s "$nginx_www/$file" "$folder/$file" && break; sleep 0.1; done
-    cmp -s "$nginx_www/$file" "$folder/$file" ||
+    landed "$file" "$folder" ||
       { as_user systemctl --user status harvel >&2; fail "the service did not download $file into $folder"; }
     say "the service downloaded $file into ${folder#"$home"/}"
   done
@@ -157,8 +161,7 @@ service_by_its_command_line() {
     { cat "$work/headless.log" >&2; fail "harvel-cli status had no answer"; }
   mkdir -p "$HOME/Downloads"
   harvel -n -d "http://127.0.0.1:$nginx_port/served.bin" || fail "the service refused a download"
-  for _ in $(seq 1 300); do cmp -s "$nginx_www/served.bin" "$HOME/Downloads/served.bin" && break; sleep 0.1; done
-  cmp -s "$nginx_www/served.bin" "$HOME/Downloads/served.bin" || fail "the service did not download served.bin into $HOME/Downloads"
+  landed served.bin "$HOME/Downloads" || fail "the service did not download served.bin into $HOME/Downloads"
   kill -TERM "$headless"
   status=0
   wait "$headless" || status=$?

@@ -1,7 +1,5 @@
 #include "remote/tls/idle_timeout.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -10,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/net/listen_socket.h"
 #include "remote/tls/socket_wait.h"
 
 namespace harvel::remote::tls {
@@ -34,16 +33,8 @@ void IdleTimeout::head_read() {
 }
 
 std::string IdleTimeout::remote_address() const {
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    if (::getpeername(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return {};
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
-    } else if (address.ss_family == AF_INET6) {
-        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
-    }
-    return text;
+    const auto peer = engine::peer_endpoint(socket_);
+    return peer ? peer->address().to_string() : std::string();
 }
 
 IdleTimeout::Clock::time_point IdleTimeout::read_deadline() const {
@@ -63,58 +54,48 @@ bool IdleTimeout::wait(int ssl_error, bool reading) {
     return false;
 }
 
-std::size_t IdleTimeout::read(char* data, std::size_t size, ErrorCode& error) {
+// One SSL_read or SSL_write (`step`), again after each wait the TLS
+// library asks for: the bytes it moved, or 0 with `error` set.
+template <class Step>
+std::size_t IdleTimeout::transfer(const Step& step, bool reading, ErrorCode& error) {
     error = {};
     for (;;) {
-        const int got = SSL_read(ssl_, data, clamp_size(size));
-        if (got > 0) {
+        const int moved = step();
+        if (moved > 0) {
             last_ = Clock::now();
-            if (phase_ == Phase::between) {
-                phase_ = Phase::head;
-                phase_end_ = last_ + limits_.head;
-            }
-            return static_cast<std::size_t>(got);
+            return static_cast<std::size_t>(moved);
         }
-        const int ssl_error = SSL_get_error(ssl_, got);
+        const int ssl_error = SSL_get_error(ssl_, moved);
         if (ssl_error == SSL_ERROR_WANT_READ || ssl_error == SSL_ERROR_WANT_WRITE) {
-            if (!wait(ssl_error, true)) {
+            if (!wait(ssl_error, reading)) {
                 error = boost::asio::error::timed_out;
                 return 0;
             }
             continue;
         }
         last_ = Clock::now();
-        error = ssl_error == SSL_ERROR_ZERO_RETURN ? ErrorCode(boost::asio::error::eof)
-                                                   : ErrorCode(boost::asio::error::connection_reset);
+        error = reading && ssl_error == SSL_ERROR_ZERO_RETURN ? ErrorCode(boost::asio::error::eof)
+                                                              : ErrorCode(boost::asio::error::connection_reset);
         return 0;
     }
 }
 
+std::size_t IdleTimeout::read(char* data, std::size_t size, ErrorCode& error) {
+    const std::size_t got = transfer([&] { return SSL_read(ssl_, data, clamp_size(size)); }, true, error);
+    if (got > 0 && phase_ == Phase::between) {
+        phase_ = Phase::head;
+        phase_end_ = last_ + limits_.head;
+    }
+    return got;
+}
+
 std::size_t IdleTimeout::write(const char* data, std::size_t size, ErrorCode& error) {
-    error = {};
     // A connection past a limit gets no answer to what it sent too slowly.
     if (!failure_.empty()) {
         error = boost::asio::error::timed_out;
         return 0;
     }
-    for (;;) {
-        const int put = SSL_write(ssl_, data, clamp_size(size));
-        if (put > 0) {
-            last_ = Clock::now();
-            return static_cast<std::size_t>(put);
-        }
-        const int ssl_error = SSL_get_error(ssl_, put);
-        if (ssl_error == SSL_ERROR_WANT_READ || ssl_error == SSL_ERROR_WANT_WRITE) {
-            if (!wait(ssl_error, false)) {
-                error = boost::asio::error::timed_out;
-                return 0;
-            }
-            continue;
-        }
-        last_ = Clock::now();
-        error = boost::asio::error::connection_reset;
-        return 0;
-    }
+    return transfer([&] { return SSL_write(ssl_, data, clamp_size(size)); }, false, error);
 }
 
 std::size_t IdleTimeout::or_throw(std::size_t done) const {

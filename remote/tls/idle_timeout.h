@@ -76,6 +76,8 @@ public:
 
 private:
     enum class Phase { between, head, body };
+    template <class Step>
+    std::size_t transfer(const Step& step, bool reading, ErrorCode& error);
     std::size_t read(char* data, std::size_t size, ErrorCode& error);
     std::size_t write(const char* data, std::size_t size, ErrorCode& error);
     std::size_t or_throw(std::size_t done) const;
