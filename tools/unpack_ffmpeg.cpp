@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include "extract/safe/beneath.h"
 #include "extract/safe/entry_path.h"
+#include "extract/single/zip_calls.h"
 #include "tools/program_file.h"
 
 namespace harvel::tools {
@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view program_name = "ffmpeg";
 constexpr std::uint64_t deepest_entry = 64;
 
-struct ZipClose {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct ZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
 
 InstallError disk(int code) {
     return InstallError{InstallError::Io{engine::IoError::from_code({code, std::generic_category()})}};
@@ -58,22 +52,22 @@ std::string quoted(std::string_view text) {
 bool is_unix_link(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    if (extract::libzip()->zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
     return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
 std::expected<void, InstallError> copy_entry(zip_t* archive, zip_uint64_t index, int folder, const std::string& name,
                                              const fs::path& target, std::string_view address) {
-    std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive, index, 0));
-    if (!entry) return std::unexpected(bad(zip_strerror(archive)));
+    std::unique_ptr<zip_file_t, extract::ZipFileClose> entry(extract::libzip()->zip_fopen_index(archive, index, 0));
+    if (!entry) return std::unexpected(bad(extract::libzip()->zip_strerror(archive)));
     const bool program = !fs::path(name).has_extension();
     const mode_t mode = program ? 0755 : 0644;
     auto file = extract::open_beneath(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (!file) return std::unexpected(disk(file.error()));
     char buffer[1 << 16];
     for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
-        if (got < 0) return std::unexpected(bad(zip_file_strerror(entry.get())));
+        const zip_int64_t got = extract::libzip()->zip_fread(entry.get(), buffer, sizeof buffer);
+        if (got < 0) return std::unexpected(bad(extract::libzip()->zip_file_strerror(entry.get())));
         if (got == 0) break;
         for (zip_int64_t done = 0; done < got;) {
             const ssize_t wrote = ::write(file->get(), buffer + done, static_cast<std::size_t>(got - done));
@@ -93,6 +87,7 @@ std::expected<void, InstallError> copy_entry(zip_t* archive, zip_uint64_t index,
 std::expected<fs::path, InstallError> unpack_ffmpeg(const fs::path& archive_path, const fs::path& ffmpeg_folder,
                                                     std::string_view version, std::string_view address) {
     if (!check_version_text(version)) return std::unexpected(bad("version " + quoted(version)));
+    if (extract::libzip() == nullptr) return std::unexpected(bad(extract::libzip_missing));
     const fs::path version_folder = ffmpeg_folder / fs::path(version);
     std::error_code made;
     fs::create_directories(version_folder, made);
@@ -104,21 +99,21 @@ std::expected<fs::path, InstallError> unpack_ffmpeg(const fs::path& archive_path
     const int archive_fd = ::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (archive_fd < 0) return std::unexpected(disk(errno));
     int zip_code = 0;
-    std::unique_ptr<zip_t, ZipClose> archive(zip_fdopen(archive_fd, ZIP_RDONLY, &zip_code));
+    std::unique_ptr<zip_t, extract::ZipClose> archive(extract::libzip()->zip_fdopen(archive_fd, ZIP_RDONLY, &zip_code));
     if (!archive) {
         ::close(archive_fd);
         zip_error_t error;
-        zip_error_init_with_code(&error, zip_code);
-        std::string message = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        extract::libzip()->zip_error_init_with_code(&error, zip_code);
+        std::string message = extract::libzip()->zip_error_strerror(&error);
+        extract::libzip()->zip_error_fini(&error);
         return std::unexpected(bad(std::move(message)));
     }
 
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = extract::libzip()->zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
-        if (!raw) return std::unexpected(bad(zip_strerror(archive.get())));
+        const char* raw = extract::libzip()->zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+        if (!raw) return std::unexpected(bad(extract::libzip()->zip_strerror(archive.get())));
         const std::string_view name(raw);
         if (name.ends_with('/') || is_unix_link(archive.get(), index)) continue;
         const auto path = extract::safe_entry_path(name, deepest_entry);

@@ -1,6 +1,5 @@
 #include "tools/unpack_ytdlp.h"
 
-#include <archive.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -32,9 +31,11 @@ InstallError unsafe() { return bad("unsafe name in the archive"); }
 // folder: a name it refuses or changes the meaning of, a link or a device
 // fails the whole unpack.
 std::expected<void, InstallError> unpack_into(const extract::StagingFolder& staging, std::string_view bytes) {
-    extract::ArchiveReader reader(archive_read_new());
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
+    auto made = extract::new_archive_reader();
+    if (!made) return std::unexpected(bad(extract::libarchive_missing));
+    extract::ArchiveReader reader = std::move(*made);
+    extract::libarchive()->archive_read_support_format_zip(reader.get());
+    if (extract::libarchive()->archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
         return std::unexpected(bad(extract::archive_error_text(reader.get())));
     extract::ExtractContext context(staging, extract::limits_for_archive(bytes.size()), nullptr);
     const auto walked = extract::walk_archive(reader.get(), context, {});

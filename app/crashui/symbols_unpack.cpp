@@ -1,7 +1,5 @@
 #include "app/crashui/symbols_unpack.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -43,9 +41,11 @@ std::string unpack_error_text(const extract::ExtractError& error, const SymbolUn
 }
 
 std::expected<extract::ArchiveReader, extract::ExtractError> open_package(const fs::path& package) {
-    extract::ArchiveReader reader(archive_read_new());
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), package.c_str(), extract::archive_read_block) != ARCHIVE_OK)
+    auto made = extract::new_archive_reader();
+    if (!made) return std::unexpected(made.error());
+    extract::ArchiveReader reader = std::move(*made);
+    extract::libarchive()->archive_read_support_format_zip(reader.get());
+    if (extract::libarchive()->archive_read_open_filename(reader.get(), package.c_str(), extract::archive_read_block) != ARCHIVE_OK)
         return std::unexpected(extract::archive_error_outcome(reader.get()));
     return reader;
 }
@@ -59,13 +59,13 @@ std::expected<void, extract::ExtractError> check_headers(const fs::path& package
     std::uint64_t bytes = 0;
     for (;;) {
         archive_entry* entry = nullptr;
-        const int next = archive_read_next_header(reader->get(), &entry);
+        const int next = extract::libarchive()->archive_read_next_header(reader->get(), &entry);
         if (next == ARCHIVE_EOF) return {};
         if (next != ARCHIVE_OK && next != ARCHIVE_WARN)
             return std::unexpected(extract::archive_error_outcome(reader->get()));
         if (++entries > limits.max_entries) return std::unexpected(extract::ExtractError{extract::ExtractError::TooManyEntries{}});
-        if (archive_entry_size_is_set(entry) != 0 && archive_entry_size(entry) > 0) {
-            const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
+        if (extract::libarchive()->archive_entry_size_is_set(entry) != 0 && extract::libarchive()->archive_entry_size(entry) > 0) {
+            const auto size = static_cast<std::uint64_t>(extract::libarchive()->archive_entry_size(entry));
             if (size > limits.max_bytes - bytes)
                 return std::unexpected(extract::ExtractError{extract::ExtractError::TooLarge{bytes + size, limits.max_bytes}});
             bytes += size;

@@ -1,6 +1,5 @@
 #include "app/update/update_unpack.h"
 
-#include <archive.h>
 
 #include <system_error>
 
@@ -46,12 +45,14 @@ std::expected<extract::StagingFolder, InstallError> unpack_update_archive(const 
     auto staging = extract::make_staging_folder(into);
     if (!staging) return std::unexpected(disk_error(staging.error()));
 
-    extract::ArchiveReader reader(archive_read_new());
-    archive_read_support_format_tar(reader.get());
-    archive_read_support_format_gnutar(reader.get());
-    archive_read_support_filter_gzip(reader.get());
-    if (archive_read_open_filename(reader.get(), archive_path.c_str(), extract::archive_read_block) != ARCHIVE_OK) {
-        const int code = archive_errno(reader.get());
+    auto made = extract::new_archive_reader();
+    if (!made) return std::unexpected(release_error(extract::libarchive_missing));
+    extract::ArchiveReader reader = std::move(*made);
+    extract::libarchive()->archive_read_support_format_tar(reader.get());
+    extract::libarchive()->archive_read_support_format_gnutar(reader.get());
+    extract::libarchive()->archive_read_support_filter_gzip(reader.get());
+    if (extract::libarchive()->archive_read_open_filename(reader.get(), archive_path.c_str(), extract::archive_read_block) != ARCHIVE_OK) {
+        const int code = extract::libarchive()->archive_errno(reader.get());
         if (extract::is_system_error(code)) return std::unexpected(disk_error({code, std::generic_category()}));
         return std::unexpected(release_error(extract::archive_error_text(reader.get())));
     }

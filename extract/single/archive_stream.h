@@ -3,20 +3,23 @@
 // an entry's data as `EntryData`, and libarchive's failures told apart as
 // the disk's (an `Io` error) or the archive's own (`Damaged`).
 
-#include <archive.h>
-
+#include <expected>
 #include <memory>
 #include <string>
 
 #include "extract/lib/records.h"
+#include "extract/single/archive_calls.h"
 #include "extract/safe/entry_data.h"
 
 namespace harvel::extract {
 
 struct ArchiveFree {
-    void operator()(archive* reader) const { archive_read_free(reader); }
+    void operator()(archive* reader) const { libarchive()->archive_read_free(reader); }
 };
 using ArchiveReader = std::unique_ptr<archive, ArchiveFree>;
+
+// A new reader; the system's ELIBACC when libarchive cannot be loaded.
+std::expected<ArchiveReader, ExtractError> new_archive_reader();
 
 // The archive file itself is read 8 KiB at a time.
 inline constexpr std::size_t archive_read_block = 8192;

@@ -75,17 +75,19 @@ std::expected<void, ExtractError> extract_rar(const fs::path& archive, ExtractCo
     std::vector<const char*> names;
     for (const fs::path& path : *volumes) names.push_back(path.c_str());
     names.push_back(nullptr);
-    ArchiveReader reader(archive_read_new());
-    archive_read_support_format_rar(reader.get());
-    archive_read_support_format_rar5(reader.get());
-    if (archive_read_open_filenames(reader.get(), names.data(), archive_read_block) != ARCHIVE_OK) {
-        if (const int code = archive_errno(reader.get()); is_system_error(code))
+    auto made = new_archive_reader();
+    if (!made) return std::unexpected(made.error());
+    ArchiveReader reader = std::move(*made);
+    libarchive()->archive_read_support_format_rar(reader.get());
+    libarchive()->archive_read_support_format_rar5(reader.get());
+    if (libarchive()->archive_read_open_filenames(reader.get(), names.data(), archive_read_block) != ARCHIVE_OK) {
+        if (const int code = libarchive()->archive_errno(reader.get()); is_system_error(code))
             return std::unexpected(ExtractError::io(code));
         return std::unexpected(archive_error_outcome(reader.get()));
     }
     auto walked = walk_archive(reader.get(), context, {.encrypted_needs_seven_zip = true});
     // Encrypted headers fail the walk before an entry says it is encrypted.
-    if (!walked && archive_read_has_encrypted_entries(reader.get()) > 0)
+    if (!walked && libarchive()->archive_read_has_encrypted_entries(reader.get()) > 0)
         return std::unexpected(ExtractError{ExtractError::NeedsSevenZip{}});
     return walked;
 }

@@ -11,7 +11,7 @@ namespace harvel::extract {
 namespace {
 
 void add_filter(archive* reader, ArchiveKind kind) {
-    if (kind == ArchiveKind::TarXz || kind == ArchiveKind::Xz) archive_read_support_filter_xz(reader);
+    if (kind == ArchiveKind::TarXz || kind == ArchiveKind::Xz) libarchive()->archive_read_support_filter_xz(reader);
 }
 
 // The tar reader over our gzip decoder: libarchive asks for blocks.
@@ -30,10 +30,10 @@ la_ssize_t read_gzip_block(archive* reader, void* state, const void** buffer) {
         }
         if (got.error().kind == ReadFailure::Kind::Interrupted) continue;
         if (got.error().kind == ReadFailure::Kind::Io) {
-            archive_set_error(reader, got.error().code.value(), "%s", got.error().code.message().c_str());
+            libarchive()->archive_set_error(reader, got.error().code.value(), "%s", got.error().code.message().c_str());
         } else {
             // libarchive's own number for a damaged archive.
-            archive_set_error(reader, EILSEQ, "%s", got.error().text.c_str());
+            libarchive()->archive_set_error(reader, EILSEQ, "%s", got.error().text.c_str());
         }
         return -1;
     }
@@ -43,10 +43,12 @@ std::expected<void, ExtractError> extract_tar_gz(const std::filesystem::path& pa
     auto stream = GzipStream::open(path);
     if (!stream) return std::unexpected(stream.error());
     GzipFeed feed{std::move(*stream)};
-    ArchiveReader reader(archive_read_new());
-    archive_read_support_format_tar(reader.get());
-    archive_read_support_format_empty(reader.get());
-    if (archive_read_open(reader.get(), &feed, nullptr, read_gzip_block, nullptr) != ARCHIVE_OK)
+    auto made = new_archive_reader();
+    if (!made) return std::unexpected(made.error());
+    ArchiveReader reader = std::move(*made);
+    libarchive()->archive_read_support_format_tar(reader.get());
+    libarchive()->archive_read_support_format_empty(reader.get());
+    if (libarchive()->archive_read_open(reader.get(), &feed, nullptr, read_gzip_block, nullptr) != ARCHIVE_OK)
         return std::unexpected(archive_error_outcome(reader.get()));
     return walk_archive(reader.get(), context, {});
 }
@@ -54,8 +56,8 @@ std::expected<void, ExtractError> extract_tar_gz(const std::filesystem::path& pa
 // Opens the file under the kind's decoder; an archive that cannot be
 // opened is the disk's fault, one the decoder refuses is damaged.
 std::expected<ArchiveReader, ExtractError> open_reader(const std::filesystem::path& path, ArchiveReader reader) {
-    if (archive_read_open_filename(reader.get(), path.c_str(), archive_read_block) != ARCHIVE_OK) {
-        if (const int code = archive_errno(reader.get()); is_system_error(code))
+    if (libarchive()->archive_read_open_filename(reader.get(), path.c_str(), archive_read_block) != ARCHIVE_OK) {
+        if (const int code = libarchive()->archive_errno(reader.get()); is_system_error(code))
             return std::unexpected(ExtractError::io(code));
         return std::unexpected(archive_error_outcome(reader.get()));
     }
@@ -72,11 +74,13 @@ public:
 std::expected<void, ExtractError> extract_tar(const std::filesystem::path& path, ArchiveKind kind,
                                               ExtractContext& context) {
     if (kind == ArchiveKind::TarGz) return extract_tar_gz(path, context);
-    ArchiveReader reader(archive_read_new());
+    auto made = new_archive_reader();
+    if (!made) return std::unexpected(made.error());
+    ArchiveReader reader = std::move(*made);
     add_filter(reader.get(), kind);
-    archive_read_support_format_tar(reader.get());
+    libarchive()->archive_read_support_format_tar(reader.get());
     // A tar.gz that holds nothing at all is an empty archive, not damage.
-    archive_read_support_format_empty(reader.get());
+    libarchive()->archive_read_support_format_empty(reader.get());
     auto opened = open_reader(path, std::move(reader));
     if (!opened) return std::unexpected(opened.error());
     return walk_archive(opened->get(), context, {});
@@ -99,14 +103,16 @@ std::expected<void, ExtractError> extract_single(const std::filesystem::path& pa
         if (!stream) return std::unexpected(stream.error());
         return context.write_entry({name, std::nullopt, std::nullopt}, **stream);
     }
-    ArchiveReader reader(archive_read_new());
+    auto made = new_archive_reader();
+    if (!made) return std::unexpected(made.error());
+    ArchiveReader reader = std::move(*made);
     add_filter(reader.get(), kind);
-    archive_read_support_format_raw(reader.get());
-    archive_read_support_format_empty(reader.get());
+    libarchive()->archive_read_support_format_raw(reader.get());
+    libarchive()->archive_read_support_format_empty(reader.get());
     auto opened = open_reader(path, std::move(reader));
     if (!opened) return std::unexpected(opened.error());
     archive_entry* entry = nullptr;
-    const int next = archive_read_next_header(opened->get(), &entry);
+    const int next = libarchive()->archive_read_next_header(opened->get(), &entry);
     if (next == ARCHIVE_EOF) {
         // Nothing decoded: the one file is empty.
         NoData empty;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <zip.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include "extract/lib/archive_kind.h"
 #include "extract/single/zip_aes.h"
+#include "extract/single/zip_calls.h"
 #include "extract/single/zip_directory.h"
 #include "extract/single/zip_names.h"
 #include "extract/volumes/volume_chain.h"
@@ -24,12 +24,6 @@ constexpr std::uint16_t method_deflate = 8;
 constexpr std::uint16_t method_deflate64 = 9;
 constexpr std::string_view unsupported_method = "unsupported compression method";
 
-struct ZipClose {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct ZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
 
 // The method that decodes the data: an AES entry names it in its extra.
 std::uint16_t real_method(const ZipRecord& record) {
@@ -76,7 +70,7 @@ zip_int64_t chain_source(void* state, void* data, zip_uint64_t length, zip_sourc
             const std::uint64_t start = chain.position();
             auto got = chain.read(std::span<char>(static_cast<char*>(data), static_cast<std::size_t>(length)));
             if (!got) {
-                zip_error_set(&last_error, ZIP_ER_READ, got.error().value());
+                libzip()->zip_error_set(&last_error, ZIP_ER_READ, got.error().value());
                 return -1;
             }
             for (std::uint64_t offset : static_cast<ChainSource*>(state)->masked) {
@@ -86,8 +80,8 @@ zip_int64_t chain_source(void* state, void* data, zip_uint64_t length, zip_sourc
             return static_cast<zip_int64_t>(*got);
         }
         case ZIP_SOURCE_SEEK: {
-            zip_error_init(&last_error);
-            const zip_int64_t to = zip_source_seek_compute_offset(
+            libzip()->zip_error_init(&last_error);
+            const zip_int64_t to = libzip()->zip_source_seek_compute_offset(
                 chain.position(), chain.size(), data, length, &last_error);
             if (to < 0) return -1;
             chain.seek(static_cast<std::uint64_t>(to));
@@ -96,17 +90,17 @@ zip_int64_t chain_source(void* state, void* data, zip_uint64_t length, zip_sourc
         case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(chain.position());
         case ZIP_SOURCE_STAT: {
             auto* st = static_cast<zip_stat_t*>(data);
-            zip_stat_init(st);
+            libzip()->zip_stat_init(st);
             st->size = chain.size();
             st->valid |= ZIP_STAT_SIZE;
             return sizeof(zip_stat_t);
         }
-        case ZIP_SOURCE_ERROR: return zip_error_to_data(&last_error, data, length);
+        case ZIP_SOURCE_ERROR: return libzip()->zip_error_to_data(&last_error, data, length);
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+            return libzip()->zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                                   ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
                                                   ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
-        default: zip_error_set(&last_error, ZIP_ER_OPNOTSUPP, 0); return -1;
+        default: libzip()->zip_error_set(&last_error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -136,7 +130,7 @@ public:
           own_crc_(is_aes_entry(record) && aes_keeps_crc(record)),
           stored_crc_(record.crc) {}
     std::expected<std::size_t, ReadFailure> read(std::span<char> buffer) override {
-        const zip_int64_t got = zip_fread(file_, buffer.data(), buffer.size());
+        const zip_int64_t got = libzip()->zip_fread(file_, buffer.data(), buffer.size());
         if (got > 0) {
             delivered_ += static_cast<std::uint64_t>(got);
             if (own_crc_) crc_ = ::crc32(crc_, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
@@ -146,14 +140,14 @@ public:
         if (got == 0 && own_crc_ && crc_ != stored_crc_)
             return std::unexpected(ReadFailure{ReadFailure::Kind::InvalidData, {}, "its data fails its CRC check"});
         if (got == 0) return 0;
-        zip_error_t* error = zip_file_get_error(file_);
+        zip_error_t* error = libzip()->zip_file_get_error(file_);
         // The HMAC was checked before the entry was opened: the data is
         // whole.
-        if (no_crc_ && delivered_ == size_ && zip_error_code_zip(error) == ZIP_ER_CRC) return 0;
-        if (zip_error_system_type(error) == ZIP_ET_SYS)
+        if (no_crc_ && delivered_ == size_ && libzip()->zip_error_code_zip(error) == ZIP_ER_CRC) return 0;
+        if (libzip()->zip_error_system_type(error) == ZIP_ET_SYS)
             return std::unexpected(
-                ReadFailure{ReadFailure::Kind::Io, {zip_error_code_system(error), std::generic_category()}, {}});
-        return std::unexpected(ReadFailure{ReadFailure::Kind::InvalidData, {}, zip_error_strerror(error)});
+                ReadFailure{ReadFailure::Kind::Io, {libzip()->zip_error_code_system(error), std::generic_category()}, {}});
+        return std::unexpected(ReadFailure{ReadFailure::Kind::InvalidData, {}, libzip()->zip_error_strerror(error)});
     }
 
 private:
@@ -178,8 +172,8 @@ std::expected<void, ExtractError> extract_entry(zip_t* archive, VolumeChain& cha
         if (auto checked = check_aes_entry(chain, record, *password); !checked) return checked;
     }
     std::unique_ptr<zip_file_t, ZipFileClose> file(
-        zip_fopen_index_encrypted(archive, index, 0, password ? password->c_str() : nullptr));
-    if (!file) return std::unexpected(zip_error_outcome(*zip_get_error(archive), password.has_value()));
+        libzip()->zip_fopen_index_encrypted(archive, index, 0, password ? password->c_str() : nullptr));
+    if (!file) return std::unexpected(zip_error_outcome(*libzip()->zip_get_error(archive), password.has_value()));
     const std::string name = zip_entry_name(record);
     if (is_zip_link(record)) {
         context.leave_out(name, "link");
@@ -200,20 +194,21 @@ std::expected<void, ExtractError> extract_entry(zip_t* archive, VolumeChain& cha
 
 ExtractError zip_error_outcome(const zip_error_t& error, bool password_given) {
     auto& mutable_error = const_cast<zip_error_t&>(error);
-    if (zip_error_system_type(&mutable_error) == ZIP_ET_SYS)
-        return ExtractError::io(zip_error_code_system(&mutable_error));
-    switch (zip_error_code_zip(&mutable_error)) {
+    if (libzip()->zip_error_system_type(&mutable_error) == ZIP_ET_SYS)
+        return ExtractError::io(libzip()->zip_error_code_system(&mutable_error));
+    switch (libzip()->zip_error_code_zip(&mutable_error)) {
         case ZIP_ER_NOPASSWD:
             return password_given ? ExtractError{ExtractError::WrongPassword{}}
                                   : ExtractError{ExtractError::PasswordNeeded{}};
         case ZIP_ER_WRONGPASSWD: return ExtractError{ExtractError::WrongPassword{}};
         case ZIP_ER_COMPNOTSUPP: return ExtractError::damaged(std::string(unsupported_method));
-        default: return ExtractError::damaged(zip_error_strerror(&mutable_error));
+        default: return ExtractError::damaged(libzip()->zip_error_strerror(&mutable_error));
     }
 }
 
 std::expected<void, ExtractError> extract_zip(const std::filesystem::path& path, ExtractContext& context,
                                               const std::optional<std::string>& password) {
+    if (libzip() == nullptr) return std::unexpected(ExtractError::io(ELIBACC));
     auto chain = open_source(path);
     if (!chain) return std::unexpected(chain.error());
     auto records = read_zip_directory(*chain);
@@ -225,19 +220,19 @@ std::expected<void, ExtractError> extract_zip(const std::filesystem::path& path,
     if (auto checked = check_no_overlap(*chain, *records); !checked) return checked;
 
     ChainSource state{*chain, false_utf8_flags(*records), {}};
-    zip_error_init(&state.last_error);
+    libzip()->zip_error_init(&state.last_error);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_function_create(chain_source, &state, &error);
+    libzip()->zip_error_init(&error);
+    zip_source_t* source = libzip()->zip_source_function_create(chain_source, &state, &error);
     if (source == nullptr) return std::unexpected(zip_error_outcome(error, password.has_value()));
-    std::unique_ptr<zip_t, ZipClose> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+    std::unique_ptr<zip_t, ZipClose> archive(libzip()->zip_open_from_source(source, ZIP_RDONLY, &error));
     if (!archive) {
-        zip_source_free(source);
+        libzip()->zip_source_free(source);
         auto outcome = zip_error_outcome(error, password.has_value());
-        zip_error_fini(&error);
+        libzip()->zip_error_fini(&error);
         return std::unexpected(outcome);
     }
-    if (static_cast<std::uint64_t>(zip_get_num_entries(archive.get(), 0)) != records->size())
+    if (static_cast<std::uint64_t>(libzip()->zip_get_num_entries(archive.get(), 0)) != records->size())
         return std::unexpected(ExtractError::damaged("the zip's central directory is damaged"));
     for (std::size_t index = 0; index < records->size(); ++index) {
         if (auto done = extract_entry(archive.get(), *chain, index, (*records)[index], context, password); !done) return done;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/lazy/shared_library.h"
+
 namespace harvel::model {
 
 namespace {
@@ -16,8 +18,21 @@ constexpr std::string_view lower_half = "\u2584";  // upper dark, lower light
 constexpr std::string_view upper_half = "\u2580";  // upper light, lower dark
 constexpr std::string_view full_block = "\u2588";  // both light
 
+#define QR_CALLS(CALL) CALL(QRcode_encodeString) CALL(QRcode_free)
+
+struct QrCalls {
+    QR_CALLS(HARVEL_CALL_SLOT)
+};
+
+// libqrencode is opened by the first code drawn; null when it is missing.
+const QrCalls* qr_calls() {
+    static const QrCalls* calls =
+        platform::load_library<QrCalls>(HARVEL_QRENCODE_SONAME, [](platform::Symbols& symbols, QrCalls& found) { QR_CALLS(HARVEL_CALL_BIND) });
+    return calls;
+}
+
 struct CodeDeleter {
-    void operator()(QRcode* code) const { QRcode_free(code); }
+    void operator()(QRcode* code) const { qr_calls()->QRcode_free(code); }
 };
 
 bool dark_at(const QRcode& code, int row, int column) {
@@ -33,9 +48,11 @@ std::string_view cell(bool upper_dark, bool lower_dark) {
 }  // namespace
 
 std::string qr_text(std::string_view text) {
+    const QrCalls* calls = qr_calls();
+    if (calls == nullptr) return {};
     const std::string owned(text);
     const std::unique_ptr<QRcode, CodeDeleter> code(
-        QRcode_encodeString(owned.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1));
+        calls->QRcode_encodeString(owned.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1));
     if (!code) return {};
     const int size = code->width;
     std::string drawing;

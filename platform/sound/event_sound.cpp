@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "i18n/regular_file.h"
+#include "platform/lazy/shared_library.h"
 
 namespace harvel::platform {
 namespace {
@@ -24,6 +25,19 @@ bool offscreen_run() {
         return value != nullptr && std::strcmp(value, "1") == 0;
     }();
     return offscreen;
+}
+
+#define SOUND_CALLS(CALL) CALL(ca_context_create) CALL(ca_context_play)
+
+struct SoundCalls {
+    SOUND_CALLS(HARVEL_CALL_SLOT)
+};
+
+// libcanberra is opened at the first sound; null when it is missing.
+const SoundCalls* sound_calls() {
+    static const SoundCalls* calls =
+        load_library<SoundCalls>(HARVEL_CANBERRA_SONAME, [](Symbols& symbols, SoundCalls& found) { SOUND_CALLS(HARVEL_CALL_BIND) });
+    return calls;
 }
 
 // One context for the process, made by the first sound and never freed:
@@ -47,12 +61,14 @@ void play_now(const std::string& file) {
     if (!playable_file(file)) return;
     Player& p = player();
     std::lock_guard lock(p.mutex);
+    const SoundCalls* calls = sound_calls();
+    if (calls == nullptr) return;
     if (!p.tried) {
         p.tried = true;
-        if (ca_context_create(&p.context) != CA_SUCCESS) p.context = nullptr;
+        if (calls->ca_context_create(&p.context) != CA_SUCCESS) p.context = nullptr;
     }
     if (!p.context) return;
-    ca_context_play(p.context, 0, CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_EVENT_DESCRIPTION, "Harvel", nullptr);
+    calls->ca_context_play(p.context, 0, CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_EVENT_DESCRIPTION, "Harvel", nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 """The console and the window-less mode map none of the window's libraries:
 `ldd` of the console program, and the maps of a running `harvel --headless`
 and of a console command started through `harvel-cli`, hold no X11, GL,
-GLFW, librsvg, HarfBuzz or FreeType. Usage: windowless_libraries_test.py
-HARVEL HARVEL_CONSOLE HARVEL_CLI"""
+GLFW, librsvg, HarfBuzz or FreeType. Nor do they start with the libraries
+opened when a feature first needs them (sounds, pairing codes, archives). Usage: windowless_libraries_test.py HARVEL HARVEL_CONSOLE
+HARVEL_CLI"""
 import os
 import socket
 import re
@@ -21,10 +22,16 @@ del sys.argv[1:4]
 
 # The libraries only the window draws with.
 WINDOW_LIBRARY = re.compile(r"/lib(X11|xcb|GL|GLX|EGL|OpenGL|glfw|rsvg|harfbuzz|freetype|fontconfig|cairo)[.-]")
+# The libraries opened by the feature that needs them, never at the start.
+OPENED_LATER = re.compile(r"/lib(canberra|qrencode|archive|zip)[.-]")
+
+
+def matching(pattern, lines):
+    return sorted({match.group(0) for line in lines for match in [pattern.search(line)] if match})
 
 
 def window_libraries(lines):
-    return sorted({match.group(0) for line in lines for match in [WINDOW_LIBRARY.search(line)] if match})
+    return matching(WINDOW_LIBRARY, lines)
 
 
 def mapped_files(pid):
@@ -36,6 +43,7 @@ class WindowlessLibrariesTest(unittest.TestCase):
     def test_the_console_program_names_no_window_library(self):
         listed = subprocess.run(["ldd", CONSOLE], capture_output=True, text=True, check=True).stdout.splitlines()
         self.assertEqual(window_libraries(line.split("=>")[-1] for line in listed), [])
+        self.assertEqual(matching(OPENED_LATER, (line.split("=>")[-1] for line in listed)), [])
         # The window's program does link them: the pattern finds what it should.
         window = subprocess.run(["ldd", HARVEL], capture_output=True, text=True, check=True).stdout.splitlines()
         self.assertNotEqual(window_libraries(line.split("=>")[-1] for line in window), [])
@@ -47,6 +55,7 @@ class WindowlessLibrariesTest(unittest.TestCase):
                 self.assertEqual(os.path.basename(os.readlink(f"/proc/{instance.process.pid}/exe")),
                                  "harvel-console")
                 self.assertEqual(window_libraries(mapped_files(instance.process.pid)), [])
+                self.assertEqual(matching(OPENED_LATER, mapped_files(instance.process.pid)), [])
             finally:
                 code, _, err = instance.end(signal.SIGTERM)
             self.assertEqual(code, 0, err)
@@ -74,6 +83,7 @@ class WindowlessLibrariesTest(unittest.TestCase):
                 silent.settimeout(120)
                 connection, _ = silent.accept()
                 self.assertEqual(window_libraries(mapped_files(child)), [])
+                self.assertEqual(matching(OPENED_LATER, mapped_files(child)), [])
                 connection.close()
             finally:
                 launcher.send_signal(signal.SIGINT)
