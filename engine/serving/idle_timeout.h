@@ -1,10 +1,10 @@
 #pragma once
 // A served connection, TLS or plain TCP, as a stream of Beast's
-// (SyncReadStream and SyncWriteStream). A read or a write waits at most the idle limit from
-// the last one that completed; a request's head must also be complete
-// within its limit of the request's first byte, and its body within its
-// limit of the head's end. A wait past a limit fails the operation, and
-// the server then closes the connection.
+// (SyncReadStream and SyncWriteStream). A read or a write waits at most
+// the idle limit from the last one that completed; a request's head must
+// also be complete within its limit of the request's first byte, and its
+// body within its limit of the head's end. A wait past a limit fails the
+// operation, and the server then closes the connection.
 
 #include <openssl/ssl.h>
 
