@@ -254,6 +254,40 @@ TEST(Listener, ElevenPostsOfOneSiteInAMinuteAndTheEleventhIsRefused) {
     EXPECT_EQ(rig.recorder->taken().size(), 12u);
 }
 
+// A multipart form out of shape is refused before the post handling and
+// the connection ends; a post without a body is read as an empty form.
+TEST(Listener, MultipartFormsOutOfShapeAreRefusedAndABodilessPostIsAnEmptyForm) {
+    Rig rig;
+    const std::string disposition = "Content-Disposition: form-data; name=\"urls\"";
+    struct Case {
+        std::string what;
+        std::string type;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"no boundary", "multipart/form-data", "--x\r\n" + disposition + "\r\n\r\nhttps://a.example/\r\n--x--"},
+        {"unterminated", "multipart/form-data; boundary=x", "--x\r\n" + disposition + "\r\n\r\nhttps://a.example/"},
+        {"a part without a name", "multipart/form-data; boundary=x",
+         "--x\r\nContent-Disposition: form-data\r\n\r\nhttps://a.example/\r\n--x--"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reply reply = rig.post_body("/flash/add", c.body, {"-H", "Content-Type: " + c.type});
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.header("connection"), "close");
+        expect_cors(reply);
+    }
+    const Reply quoted = rig.post_body(
+        "/flash/add", "--a b\r\nContent-Disposition: form-data; name=\"urls\"\r\n\r\nhttps://a.example/\r\n--a b--\r\n",
+        {"-H", "Content-Type: multipart/form-data; boundary=\"a b\""});
+    EXPECT_EQ(quoted.body, "success\r\n") << quoted.status;
+    const Reply bodiless = rig.post("/flash/add", {"-X", "POST"});
+    EXPECT_EQ(bodiless.body, "failed: no links\r\n") << bodiless.status;
+    const auto posts = rig.recorder->taken();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_THAT(posts[0].links, ElementsAre("https://a.example/"));
+}
+
 bool listed_by_ss(std::uint16_t port) {
     const auto run = testing::program_output({"ss", "-ltnH", "sport", "= :" + std::to_string(port)});
     EXPECT_TRUE(run && run->exit_code == 0) << (run ? run->output : run.error());

@@ -6,10 +6,16 @@
 #include <memory>
 #include <string_view>
 
-#include "remote/http/exchange.h"
+#include "engine/serving/exchange.h"
 #include "remote/http/server_state.h"
 
 namespace harvel::remote {
+
+// The records of the shared server stack, as the remote names them.
+using engine::serving::Answer;
+using engine::serving::BodyFault;
+using engine::serving::Fields;
+using engine::serving::Request;
 
 inline constexpr std::size_t body_limit = 65'536;
 inline constexpr std::size_t torrent_body_limit = 10'485'760;

@@ -4,12 +4,11 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
 
-#include "remote/tls/socket_wait.h"
+#include "engine/serving/socket_wait.h"
 
 namespace harvel::remote::tls {
 
@@ -18,18 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned char tls_handshake_record = 0x16;
-
-class OwnedSocket {
-public:
-    explicit OwnedSocket(int socket) : socket_(socket) {}
-    ~OwnedSocket() { ::close(socket_); }
-    OwnedSocket(const OwnedSocket&) = delete;
-    OwnedSocket& operator=(const OwnedSocket&) = delete;
-    int get() const { return socket_; }
-
-private:
-    int socket_;
-};
 
 struct SslFree {
     void operator()(SSL* ssl) const { SSL_free(ssl); }
@@ -43,7 +30,9 @@ std::optional<unsigned char> peek_first_byte(int socket, Clock::time_point deadl
         const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK);
         if (got == 1) return byte;
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return std::nullopt;
-        if (wait_for_socket(socket, POLLIN, deadline) == Waited::timed_out) return std::nullopt;
+        if (engine::serving::wait_for_socket(socket, POLLIN, deadline) == engine::serving::Waited::timed_out) {
+            return std::nullopt;
+        }
     }
 }
 
@@ -56,14 +45,16 @@ std::unique_ptr<SSL, SslFree> handshake(int socket, SSL_CTX* context, Clock::tim
         const int error = SSL_get_error(ssl.get(), done);
         if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) return nullptr;
         const short events = error == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN;
-        if (wait_for_socket(socket, events, deadline) == Waited::timed_out) return nullptr;
+        if (engine::serving::wait_for_socket(socket, events, deadline) == engine::serving::Waited::timed_out) {
+            return nullptr;
+        }
     }
 }
 
 void serve_tls(int socket, const ConnectionSetting& setting, const ServeRequests& serve) {
     auto ssl = handshake(socket, setting.tls.get(), Clock::now() + setting.limits.handshake);
     if (!ssl) return;
-    IdleTimeout stream(ssl.get(), socket, setting.limits);
+    engine::serving::IdleTimeout stream(ssl.get(), socket, setting.limits.deadlines());
     serve(stream);
     // One try at a close notify; a client that has gone is not waited for.
     SSL_shutdown(ssl.get());
@@ -79,7 +70,7 @@ void send_all(int socket, std::string_view bytes, Clock::time_point deadline) {
         }
         if (put < 0 && errno == EINTR) continue;
         if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-            wait_for_socket(socket, POLLOUT, deadline) == Waited::ready) {
+            engine::serving::wait_for_socket(socket, POLLOUT, deadline) == engine::serving::Waited::ready) {
             continue;
         }
         return;
@@ -96,7 +87,6 @@ void answer_plain(int socket, const ConnectionSetting& setting) {
 }  // namespace
 
 void handle_connection(int socket, const ConnectionSetting& setting, const ServeRequests& serve) {
-    const OwnedSocket owned(socket);
     const int yes = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const auto first = peek_first_byte(socket, Clock::now() + setting.limits.first_byte);

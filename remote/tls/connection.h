@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "remote/tls/connection_limits.h"
-#include "remote/tls/idle_timeout.h"
+#include "engine/serving/idle_timeout.h"
 #include "remote/tls/plain_http.h"
 
 namespace harvel::remote::tls {
@@ -24,9 +24,10 @@ struct ConnectionSetting {
 };
 
 // Serves the requests of a handshaken connection until it ends.
-using ServeRequests = std::function<void(IdleTimeout& stream)>;
+using ServeRequests = std::function<void(engine::serving::IdleTimeout& stream)>;
 
-// Takes the non-blocking `socket` and closes it. Nothing is logged.
+// Serves the non-blocking `socket`, which the caller closes afterwards.
+// Nothing is logged.
 void handle_connection(int socket, const ConnectionSetting& setting, const ServeRequests& serve);
 
 }  // namespace harvel::remote::tls

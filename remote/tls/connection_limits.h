@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "engine/serving/deadlines.h"
+
 namespace harvel::remote::tls {
 
 struct ConnectionLimits {
@@ -27,6 +29,8 @@ struct ConnectionLimits {
     // One read of a plain-HTTP head, and the size at which reading stops.
     std::size_t head_read = 1024;
     std::size_t head_stop = 8192;
+
+    engine::serving::Deadlines deadlines() const { return {head, body, idle}; }
 };
 
 ConnectionLimits connection_limits();

@@ -9,7 +9,7 @@
 
 #include "engine/naming/unicode_text.h"
 #include "remote/http/host_rules.h"
-#include "remote/tls/socket_wait.h"
+#include "engine/serving/socket_wait.h"
 
 namespace harvel::remote::tls {
 
@@ -32,7 +32,9 @@ std::optional<std::string> read_head(int socket, std::chrono::steady_clock::time
         if (got == 0) break;
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) break;
-        if (wait_for_socket(socket, POLLIN, deadline) == Waited::timed_out) return std::nullopt;
+        if (engine::serving::wait_for_socket(socket, POLLIN, deadline) == engine::serving::Waited::timed_out) {
+            return std::nullopt;
+        }
     }
     return head;
 }

@@ -1,11 +1,14 @@
-#include "remote/tls/connection_pool.h"
+#include "engine/serving/connection_pool.h"
 
 #include <pthread.h>
 #include <signal.h>
 
-namespace harvel::remote::tls {
+#include <utility>
 
-ConnectionPool::ConnectionPool(std::size_t places) : places_(places) {}
+namespace harvel::engine::serving {
+
+ConnectionPool::ConnectionPool(std::size_t places, std::string thread_name)
+    : places_(places), thread_name_(std::move(thread_name)) {}
 
 ConnectionPool::~ConnectionPool() {
     {
@@ -56,7 +59,7 @@ void ConnectionPool::close() {
 }
 
 void ConnectionPool::work() {
-    ::pthread_setname_np(::pthread_self(), "remote link");
+    ::pthread_setname_np(::pthread_self(), thread_name_.c_str());
     // A client gone while its answer is written must fail that write, not
     // end the program.
     sigset_t pipe_signal;
@@ -80,4 +83,4 @@ void ConnectionPool::work() {
     }
 }
 
-}  // namespace harvel::remote::tls
+}  // namespace harvel::engine::serving

@@ -1,5 +1,5 @@
 #pragma once
-// One request as the remote's routes see it and the answer they give,
+// One request as a server's routes see it and the answer they give,
 // apart from the connection either travels on.
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace harvel::remote {
+namespace harvel::engine::serving {
 
 // Header fields in their order; names match in any case.
 class Fields {
@@ -53,4 +53,4 @@ struct Answer {
     std::string content_type;  // for a body only
 };
 
-}  // namespace harvel::remote
+}  // namespace harvel::engine::serving

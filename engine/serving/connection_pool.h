@@ -8,14 +8,16 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
-namespace harvel::remote::tls {
+namespace harvel::engine::serving {
 
 class ConnectionPool {
 public:
-    explicit ConnectionPool(std::size_t places);
+    // Each thread is named `thread_name` (at most 15 bytes).
+    ConnectionPool(std::size_t places, std::string thread_name);
     // Waits for every connection still served.
     ~ConnectionPool();
     ConnectionPool(const ConnectionPool&) = delete;
@@ -33,6 +35,7 @@ private:
     void work();
 
     const std::size_t places_;
+    const std::string thread_name_;
     std::mutex lock_;
     std::condition_variable changed_;
     std::size_t taken_ = 0;
@@ -43,4 +46,4 @@ private:
     std::vector<std::thread> threads_;
 };
 
-}  // namespace harvel::remote::tls
+}  // namespace harvel::engine::serving

@@ -1,10 +1,10 @@
 #pragma once
-// A served TLS connection as a stream of Beast's (SyncReadStream and
-// SyncWriteStream). A read or a write waits at most the idle limit from
-// the last one that completed; a request's head must also be complete
-// within its limit of the request's first byte, and its body within its
-// limit of the head's end. A wait past a limit fails the operation, and
-// the server then closes the connection.
+// A served connection, TLS or plain TCP, as a stream of Beast's
+// (SyncReadStream and SyncWriteStream). A read or a write waits at most
+// the idle limit from the last one that completed; a request's head must
+// also be complete within its limit of the request's first byte, and its
+// body within its limit of the head's end. A wait past a limit fails the
+// operation, and the server then closes the connection.
 
 #include <openssl/ssl.h>
 
@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "remote/tls/connection_limits.h"
+#include "engine/serving/deadlines.h"
 
-namespace harvel::remote::tls {
+namespace harvel::engine::serving {
 
 inline constexpr std::string_view idle_text = "the connection was idle too long";
 
@@ -28,8 +28,9 @@ public:
     using Clock = std::chrono::steady_clock;
     using ErrorCode = boost::system::error_code;
 
-    // `ssl` is handshaken on the non-blocking `socket`; neither is owned.
-    IdleTimeout(SSL* ssl, int socket, const ConnectionLimits& limits);
+    // `ssl` is handshaken on the non-blocking `socket`, or null for plain
+    // TCP on it; neither is owned.
+    IdleTimeout(SSL* ssl, int socket, const Deadlines& deadlines);
 
     // The next read waits for a new request's first byte.
     void expect_request();
@@ -40,6 +41,7 @@ public:
     std::string_view failure() const { return failure_; }
     // The peer's address as text; empty when the system cannot tell it.
     std::string remote_address() const;
+    const Deadlines& deadlines() const { return limits_; }
 
     // Into the first buffer with room; the end of the stream is
     // boost::asio::error::eof.
@@ -76,18 +78,21 @@ public:
 
 private:
     enum class Phase { between, head, body };
+    // What a read or a write that moved nothing asks for next.
+    enum class Next { again, wait_read, wait_write, end, reset };
+    Next next_after(int moved, bool reading) const;
     template <class Step>
     std::size_t transfer(const Step& step, bool reading, ErrorCode& error);
     std::size_t read(char* data, std::size_t size, ErrorCode& error);
     std::size_t write(const char* data, std::size_t size, ErrorCode& error);
     std::size_t or_throw(std::size_t done) const;
-    // Waits as SSL_get_error asks; false once a limit has passed.
-    bool wait(int ssl_error, bool reading);
+    // Waits for the socket to read or write; false once a limit has passed.
+    bool wait(bool for_write, bool reading);
     Clock::time_point read_deadline() const;
 
     SSL* ssl_;
     int socket_;
-    ConnectionLimits limits_;
+    Deadlines limits_;
     Clock::time_point last_;
     Phase phase_ = Phase::between;
     Clock::time_point phase_end_{};
@@ -95,4 +100,4 @@ private:
     ErrorCode last_error_;
 };
 
-}  // namespace harvel::remote::tls
+}  // namespace harvel::engine::serving

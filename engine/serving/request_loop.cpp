@@ -1,4 +1,4 @@
-#include "remote/tls/request_loop.h"
+#include "engine/serving/request_loop.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/buffer_body.hpp>
@@ -18,7 +18,7 @@
 
 #include "engine/naming/unicode_text.h"
 
-namespace harvel::remote::tls {
+namespace harvel::engine::serving {
 
 namespace {
 
@@ -28,9 +28,6 @@ using Parser = http::request_parser<http::buffer_body>;
 
 // A head's fields and request line together.
 constexpr std::uint32_t head_limit = 65'536;
-// What a body the route did not take may be to be passed over; a longer
-// one ends the connection.
-constexpr std::uint64_t passed_over_limit = torrent_body_limit;
 constexpr std::string_view continue_line = "HTTP/1.1 100 Continue\r\n\r\n";
 
 bool write_all(IdleTimeout& stream, std::string_view bytes) {
@@ -46,10 +43,10 @@ bool write_all(IdleTimeout& stream, std::string_view bytes) {
 // One request's body as it comes off the connection.
 class BodyReading {
 public:
-    BodyReading(IdleTimeout& stream, boost::beast::flat_buffer& buffer, Parser& parser)
-        : stream_(stream), buffer_(buffer), parser_(parser) {
+    BodyReading(IdleTimeout& stream, boost::beast::flat_buffer& buffer, Parser& parser, std::uint64_t pass_over_limit)
+        : stream_(stream), buffer_(buffer), parser_(parser), pass_over_limit_(pass_over_limit) {
         const auto expect = parser.get()[http::field::expect];
-        waits_for_continue_ = engine::equals_ascii_nocase(std::string_view(expect.data(), expect.size()),
+        waits_for_continue_ = equals_ascii_nocase(std::string_view(expect.data(), expect.size()),
                                                           "100-continue");
     }
 
@@ -73,8 +70,8 @@ public:
         if (parser_.is_done()) return true;
         if (failed_ || (waits_for_continue_ && !continued_)) return false;
         const auto declared = parser_.content_length_remaining();
-        if (declared && *declared > passed_over_limit) return false;
-        parser_.body_limit(passed_over_limit);
+        if (declared && *declared > pass_over_limit_) return false;
+        parser_.body_limit(pass_over_limit_);
         return !read_rest([](const char*, std::size_t) {});
     }
 
@@ -84,7 +81,7 @@ public:
     // read the answer.
     void drain() {
         std::array<char, 16'384> piece;
-        for (std::uint64_t dropped = 0; dropped < passed_over_limit;) {
+        for (std::uint64_t dropped = 0; dropped < pass_over_limit_;) {
             IdleTimeout::ErrorCode error;
             dropped += stream_.read_some(boost::asio::mutable_buffer(piece.data(), piece.size()), error);
             if (error) return;
@@ -120,6 +117,7 @@ private:
     IdleTimeout& stream_;
     boost::beast::flat_buffer& buffer_;
     Parser& parser_;
+    const std::uint64_t pass_over_limit_;
     bool waits_for_continue_ = false;
     bool continued_ = false;
     bool failed_ = false;
@@ -131,7 +129,7 @@ Request request_of(const Parser& parser, const IdleTimeout& stream) {
     request.method = std::string(head.method_string());
     const std::string_view target(head.target().data(), head.target().size());
     const std::size_t mark = target.find('?');
-    request.path = engine::percent_decode(target.substr(0, mark));
+    request.path = percent_decode(target.substr(0, mark));
     if (mark != std::string_view::npos) request.query = std::string(target.substr(mark + 1));
     for (const auto& field : head) request.headers.add(std::string(field.name_string()), std::string(field.value()));
     request.remote_address = stream.remote_address();
@@ -139,7 +137,7 @@ Request request_of(const Parser& parser, const IdleTimeout& stream) {
 }
 
 bool closes(const Answer& answer) {
-    return engine::equals_ascii_nocase(answer.headers.value("Connection"), "close");
+    return equals_ascii_nocase(answer.headers.value("Connection"), "close");
 }
 
 // An answer to HEAD keeps the length of the body it leaves out.
@@ -162,7 +160,8 @@ bool write_answer(IdleTimeout& stream, const Answer& answer, bool head, std::chr
 
 }  // namespace
 
-void serve_requests(IdleTimeout& stream, const Router& router, const ConnectionLimits& limits) {
+void serve_requests(IdleTimeout& stream, const Responder& responder) {
+    const std::chrono::milliseconds idle = stream.deadlines().idle;
     boost::beast::flat_buffer buffer;
     for (;;) {
         stream.expect_request();
@@ -177,22 +176,22 @@ void serve_requests(IdleTimeout& stream, const Router& router, const ConnectionL
         if (error == http::error::end_of_stream || !stream.failure().empty()) return;
         const unsigned version = error ? 0 : parser.get().version();
         if (version != 10 && version != 11) {
-            (void)write_answer(stream, router.unreadable(), false, limits.idle);
+            (void)write_answer(stream, responder.unreadable, false, idle);
             return;
         }
         stream.head_read();
         Request request = request_of(parser, stream);
-        BodyReading body(stream, buffer, parser);
+        BodyReading body(stream, buffer, parser, responder.pass_over_limit);
         request.body = [&body](std::size_t limit) { return body.take(limit); };
-        Answer answer = router.answer(request);
+        Answer answer = responder.answer(request);
         const bool passed_over = body.pass_over();
         if (!parser.keep_alive() || !passed_over) answer.headers.set("Connection", "close");
         if (!stream.failure().empty()) return;
-        if (!write_answer(stream, answer, request.method == "HEAD", limits.idle) || closes(answer)) {
+        if (!write_answer(stream, answer, request.method == "HEAD", idle) || closes(answer)) {
             if (!passed_over) body.drain();
             return;
         }
     }
 }
 
-}  // namespace harvel::remote::tls
+}  // namespace harvel::engine::serving

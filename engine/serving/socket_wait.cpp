@@ -1,11 +1,11 @@
-#include "remote/tls/socket_wait.h"
+#include "engine/serving/socket_wait.h"
 
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 
-namespace harvel::remote::tls {
+namespace harvel::engine::serving {
 
 Waited wait_for_socket(int socket, short events, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
@@ -18,4 +18,4 @@ Waited wait_for_socket(int socket, short events, std::chrono::steady_clock::time
     }
 }
 
-}  // namespace harvel::remote::tls
+}  // namespace harvel::engine::serving

@@ -1,4 +1,4 @@
-#include "remote/tls/idle_timeout.h"
+#include "engine/serving/idle_timeout.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -6,12 +6,13 @@
 #include <boost/asio/error.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "engine/net/listen_socket.h"
-#include "remote/tls/socket_wait.h"
+#include "engine/serving/socket_wait.h"
 
-namespace harvel::remote::tls {
+namespace harvel::engine::serving {
 
 namespace {
 
@@ -22,8 +23,8 @@ int clamp_size(std::size_t size) { return static_cast<int>(std::min<std::size_t>
 
 }  // namespace
 
-IdleTimeout::IdleTimeout(SSL* ssl, int socket, const ConnectionLimits& limits)
-    : ssl_(ssl), socket_(socket), limits_(limits), last_(Clock::now()) {}
+IdleTimeout::IdleTimeout(SSL* ssl, int socket, const Deadlines& deadlines)
+    : ssl_(ssl), socket_(socket), limits_(deadlines), last_(Clock::now()) {}
 
 void IdleTimeout::expect_request() { phase_ = Phase::between; }
 
@@ -42,10 +43,9 @@ IdleTimeout::Clock::time_point IdleTimeout::read_deadline() const {
     return phase_ == Phase::between ? idle : std::min(idle, phase_end_);
 }
 
-bool IdleTimeout::wait(int ssl_error, bool reading) {
-    const short events = ssl_error == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN;
+bool IdleTimeout::wait(bool for_write, bool reading) {
     const Clock::time_point deadline = reading ? read_deadline() : last_ + limits_.idle;
-    if (wait_for_socket(socket_, events, deadline) == Waited::ready) return true;
+    if (wait_for_socket(socket_, for_write ? POLLOUT : POLLIN, deadline) == Waited::ready) return true;
     if (reading && phase_ != Phase::between && phase_end_ <= last_ + limits_.idle) {
         failure_ = phase_ == Phase::head ? late_head_text : late_body_text;
     } else {
@@ -54,8 +54,23 @@ bool IdleTimeout::wait(int ssl_error, bool reading) {
     return false;
 }
 
-// One SSL_read or SSL_write (`step`), again after each wait the TLS
-// library asks for: the bytes it moved, or 0 with `error` set.
+IdleTimeout::Next IdleTimeout::next_after(int moved, bool reading) const {
+    if (ssl_) {
+        switch (SSL_get_error(ssl_, moved)) {
+            case SSL_ERROR_WANT_READ: return Next::wait_read;
+            case SSL_ERROR_WANT_WRITE: return Next::wait_write;
+            case SSL_ERROR_ZERO_RETURN: return reading ? Next::end : Next::reset;
+            default: return Next::reset;
+        }
+    }
+    if (moved == 0) return reading ? Next::end : Next::reset;
+    if (errno == EINTR) return Next::again;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return reading ? Next::wait_read : Next::wait_write;
+    return Next::reset;
+}
+
+// One read or write (`step`), again after each wait the socket or the
+// TLS library asks for: the bytes it moved, or 0 with `error` set.
 template <class Step>
 std::size_t IdleTimeout::transfer(const Step& step, bool reading, ErrorCode& error) {
     error = {};
@@ -65,23 +80,29 @@ std::size_t IdleTimeout::transfer(const Step& step, bool reading, ErrorCode& err
             last_ = Clock::now();
             return static_cast<std::size_t>(moved);
         }
-        const int ssl_error = SSL_get_error(ssl_, moved);
-        if (ssl_error == SSL_ERROR_WANT_READ || ssl_error == SSL_ERROR_WANT_WRITE) {
-            if (!wait(ssl_error, reading)) {
+        const Next next = next_after(moved, reading);
+        if (next == Next::again) continue;
+        if (next == Next::wait_read || next == Next::wait_write) {
+            if (!wait(next == Next::wait_write, reading)) {
                 error = boost::asio::error::timed_out;
                 return 0;
             }
             continue;
         }
         last_ = Clock::now();
-        error = reading && ssl_error == SSL_ERROR_ZERO_RETURN ? ErrorCode(boost::asio::error::eof)
-                                                              : ErrorCode(boost::asio::error::connection_reset);
+        error = next == Next::end ? ErrorCode(boost::asio::error::eof)
+                                  : ErrorCode(boost::asio::error::connection_reset);
         return 0;
     }
 }
 
 std::size_t IdleTimeout::read(char* data, std::size_t size, ErrorCode& error) {
-    const std::size_t got = transfer([&] { return SSL_read(ssl_, data, clamp_size(size)); }, true, error);
+    const std::size_t got = transfer(
+        [&] {
+            if (ssl_) return SSL_read(ssl_, data, clamp_size(size));
+            return static_cast<int>(::recv(socket_, data, static_cast<std::size_t>(clamp_size(size)), 0));
+        },
+        true, error);
     if (got > 0 && phase_ == Phase::between) {
         phase_ = Phase::head;
         phase_end_ = last_ + limits_.head;
@@ -95,7 +116,12 @@ std::size_t IdleTimeout::write(const char* data, std::size_t size, ErrorCode& er
         error = boost::asio::error::timed_out;
         return 0;
     }
-    return transfer([&] { return SSL_write(ssl_, data, clamp_size(size)); }, false, error);
+    return transfer(
+        [&] {
+            if (ssl_) return SSL_write(ssl_, data, clamp_size(size));
+            return static_cast<int>(::send(socket_, data, static_cast<std::size_t>(clamp_size(size)), MSG_NOSIGNAL));
+        },
+        false, error);
 }
 
 std::size_t IdleTimeout::or_throw(std::size_t done) const {
@@ -103,4 +129,4 @@ std::size_t IdleTimeout::or_throw(std::size_t done) const {
     return done;
 }
 
-}  // namespace harvel::remote::tls
+}  // namespace harvel::engine::serving

@@ -1,14 +1,14 @@
-#include "remote/http/exchange.h"
+#include "engine/serving/exchange.h"
 
 #include <algorithm>
 
 #include "engine/naming/unicode_text.h"
 
-namespace harvel::remote {
+namespace harvel::engine::serving {
 
 const std::string* Fields::find(std::string_view name) const {
     for (const auto& [field, value] : fields_) {
-        if (engine::equals_ascii_nocase(field, name)) return &value;
+        if (equals_ascii_nocase(field, name)) return &value;
     }
     return nullptr;
 }
@@ -19,8 +19,8 @@ std::string_view Fields::value(std::string_view name) const {
 }
 
 void Fields::set(std::string_view name, std::string_view value) {
-    std::erase_if(fields_, [name](const auto& field) { return engine::equals_ascii_nocase(field.first, name); });
+    std::erase_if(fields_, [name](const auto& field) { return equals_ascii_nocase(field.first, name); });
     fields_.emplace_back(std::string(name), std::string(value));
 }
 
-}  // namespace harvel::remote
+}  // namespace harvel::engine::serving

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace harvel::remote::tls {
+namespace harvel::engine::serving {
 
 enum class Waited { ready, timed_out };
 
@@ -12,4 +12,4 @@ enum class Waited { ready, timed_out };
 // next read or write tells what happened.
 Waited wait_for_socket(int socket, short events, std::chrono::steady_clock::time_point deadline);
 
-}  // namespace harvel::remote::tls
+}  // namespace harvel::engine::serving
