@@ -20,7 +20,8 @@ struct AbsentCall {
 };
 
 TEST(SharedLibrary, ATableOfCallsThatAreThereIsFilledAndCalls) {
-    const ZlibCalls* calls =
+    // Kept for the rest of the process, as every caller keeps its table.
+    static const ZlibCalls* calls =
         load_library<ZlibCalls>("libz.so.1", [](Symbols& symbols, ZlibCalls& found) { ZLIB_CALLS(HARVEL_CALL_BIND) });
     ASSERT_NE(calls, nullptr);
     EXPECT_STREQ(calls->zlibVersion(), zlibVersion());
