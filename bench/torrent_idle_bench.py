@@ -3,7 +3,8 @@
 with 200 finished torrents kept sharing and no peer, beside qbittorrent-nox
 with the same 200 torrents. Each, once every torrent seeds and a settling
 pause has passed, is left alone for a minute; the CPU seconds it used in
-that minute (user + system, all threads, from /proc/PID/stat) and its
+that minute (user + system, all threads, from a CPU-accounting cgroup
+of its own where one can be made, else /proc/PID/stat's ticks) and its
 resident memory at the minute's end (VmRSS) are compared. Targets: at most
 1.5 times qbittorrent-nox's CPU and at most 1.0 times its RSS. Each one's
 busiest threads in that minute are listed too, to show where the time goes.
@@ -77,6 +78,64 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+class CpuClock:
+    """A process's CPU time, all its threads together, those that end on
+    the way included. /proc's figures come in 10-ms ticks, a fifth of what
+    an idle minute costs; a CPU-accounting cgroup of its own (cgroup v2's
+    cpu.stat, else v1's cpuacct.usage) counts in micro- or nanoseconds,
+    and is used where one can be made."""
+
+    def __init__(self, pid):
+        self.pid, self.group, self.read = pid, None, None
+        for root, file, scale in (("/sys/fs/cgroup", "cpu.stat", 1e-6),
+                                  ("/sys/fs/cgroup/unified", "cpu.stat", 1e-6),
+                                  ("/sys/fs/cgroup/cpuacct", "cpuacct.usage", 1e-9)):
+            group = os.path.join(root, "torrent-idle-%d" % pid)
+            try:
+                os.mkdir(group)
+                with open(os.path.join(group, "cgroup.procs"), "w") as procs:
+                    procs.write(str(pid))
+                usage = os.path.join(group, file)
+                self.read = lambda usage=usage, scale=scale: scale * self.usage_of(usage)
+                self.read()
+                self.group = group
+                return
+            except (OSError, ValueError, StopIteration):
+                self.read = None
+                self.release(group)
+
+    @staticmethod
+    def usage_of(path):
+        with open(path) as usage:
+            text = usage.read()
+        if path.endswith("cpu.stat"):
+            return int(next(line.split()[1] for line in text.splitlines() if line.startswith("usage_usec")))
+        return int(text)
+
+    def seconds(self):
+        return self.read() if self.read else cpu_seconds(self.pid)
+
+    def what(self):
+        return "cgroup " + self.group if self.group else "/proc ticks"
+
+    @staticmethod
+    def release(group):
+        """Hands the group's processes back to the root and removes it."""
+        try:
+            root = os.path.dirname(group)
+            with open(os.path.join(group, "cgroup.procs")) as procs:
+                for pid in procs.read().split():
+                    with open(os.path.join(root, "cgroup.procs"), "w") as back:
+                        back.write(pid)
+            os.rmdir(group)
+        except OSError:
+            pass
+
+    def close(self):
+        if self.group:
+            self.release(self.group)
+
+
 def rss_kib(pid):
     with open("/proc/%d/status" % pid) as status:
         return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
@@ -106,9 +165,15 @@ def idle_minute(pid, seconds):
     """CPU seconds used over `seconds` of leaving the process alone, its
     RSS in KiB at their end, and its busiest threads in that time."""
     time.sleep(SETTLE)
-    before, threads = cpu_seconds(pid), thread_times(pid)
-    time.sleep(seconds)
-    return cpu_seconds(pid) - before, rss_kib(pid), busiest_threads(threads, thread_times(pid))
+    clock = CpuClock(pid)
+    try:
+        before, threads = clock.seconds(), thread_times(pid)
+        time.sleep(seconds)
+        used = clock.seconds() - before
+        print("  CPU read from %s" % clock.what())
+        return used, rss_kib(pid), busiest_threads(threads, thread_times(pid))
+    finally:
+        clock.close()
 
 
 def measure_harvel(harvel, cli, work, torrents, folder, seconds):
@@ -179,7 +244,7 @@ def main():
         figures["qbittorrent-nox"] = measure_qbittorrent(work, torrents, folder, seconds)
         print("%-20s %12s %12s" % ("program", "CPU s", "RSS MiB"))
         for name, (cpu, rss, _) in figures.items():
-            print("%-20s %12.2f %12.1f" % (name, cpu, rss / 1024))
+            print("%-20s %12.3f %12.1f" % (name, cpu, rss / 1024))
         for name, (_, _, threads) in figures.items():
             print("%s, busiest threads (ms): %s" % (name, ", ".join("%s %.1f" % entry for entry in threads)))
         ours, theirs = figures["harvel --headless"], figures["qbittorrent-nox"]
