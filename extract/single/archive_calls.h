@@ -49,7 +49,7 @@ struct ArchiveCalls {
 // archive asks first, and calls through the table after.
 const ArchiveCalls* libarchive();
 
-// The text of the error for an archive that cannot be read for it.
+// What an unpack or an update says when libarchive cannot be loaded.
 inline constexpr const char* libarchive_missing = "libarchive could not be loaded";
 
 }  // namespace harvel::extract

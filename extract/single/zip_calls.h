@@ -55,6 +55,7 @@ struct ZipFileClose {
     void operator()(zip_file_t* file) const { libzip()->zip_fclose(file); }
 };
 
+// What an unpack says when libzip cannot be loaded.
 inline constexpr const char* libzip_missing = "libzip could not be loaded";
 
 }  // namespace harvel::extract
