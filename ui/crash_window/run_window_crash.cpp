@@ -15,6 +15,7 @@
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
 #include "model/store/store.h"
+#include "platform/x11/lost_display.h"
 #include "ui/crash_window/crash_actions.h"
 #include "ui/crash_window/crash_report_window.h"
 #include "ui/host/renderer/backend_choice.h"
@@ -130,7 +131,9 @@ std::optional<int> run_window_crash(app::CrashWindowInput& input) {
                                           if (action == CrashAction::Close || view.restart_asked) closed = true;
                                       }),
         .close_asked = [&closed] { closed = true; },
-        .keep_running = [&closed] { return !closed; },
+        // Without its X server the window can draw nothing more: the
+        // monitor goes on to write its report and ends.
+        .keep_running = [&closed] { return !closed && !platform::x11::display_lost(); },
         .after_draw = {},
         .redraw_unchanged = false,
         .card_reset = {},
@@ -138,6 +141,13 @@ std::optional<int> run_window_crash(app::CrashWindowInput& input) {
     // Close stops the symbol download and the search; the monitor then
     // waits for the job, so the report is always written.
     input.cancel.cancel();
+    if (platform::x11::display_lost()) {
+        logging::logger(app::crashui_log_target)->info("crash window closed: the display is gone");
+        // Its windows and context are left as they are: taking them down
+        // would talk to a server that is not there.
+        (void)opened->host.release();
+        return 1;
+    }
     logging::logger(app::crashui_log_target)->info("crash window closed");
     if (view.restart_asked) {
         restart_harvel(input.application,

@@ -9,13 +9,15 @@ Harvel ends the frozen run first; a spin that ends offers no restart, and
 Close leaves the run going; an internal error ends the run and opens the
 window; Close while the code host holds the search still leaves the
 report. The same in Persian, mirrored, and at
-150 %, scaled. Send over the code host's stand-in with a recording
+150 %, scaled. An X server that goes away under the window ends the
+monitor, its report written. Send over the code host's stand-in with a recording
 xdg-open. Leaves crash-report-{en,fa,en-150,freeze,spin,panic,
 send-issue,send-elsewhere}.png.
 
 Usage: crash_report_window_test.py HARVEL (exit 77: no Xvfb, openbox or xclip)"""
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -286,9 +288,52 @@ def send_cases(display, folder):
               bool(opened) and f"/{REPOSITORY}/issues/new?" in opened[0] and "downloading" in opened[0], True)
 
 
+def monitor_of(data):
+    """The process id of the crash monitor watching the run on `data`."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            words = read(f"/proc/{entry}/cmdline").split("\0")
+            if "--crash-monitor" in words and data in words:
+                return int(entry)
+    return None
+
+
+def cpu_ticks(pid):
+    fields = read(f"/proc/{pid}/stat").rsplit(")", 1)[-1].split()
+    return int(fields[11]) + int(fields[12]) if len(fields) > 12 else 0
+
+
+def lost_display_case(folder):
+    """The X server goes away under an open crash window: the monitor ends
+    with its report written instead of running on without a display."""
+    os.makedirs(os.path.join(folder, "lost-display-x"))
+    own = x_display.start(os.path.join(folder, "lost-display-x"))
+    data = quiet_data_folder(os.path.join(folder, "lost-display"))
+    harvel, window = crash_window(own, data, "crash")
+    if window is None:
+        own.close()
+        return
+    wait_for("lost display: the report is written", lambda: written_reports(data), seconds=180)
+    monitor = monitor_of(data)
+    check("lost display: the monitor runs", monitor is not None, True)
+    own.server.kill()
+    own.server.wait(timeout=60)
+    if monitor is not None:
+        ended = holds_within(lambda: not alive(monitor), 60)
+        if not ended:
+            before = cpu_ticks(monitor)
+            time.sleep(2)
+            print(f"the monitor still runs; {cpu_ticks(monitor) - before} ticks in 2 s", file=sys.stderr)
+            os.kill(monitor, signal.SIGKILL)
+        check("lost display: the monitor ends with its display", ended, True)
+    harvel.kill()
+    harvel.close_output()
+    own.close()
+
+
 def main():
     x_display.skip_without("xclip", "xdotool")
-    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "spin", "panic", "held", "send"]
+    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "spin", "panic", "held", "send", "lost"]
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         for case in cases:
             if case == "freeze":
@@ -303,6 +348,8 @@ def main():
                 crash_case(display, folder, "en", 150)
             elif case == "send":
                 send_cases(display, folder)
+            elif case == "lost":
+                lost_display_case(folder)
             else:
                 crash_case(display, folder, case)
     finish()
