@@ -116,9 +116,14 @@ namespace harvel::engine {
 class Runtime;
 }  // namespace harvel::engine
 
+namespace harvel::torrent {
+struct TorrentTable;
+}  // namespace harvel::torrent
+
 namespace harvel::app {
 
 class TorrentControl;
+struct SharingGoals;
 
 class App;
 
@@ -1029,6 +1034,14 @@ private:
     std::vector<std::shared_ptr<ResultSlot<std::string>>> magnet_copies_;
     // `seconds`: the whole seconds counted into sharing by this pass.
     void account_torrents(TorrentControl& control, std::uint64_t seconds);
+    // Every row's entry read from the table, its figures, counters, own
+    // limits and sharing handled; true when a counter grew.
+    bool read_torrent_entries(TorrentControl& control, torrent::TorrentTable& table, const SharingGoals& goals,
+                              std::uint64_t seconds);
+    // The last read's entries again: only the sharing time and its goals.
+    bool count_sharing_time(TorrentControl& control, const SharingGoals& goals, std::uint64_t seconds);
+    bool account_sharing(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot,
+                         const SharingGoals& goals, std::uint64_t seconds);
     void apply_check_end(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot, bool keeps);
     bool torrent_session_busy(const TorrentControl& control) const;
     // A file choice waits while an action or a data check works on the torrent.

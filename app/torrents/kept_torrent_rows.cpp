@@ -14,6 +14,7 @@ bool KeptTorrentRows::holds(const std::vector<model::Item>& items, std::uint64_t
 void KeptTorrentRows::follow(const std::vector<model::Item>& items, std::uint64_t list_changes) {
     if (holds(items, list_changes)) return;
     found_ = true;
+    ++finds_;
     list_changes_ = list_changes;
     items_ = items.data();
     item_count_ = items.size();

@@ -20,6 +20,8 @@ public:
     void follow(const std::vector<model::Item>& items, std::uint64_t list_changes);
     // The torrent rows' places in `items` at the last `follow`, in list order.
     const std::vector<std::size_t>& places() const { return places_; }
+    // Grows each time the places are found again.
+    std::uint64_t finds() const { return finds_; }
 
 private:
     bool holds(const std::vector<model::Item>& items, std::uint64_t list_changes) const;
@@ -29,6 +31,7 @@ private:
         std::uint64_t id = 0;
     };
     bool found_ = false;
+    std::uint64_t finds_ = 0;
     std::uint64_t list_changes_ = 0;
     const model::Item* items_ = nullptr;
     std::size_t item_count_ = 0;

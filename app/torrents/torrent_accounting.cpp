@@ -2,7 +2,9 @@
 // users' actions written into the rows' logs, the rows kept in step with
 // the session (uploaded bytes, sharing time, the sharing goals, the ends
 // of data checks), the file choices held back by them handed over, and an
-// idle session let go.
+// idle session let go. A pass that finds the session's table and the list
+// as the last pass left them reads no entry again: it only counts the
+// sharing time and its goals.
 
 #include <algorithm>
 #include <map>
@@ -90,6 +92,7 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     if (!session) {
         torrent_state.pending_checks.clear();
         torrent_state.live.clear();
+        torrent_state.last_read.reset();
         if (torrent_state.figures_cleared) return;
         for (const std::size_t place : torrent_state.rows.places()) {
             if (set_torrent_figures(items[place], nullptr)) ++torrent_state.figures_changes;
@@ -99,59 +102,100 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     }
     torrent_state.figures_cleared = false;
     torrent::TorrentTable& table = torrent::session_table(*session);
+    const TorrentTickState::ReadPass now_seen{.session = session.get(),
+                                              .generation = torrent::table_generation(table),
+                                              .list_changes = list_changed.raised(),
+                                              .row_finds = torrent_state.rows.finds(),
+                                              .entries = {}};
+    const auto& last = torrent_state.last_read;
+    const bool as_read = last && last->session == now_seen.session && last->generation == now_seen.generation &&
+                         last->list_changes == now_seen.list_changes && last->row_finds == now_seen.row_finds;
     const SharingGoals goals = sharing_goals(settings);
+    bool counters_changed = false;
+    if (as_read) {
+        counters_changed = count_sharing_time(control, goals, seconds);
+    } else {
+        torrent_state.last_read = now_seen;
+        counters_changed = read_torrent_entries(control, table, goals, seconds);
+    }
+    const Instant now = clock->now();
+    if (counters_changed && now - torrent_state.last_counter_save > counter_save_gap) {
+        torrent_state.last_counter_save = now;
+        list_changed = true;
+    }
+}
+
+bool App::read_torrent_entries(TorrentControl& control, torrent::TorrentTable& table, const SharingGoals& goals,
+                               std::uint64_t seconds) {
     std::map<std::uint64_t, TorrentLive> live;
     std::vector<TorrentControl::OwnLimit> own_limits;
     own_limits.reserve(torrent_state.rows.places().size());
+    std::vector<torrent::SharedEntry> read;
+    read.reserve(torrent_state.rows.places().size());
     bool counters_changed = false;
     for (const std::size_t place : torrent_state.rows.places()) {
         model::Item& row = items[place];
         model::TorrentSpec& row_torrent = *row.torrent;
         // Shared, not copied: every row is read each pass.
-        const torrent::SharedEntry entry = torrent::torrent_entry(table, row_torrent.hash);
-        const torrent::TorrentSnapshot* snapshot = entry ? &entry->snapshot : nullptr;
+        read.push_back(torrent::torrent_entry(table, row_torrent.hash));
+        const torrent::TorrentSnapshot* snapshot = read.back() ? &read.back()->snapshot : nullptr;
         if (set_torrent_figures(row, snapshot)) ++torrent_state.figures_changes;
         if (!snapshot) {
             control.keep_counter(row_torrent.hash);
             continue;
         }
         const bool checking = snapshot->phase == 0;
-        const bool sharing = snapshot->phase == 2;
         live[row.id] = {checking ? std::optional(std::pair(snapshot->progress, snapshot->total_bytes)) : std::nullopt};
         if (const std::uint64_t grown = control.counter_increase(row_torrent.hash, snapshot->uploaded_bytes); grown > 0) {
             row_torrent.uploaded += grown;
             counters_changed = true;
         }
-        if (sharing && seconds > 0) {
-            row_torrent.seeded_secs += seconds;
-            counters_changed = true;
-        }
-        if (sharing) {
-            if (const auto reached = goal_reached(goals, row_torrent, snapshot->have_bytes)) {
-                control.let_go(row_torrent.hash);
-                if (*reached == GoalReached::Ratio) {
-                    const double ratio = static_cast<double>(row_torrent.uploaded) / static_cast<double>(snapshot->have_bytes);
-                    row.log_line(i18n::format_named(i18n::tr("Sharing stopped: the share ratio reached {ratio}"),
-                                                    {{"ratio", i18n::format_decimal(ratio, 2)}}));
-                } else {
-                    row.log_line(i18n::format_named(i18n::tr("Sharing stopped after sharing for {time}"),
-                                                    {{"time", model::duration_text(static_cast<double>(row_torrent.seeded_secs))}}));
-                }
-                list_changed = true;
-            }
-        }
-        const bool keeps = settings.torrent_keep_sharing && keeps_sharing(goals, row_torrent, snapshot->have_bytes);
         if (!row.job) own_limits.push_back({row_torrent.hash, row_torrent.upload_limit});
-        apply_check_end(control, row, *snapshot, keeps);
+        counters_changed |= account_sharing(control, row, *snapshot, goals, seconds);
     }
     control.set_own_limits(std::move(own_limits));
     torrent_state.live = std::move(live);
     control.forget_unseen_counters();
-    const Instant now = clock->now();
-    if (counters_changed && now - torrent_state.last_counter_save > counter_save_gap) {
-        torrent_state.last_counter_save = now;
-        list_changed = true;
+    torrent_state.last_read->entries = std::move(read);
+    return counters_changed;
+}
+
+bool App::count_sharing_time(TorrentControl& control, const SharingGoals& goals, std::uint64_t seconds) {
+    bool counters_changed = false;
+    const std::vector<std::size_t>& places = torrent_state.rows.places();
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        const torrent::SharedEntry& entry = torrent_state.last_read->entries[index];
+        if (entry) counters_changed |= account_sharing(control, items[places[index]], entry->snapshot, goals, seconds);
     }
+    return counters_changed;
+}
+
+bool App::account_sharing(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot,
+                          const SharingGoals& goals, std::uint64_t seconds) {
+    model::TorrentSpec& row_torrent = *row.torrent;
+    const bool sharing = snapshot.phase == 2;
+    bool counted = false;
+    if (sharing && seconds > 0) {
+        row_torrent.seeded_secs += seconds;
+        counted = true;
+    }
+    if (sharing) {
+        if (const auto reached = goal_reached(goals, row_torrent, snapshot.have_bytes)) {
+            control.let_go(row_torrent.hash);
+            if (*reached == GoalReached::Ratio) {
+                const double ratio = static_cast<double>(row_torrent.uploaded) / static_cast<double>(snapshot.have_bytes);
+                row.log_line(i18n::format_named(i18n::tr("Sharing stopped: the share ratio reached {ratio}"),
+                                                {{"ratio", i18n::format_decimal(ratio, 2)}}));
+            } else {
+                row.log_line(i18n::format_named(i18n::tr("Sharing stopped after sharing for {time}"),
+                                                {{"time", model::duration_text(static_cast<double>(row_torrent.seeded_secs))}}));
+            }
+            list_changed = true;
+        }
+    }
+    const bool keeps = settings.torrent_keep_sharing && keeps_sharing(goals, row_torrent, snapshot.have_bytes);
+    apply_check_end(control, row, snapshot, keeps);
+    return counted;
 }
 
 void App::apply_check_end(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot,

@@ -4,7 +4,8 @@
 // checks whose outcome is still to reach their rows, the file choices
 // waiting for a check or an action to end, since when the session
 // has had nothing to do, each torrent row's check progress (its peers
-// and upload speed are kept on the row) and where the torrent rows stand.
+// and upload speed are kept on the row), where the torrent rows stand and
+// the entries the last pass read.
 
 #include <chrono>
 #include <cstdint>
@@ -12,8 +13,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/torrents/kept_torrent_rows.h"
+#include "torrent/watch/torrent_numbers.h"
 
 namespace harvel::app {
 
@@ -40,6 +43,17 @@ struct TorrentTickState {
     // only a session sets them again, so the rows need no further walk.
     bool figures_cleared = false;
     KeptTorrentRows rows;
+    // What the last full pass read: while the session, the table's entries
+    // and the list stay as they were, the next pass reads no entry again
+    // and only counts the sharing time.
+    struct ReadPass {
+        const void* session = nullptr;
+        std::uint64_t generation = 0;
+        std::uint64_t list_changes = 0;
+        std::uint64_t row_finds = 0;
+        std::vector<torrent::SharedEntry> entries;  // one per torrent row, in the rows' order
+    };
+    std::optional<ReadPass> last_read;
 };
 
 }  // namespace harvel::app

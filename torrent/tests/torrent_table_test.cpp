@@ -153,6 +153,39 @@ TEST(TorrentTable, AStoreKeepsTheDetailsAWindowWatches) {
     EXPECT_EQ(torrent_handle(table, "missing"), nullptr);
 }
 
+// Readers that saw a generation may keep the entries they read while it
+// stands: a refresh that hands back the same entries leaves it, any
+// replaced, added or removed entry moves it.
+TEST(TorrentTable, TheGenerationMovesOnlyWhenAnEntryChanges) {
+    TorrentTable table;
+    const SharedEntry first = entry_with(1);
+    std::unique_lock held(table.mutex);
+    merge_refresh_locked(table, table.sequence, EntryMap{{"a", first}});
+    held.unlock();
+    const std::uint64_t seen = table_generation(table);
+    struct Step {
+        const char* what;
+        EntryMap fresh;
+        bool moves;
+    };
+    const std::vector<Step> steps{
+        {"the same entries", EntryMap{{"a", first}}, false},
+        {"an entry replaced", EntryMap{{"a", entry_with(1)}}, true},
+        {"an entry added", EntryMap{{"a", first}, {"b", first}}, true},
+        {"an entry removed", EntryMap{}, true},
+    };
+    for (const Step& step : steps) {
+        held.lock();
+        table.entries = EntryMap{{"a", first}};
+        table.generation = seen;
+        merge_refresh_locked(table, table.sequence, step.fresh);
+        held.unlock();
+        EXPECT_EQ(table_generation(table) != seen, step.moves) << step.what;
+    }
+    store_entry(table, "a", TorrentEntry{});
+    EXPECT_NE(table_generation(table), seen) << "a store";
+}
+
 TEST(TorrentTable, WatchingWakesAPassAtOnceOnlyTheFirstTime) {
     auto table = std::make_shared<TorrentTable>();
     StandIn stand(pass_entries);

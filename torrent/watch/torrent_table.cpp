@@ -13,6 +13,11 @@ SharedEntry entry_of(TorrentTable& table, const std::string& key) {
 
 SharedEntry torrent_entry(TorrentTable& table, const std::string& key) { return entry_of(table, key); }
 
+std::uint64_t table_generation(TorrentTable& table) {
+    const std::scoped_lock held(table.mutex);
+    return table.generation;
+}
+
 std::optional<TorrentSnapshot> torrent_snapshot(TorrentTable& table, const std::string& key) {
     const SharedEntry entry = entry_of(table, key);
     if (!entry) return std::nullopt;
@@ -62,6 +67,7 @@ void set_refresh_interval(TorrentTable& table, std::chrono::milliseconds interva
 void store_entry(TorrentTable& table, const std::string& key, std::optional<TorrentEntry> entry) {
     const std::scoped_lock held(table.mutex);
     table.stored[key] = ++table.sequence;
+    ++table.generation;
     if (!entry) {
         table.entries.erase(key);
         return;
@@ -85,6 +91,8 @@ void merge_refresh_locked(TorrentTable& table, std::uint64_t start_sequence, Ent
         }
         ++stored;
     }
+    // A quiet session's refresh hands back the very entries it was given.
+    if (fresh != table.entries) ++table.generation;
     table.entries = std::move(fresh);
 }
 

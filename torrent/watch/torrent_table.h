@@ -29,6 +29,9 @@ struct TorrentTable {
     std::unordered_map<std::string, std::uint64_t> stored;  // key → the sequence its store got
     std::unordered_map<std::string, Clock::time_point> watched;
     std::uint64_t sequence = 0;
+    // Grows whenever an entry is added, replaced or removed: a reader that
+    // saw this generation holds every entry as it stands.
+    std::uint64_t generation = 0;
     std::chrono::milliseconds interval{0};  // between passes; 0: the refresher's own
     bool wake = false;
     bool stop = false;
@@ -37,6 +40,7 @@ struct TorrentTable {
 std::optional<TorrentSnapshot> torrent_snapshot(TorrentTable& table, const std::string& key);
 // The whole entry, shared read-only; none when the table has no such torrent.
 SharedEntry torrent_entry(TorrentTable& table, const std::string& key);
+std::uint64_t table_generation(TorrentTable& table);
 // Watches the key, then copies its details (empty while it has none).
 TorrentDetails torrent_details(TorrentTable& table, const std::string& key,
                                TorrentTable::Clock::time_point now = TorrentTable::Clock::now());
