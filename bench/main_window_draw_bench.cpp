@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     harvel::testing::TempFolder folder;
     auto rig = ui::testing::XvfbRig::start(folder.path(), "1600x1000x24");
     if (!rig) {
-        std::fprintf(stderr, "main_window_draw_bench: %s\n", rig.error().c_str());
+        std::fprintf(stderr, "main_window_draw_bench: %s\n", rig.error().text.c_str());
         return 2;
     }
     auto opened = host::WindowHost::open();

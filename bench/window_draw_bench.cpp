@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     harvel::testing::TempFolder folder;
     auto rig = testing::XvfbRig::start(folder.path(), "1280x1024x24");
     if (!rig) {
-        std::fprintf(stderr, "window_draw_bench: %s\n", rig.error().c_str());
+        std::fprintf(stderr, "window_draw_bench: %s\n", rig.error().text.c_str());
         return 2;
     }
     auto opened = host::WindowHost::open();

@@ -107,8 +107,13 @@ function(harvel_python_test name script)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
   file(STRINGS ${script} display_imports
        REGEX "^(import|from) +(x_display|window_session|program_window|dialog_rig_support)( |$)")
+  # A window test holds an Xvfb, openbox, the program and the X tools,
+  # and Mesa's software renderer draws with as many threads as it is
+  # given: two cores each, and two renderer threads, so that the scheduler
+  # runs no more displays at once than the cores bear (4 on 8 cores).
   if(display_imports)
-    set_tests_properties(${name} PROPERTIES LABELS window)
+    set_tests_properties(${name} PROPERTIES LABELS window PROCESSORS 2)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT LP_NUM_THREADS=2)
   endif()
 endfunction()
 

@@ -91,8 +91,10 @@ bool until(Test test, std::chrono::seconds limit = 30s) {
 class HotkeyOnX : public ::testing::Test {
 protected:
     void SetUp() override {
-        display_ = testing::XvfbDisplay::start(folder_.path() / "xvfb.log");
-        if (!display_) GTEST_SKIP() << "Xvfb did not start";
+        auto started = testing::XvfbDisplay::start(folder_.path() / "xvfb.log");
+        if (!started && started.error().missing) GTEST_SKIP() << started.error().text;
+        ASSERT_TRUE(started) << started.error().text;
+        display_.emplace(std::move(*started));
         xdotool_ = testing::find_program("xdotool");
         if (!xdotool_) GTEST_SKIP() << "no xdotool to press keys with";
         ::setenv("DISPLAY", display_->name().c_str(), 1);

@@ -15,6 +15,9 @@ namespace {
 // Errors of accept that say the listening socket itself is gone.
 bool socket_gone(int error) { return error == EBADF || error == EINVAL || error == ENOTSOCK; }
 
+// The loop whose connection this thread serves now, if any.
+thread_local const AcceptLoop* serving_for = nullptr;
+
 }  // namespace
 
 AcceptLoop::AcceptLoop(SocketHandle listening, AcceptSetting setting, Serve serve, Failed failed)
@@ -50,6 +53,15 @@ void AcceptLoop::join() {
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
+bool AcceptLoop::runs_here() const {
+    return serving_for == this || thread_.get_id() == std::this_thread::get_id();
+}
+
+bool AcceptLoop::idle() {
+    std::lock_guard lock(lock_);
+    return closed_ && open_.empty();
+}
+
 bool AcceptLoop::stopping() {
     std::lock_guard lock(lock_);
     return stopping_;
@@ -83,7 +95,9 @@ bool AcceptLoop::accept_loop(std::error_code& why) {
                 open_.insert(socket);
             }
             pool_.run([this, socket] {
+                serving_for = this;
                 serve_(socket);
+                serving_for = nullptr;
                 std::lock_guard lock(lock_);
                 open_.erase(socket);
                 ::close(socket);

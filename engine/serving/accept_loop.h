@@ -53,6 +53,11 @@ public:
     void stop(bool end_connections);
     // Waits for the loop's thread, after stop().
     void join();
+    // Whether the caller runs on the loop's thread or serves one of its
+    // connections: such a caller cannot wait for the loop to end.
+    bool runs_here() const;
+    // After stop(): whether the loop has ended with no connection open.
+    bool idle();
 
 private:
     void run(const Failed& failed);

@@ -145,7 +145,7 @@ TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
     ASSERT_TRUE(manager) << "xsettingsd is one of the tests' packages";
     harvel::testing::TempFolder folder;
     auto server = harvel::testing::XvfbDisplay::start(folder.path() / "xvfb.log");
-    ASSERT_TRUE(server) << "Xvfb did not start";
+    ASSERT_TRUE(server) << server.error().text;
     test::ScopedEnvironment environment;
     environment.set("DISPLAY", server->name());
     Display* display = XOpenDisplay(server->name().c_str());

@@ -49,7 +49,12 @@ RemoteControl::RemoteControl(std::filesystem::path folder, RemoteLinks links)
       shown_devices_(devices_.list()),
       pairing_(links_.clocks, pairing_life_of_process()) {}
 
-RemoteControl::~RemoteControl() { stop_servers(); }
+RemoteControl::~RemoteControl() {
+    stop_servers();
+    // Their connections are ended and waited for, so that none outlives
+    // what it uses.
+    retired_.clear();
+}
 
 void RemoteControl::apply_settings(RemoteSettings settings) {
     want_settings(std::move(settings));
@@ -76,7 +81,13 @@ void RemoteControl::apply_wanted() {
 void RemoteControl::stop_servers() {
     if (watch_) watch_->stop();
     watch_.reset();
-    for (const auto& server : servers_) server->stop();
+    // A stopped server's connections are served on (and told the server
+    // stopped) until they end; those that have ended go.
+    std::erase_if(retired_, [](const auto& server) { return server->idle(); });
+    for (auto& server : servers_) {
+        server->stop();
+        retired_.push_back(std::move(server));
+    }
     servers_.clear();
 }
 

@@ -139,6 +139,8 @@ private:
     RemoteSettings settings_;
     std::vector<asio::ip::address> addresses_;
     std::vector<std::shared_ptr<HttpsServer>> servers_;
+    // Stopped servers whose connections may still be open.
+    std::vector<std::shared_ptr<HttpsServer>> retired_;
     std::shared_ptr<AddressWatch> watch_;
     bool started_ = false;
     // Read by the window thread while a start holds the server lock.

@@ -40,8 +40,10 @@ public:
                 [this](int connection) { serve(connection); },
                 [ended = std::move(ended), where = std::move(where)](std::error_code) { ended(where); }) {}
 
-    void stop() { loop_.stop(false); }
+    void stop(bool end_connections) { loop_.stop(end_connections); }
     void join() { loop_.join(); }
+    bool runs_here() const { return loop_.runs_here(); }
+    bool idle() { return loop_.idle(); }
 
 private:
     void serve(int socket) {
@@ -74,13 +76,23 @@ std::expected<std::shared_ptr<HttpsServer>, BindFailure> HttpsServer::run_server
 }
 
 void HttpsServer::stop() {
-    if (!impl_) return;
-    impl_->stop();
-    // The accept loop has ended; the connections end in their own time,
-    // waited for where no caller waits for them.
-    std::thread([impl = std::move(impl_)] { impl->join(); }).detach();
+    if (impl_) impl_->stop(false);
 }
 
-HttpsServer::~HttpsServer() { stop(); }
+bool HttpsServer::idle() const { return !impl_ || impl_->idle(); }
+
+HttpsServer::~HttpsServer() {
+    if (!impl_) return;
+    impl_->stop(true);
+    if (!impl_->runs_here()) {
+        impl_->join();
+        impl_.reset();
+        return;
+    }
+    // The last owner let go on one of the server's own threads, which
+    // cannot wait for itself: the rest ends on a thread of its own. The
+    // connections were shut down, so it ends at once.
+    std::thread([impl = std::move(impl_)] { impl->join(); }).detach();
+}
 
 }  // namespace harvel::remote

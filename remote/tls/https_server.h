@@ -32,12 +32,15 @@ public:
     static std::expected<std::shared_ptr<HttpsServer>, BindFailure> run_server(
         const asio::ip::address& address, std::uint16_t port, std::shared_ptr<SSL_CTX> tls,
         std::shared_ptr<const ServerState> state, Ended ended);
+    // Shuts the connections still open down and waits for them.
     ~HttpsServer();
 
     const asio::ip::tcp::endpoint& local() const { return local_; }
     // Closes the listening socket before it returns, so the port is free;
     // connections already accepted are served on until they end.
     void stop();
+    // After stop(): whether every connection it accepted has ended.
+    bool idle() const;
 
     class Impl;
 

@@ -9,6 +9,7 @@
 #   step_join NAME               waits for that step, shows its output and
 #                                counts it as failed when it failed
 #   watch_disk PATH              samples the file system of PATH every 5 s
+#   end_report TITLE FILE        prints the file under TITLE after the times
 #
 # The peak is the file system's use above its use at the start: on a
 # shared machine it counts the other users' writes too. A failed step's
@@ -22,13 +23,15 @@ disk_log=""
 disk_watcher=""
 steps_started=""
 failed_ends=()
+report_titles=()
+report_files=()
 declare -A beside_pid=() beside_started=() beside_log=()
 
 # The end of a failed step's output: from a test run's list of failed tests
 # on, or else its last lines.
 _failure_end() {
   local log=$1 from
-  from=$(grep -n -m1 '^The following tests FAILED:' "$log" | cut -d: -f1)
+  from=$(grep -n '^The following tests FAILED:' "$log" | tail -n 1 | cut -d: -f1)
   if [ -n "$from" ]; then
     tail -n "+$from" "$log" | head -n 80
   else
@@ -83,6 +86,11 @@ step_join() {
   [ "$result" = ok ]
 }
 
+end_report() {
+  report_titles+=("$1")
+  report_files+=("$2")
+}
+
 _used_kib() { df -Pk "$1" | awk 'NR == 2 { print $3 }'; }
 
 watch_disk() {
@@ -125,6 +133,13 @@ _print_steps() {
                (peak - start) / 1048576 }' "$disk_log"
     rm -f "$disk_log"
   fi
+  for i in "${!report_files[@]}"; do
+    if [ -s "${report_files[$i]}" ]; then
+      echo
+      echo "== ${report_titles[$i]}"
+      cat "${report_files[$i]}"
+    fi
+  done
   for i in "${!failed_ends[@]}"; do
     echo
     echo "${failed_ends[$i]}"

@@ -16,8 +16,10 @@ FAILURES = []
 
 
 def machine_patience():
+    # The cores this run may use (taskset, a CI machine's share), not the
+    # machine's: the load is spread over those alone.
     try:
-        load = os.getloadavg()[0] / (os.cpu_count() or 1)
+        load = os.getloadavg()[0] / max(1, len(os.sched_getaffinity(0)))
     except OSError:
         load = 1.0
     try:

@@ -106,7 +106,7 @@ class Session:
         self.process = subprocess.Popen(harvel_command(harvel, data, *options),
                                         env=self.environment(), stdout=self.output, stderr=self.error_output)
         self.main = None
-        if wait_for("the main window is shown", lambda: self.display.window(MAIN_TITLE, whole=False), seconds=60):
+        if self.waited("the main window is shown", lambda: self.display.window(MAIN_TITLE, whole=False), seconds=60):
             self.main = self.display.window(MAIN_TITLE, whole=False)
             if place is not None:
                 self.place(*place)
@@ -176,13 +176,31 @@ class Session:
         self.display.tool("xdotool", "mouseup", "1")
 
     def wait_window(self, title, whole=True, seconds=30):
-        """The window titled `title` once it shows, or None (a failure)."""
-        if wait_for(f'"{title}" is shown', lambda: self.display.window(title, whole), seconds):
+        """The window titled `title` once it shows, or None (a failure,
+        with the screen and the program's last words kept)."""
+        if self.waited(f'"{title}" is shown', lambda: self.display.window(title, whole), seconds):
             return self.display.window(title, whole)
         return None
 
     def wait_gone(self, title, whole=True, seconds=30):
-        return wait_for(f'"{title}" is gone', lambda: self.display.window(title, whole) is None, seconds)
+        return self.waited(f'"{title}" is gone', lambda: self.display.window(title, whole) is None, seconds)
+
+    def waited(self, what, test, seconds=60):
+        """`wait_for`, and on a failure the screen as failed-N.png in the
+        shots folder, the windows shown and the end of the program's
+        standard error and log printed, so the failure can be read."""
+        if wait_for(what, test, seconds):
+            return True
+        self.failures = getattr(self, "failures", 0) + 1
+        shot = self.shot(f"failed-{os.path.basename(self.data.rstrip('/'))}-{self.failures}.png")
+        try:
+            _, shown = self.display.tool("wmctrl", "-l")
+        except OSError as error:
+            shown = f"(wmctrl: {error})"
+        print(f"  the screen: {shot}\n  the windows shown:\n{shown.rstrip()}")
+        print(f"  its standard error ends:\n{self.errors()[-3000:].rstrip()}")
+        print(f"  its log ends:\n{self.log()[-3000:].rstrip()}")
+        return False
 
     def add_address(self, url):
         """A web download added as a user adds one: Ctrl+N, the address

@@ -4,10 +4,11 @@ against it: windows found by title, their places, keys and clicks, and
 screenshots of the whole screen read back as pixels. `start` gives None
 when Xvfb or openbox is missing; `display_or_skip` holds one for a test's
 whole run, in a folder of its own, and ends the test as skipped (exit 77)
-without them."""
+without them. A display that does not come up in time fails the test."""
 import contextlib
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -18,29 +19,39 @@ from checks import end_process, within
 
 
 class XDisplay:
-    def __init__(self, folder, screen):
-        self.log = open(os.path.join(folder, "xvfb.log"), "w")
-        # Once in a loaded run a fresh display answered no call for a
-        # minute: a display not ready in time is given up and started anew.
-        for attempt in range(3):
-            self.start_server(screen)
-            if self.ready(within(30)):
-                break
-            print(f"the display {self.name} was not ready; starting another", file=sys.stderr)
-            for process in (self.window_manager, self.server):
-                end_process(process)
+    def __init__(self, folder, screen, ready_seconds=30):
+        self.log_path = os.path.join(folder, "xvfb.log")
+        self.log = open(self.log_path, "w")
+        self.name, self.window_manager = "", None
+        deadline = time.monotonic() + within(ready_seconds)
+        if not self.start_server(screen, deadline) or not self.ready(deadline - time.monotonic()):
+            # A display that does not come up fails the test, whatever the
+            # load: a window test that passes without its window proves nothing.
+            self.close()
+            with open(self.log_path, errors="replace") as told:
+                output = told.read()[-2000:]
+            print(f"FAIL the display comes up: Xvfb and openbox did not answer within "
+                  f"{within(ready_seconds):.0f} s; their output:\n{output}")
+            sys.exit(1)
 
-    def start_server(self, screen):
+    def start_server(self, screen, deadline):
+        """Xvfb started and its display number read, then openbox on it;
+        False when Xvfb tells no number before the deadline."""
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", screen],
             pass_fds=(write,), stdout=self.log, stderr=self.log)
         os.close(write)
         with os.fdopen(read) as numbers:
-            self.name = ":" + numbers.readline().strip()
+            told, _, _ = select.select([numbers], [], [], max(0.0, deadline - time.monotonic()))
+            number = numbers.readline().strip() if told else ""
+        if not number:
+            return False
+        self.name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.name)
         self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                                stdout=self.log, stderr=self.log)
+        return True
 
     def ready(self, seconds):
         """Whether openbox runs on the display within `seconds`: its check
@@ -155,13 +166,16 @@ class XDisplay:
     def close(self):
         for process in (self.window_manager, self.server):
             end_process(process)
-        self.log.close()
+        if not self.log.closed:
+            self.log.close()
 
 
-def start(folder, screen="1600x1000x24"):
+def start(folder, screen="1600x1000x24", ready_seconds=30):
+    """The display, None when Xvfb or openbox is missing; one that does not
+    come up within `ready_seconds` (scaled by PATIENCE) fails the test."""
     if not shutil.which("Xvfb") or not shutil.which("openbox"):
         return None
-    return XDisplay(folder, screen)
+    return XDisplay(folder, screen, ready_seconds)
 
 
 def skip_without(*tools):
@@ -174,9 +188,9 @@ def skip_without(*tools):
 
 
 @contextlib.contextmanager
-def display_or_skip(screen="1600x1000x24"):
+def display_or_skip(screen="1600x1000x24", ready_seconds=30):
     with tempfile.TemporaryDirectory() as folder:
-        display = start(folder, screen)
+        display = start(folder, screen, ready_seconds)
         if display is None:
             print("no Xvfb or openbox: skipped")
             sys.exit(77)

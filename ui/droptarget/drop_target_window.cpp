@@ -178,7 +178,7 @@ host::WindowDescription drop_target_description(const DropTargetState& state, fl
     description.floating = true;
     description.visible = false;  // shown once it is a utility popup
     description.active = false;   // shown without taking the focus; a click may give it
-    description.position = host::Position{state.pos.x * pixels_per_point, state.pos.y * pixels_per_point};
+    description.position = host::Position{state.placed.x * pixels_per_point, state.placed.y * pixels_per_point};
     description.inner_size = host::Size{drop_target_side * pixels_per_point, drop_target_side * pixels_per_point};
     return description;
 }
@@ -232,6 +232,7 @@ std::vector<DropTargetEvent> drop_target_window(DropTargetState& state, memory::
 
 void drop_target_rescale(DropTargetState& state, double ratio) {
     state.pos = {static_cast<float>(std::round(state.pos.x * ratio)), static_cast<float>(std::round(state.pos.y * ratio))};
+    state.placed = state.pos;
 }
 
 }  // namespace harvel::ui::droptarget

@@ -32,9 +32,14 @@ inline constexpr float drop_target_side = 56;  // points
 
 struct DropTargetState {
     explicit DropTargetState(widgets::Point at, std::shared_ptr<platform::drop::DropHandler> handler = nullptr)
-        : drop(std::move(handler)), pos(at) {}
+        : drop(std::move(handler)), pos(at), placed(at) {}
     DropState drop;
     widgets::Point pos;  // outer top-left corner, screen points
+    // Where the program put it: asked of the window system only when the
+    // program moves it, never when it follows a move the window manager
+    // made (asked again, a frame's place would come back moved by the
+    // frame's edge, and the two would chase each other).
+    widgets::Point placed;
     bool test_dropped = false;
     bool set_up = false;  // made a utility popup
     bool moving = false;  // a move of the window runs

@@ -18,30 +18,34 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto tool_limit = 30s;
+// openbox claims the screen in well under a second on an idle machine.
+constexpr auto window_manager_limit = 60s;
 
 }  // namespace
 
-std::expected<std::unique_ptr<XvfbRig>, std::string> XvfbRig::start(const std::filesystem::path& folder,
-                                                                     const std::string& screen,
-                                                                     bool window_manager) {
-    if (window_manager && !harvel::testing::find_program("openbox")) return std::unexpected("openbox is not installed");
+std::expected<std::unique_ptr<XvfbRig>, harvel::testing::DisplayFailure> XvfbRig::start(
+    const std::filesystem::path& folder, const std::string& screen, bool window_manager) {
+    using harvel::testing::DisplayFailure;
+    if (window_manager && !harvel::testing::find_program("openbox"))
+        return std::unexpected(DisplayFailure{true, "openbox is not installed (scripts/setup installs it)"});
     auto display = harvel::testing::XvfbDisplay::start(folder / "xvfb.log", screen);
-    if (!display) return std::unexpected("Xvfb is not installed or did not start");
+    if (!display) return std::unexpected(display.error());
     ::setenv("DISPLAY", display->name().c_str(), 1);
     std::unique_ptr<XvfbRig> rig(new XvfbRig(folder, std::move(*display)));
-    if (window_manager) {
-        auto openbox = harvel::testing::ChildProcess::spawn(
-            {harvel::testing::find_program("openbox")->string(), "--sm-disable"}, folder / "openbox.log");
-        if (!openbox) return std::unexpected("openbox did not start: " + openbox.error());
-        rig->window_manager_.emplace(std::move(*openbox));
-        // openbox takes the screen once it has claimed the window manager's selection.
-        for (auto until = std::chrono::steady_clock::now() + tool_limit; std::chrono::steady_clock::now() < until;) {
-            if (rig->run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos)
-                break;
-            std::this_thread::sleep_for(50ms);
-        }
+    if (!window_manager) return rig;
+    auto openbox = harvel::testing::ChildProcess::spawn(
+        {harvel::testing::find_program("openbox")->string(), "--sm-disable"}, folder / "openbox.log");
+    if (!openbox) return std::unexpected(DisplayFailure{false, "openbox did not start: " + openbox.error()});
+    rig->window_manager_.emplace(std::move(*openbox));
+    // openbox takes the screen once it has claimed the window manager's selection.
+    for (auto until = std::chrono::steady_clock::now() + window_manager_limit;
+         std::chrono::steady_clock::now() < until;) {
+        if (rig->run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos)
+            return rig;
+        std::this_thread::sleep_for(50ms);
     }
-    return rig;
+    return std::unexpected(DisplayFailure{false, "openbox did not take the screen within " +
+                                                     std::to_string(window_manager_limit.count()) + " s"});
 }
 
 XvfbRig::Run XvfbRig::run(std::vector<std::string> arguments) const {

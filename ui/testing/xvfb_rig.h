@@ -19,10 +19,10 @@ namespace harvel::ui::testing {
 
 class XvfbRig {
 public:
-    // The reason when Xvfb (or openbox, when asked for) is missing.
-    static std::expected<std::unique_ptr<XvfbRig>, std::string> start(const std::filesystem::path& folder,
-                                                                      const std::string& screen = "1280x1024x24",
-                                                                      bool window_manager = false);
+    // Why not, when Xvfb (or openbox, when asked for) is missing or did
+    // not come up in time.
+    static std::expected<std::unique_ptr<XvfbRig>, harvel::testing::DisplayFailure> start(
+        const std::filesystem::path& folder, const std::string& screen = "1280x1024x24", bool window_manager = false);
     const std::string& display() const { return display_.name(); }
     // A tool (xdotool, xprop) with its arguments on the display: its exit
     // code and standard output.
@@ -47,6 +47,14 @@ struct Pixels {
 
     std::array<int, 4> at(int x, int y) const;
 };
+
+// In a test body: skipped where a program the display needs is missing,
+// failed where the display did not come up.
+#define HARVEL_WITHOUT_DISPLAY(failure)                             \
+    do {                                                            \
+        if ((failure).missing) GTEST_SKIP() << (failure).text;       \
+        FAIL() << "no display for the window test: " << (failure).text; \
+    } while (false)
 
 // The current GL context's framebuffer (before its swap).
 Pixels read_framebuffer(int width, int height);

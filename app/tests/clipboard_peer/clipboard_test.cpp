@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     const harvel::testing::TempFolder folder;
     const auto display = harvel::testing::XvfbDisplay::start(folder.path() / "xvfb.log");
     if (!display) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+        std::fprintf(stderr, "no display: %s\n", display.error().text.c_str());
         return 1;
     }
     // The tests run in a child that ends while the server still runs: the

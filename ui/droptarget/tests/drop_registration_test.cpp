@@ -61,7 +61,7 @@ protected:
         // ends, so the server outlives every test (statics end in reverse).
         static harvel::testing::TempFolder folder;
         static auto started = ui::testing::XvfbRig::start(folder.path(), "640x480x24", false);
-        if (!started) GTEST_SKIP() << "no X server: " << started.error();
+        if (!started) HARVEL_WITHOUT_DISPLAY(started.error());
         ASSERT_NE(platform::drop::shared_layer(), nullptr);
         ASSERT_EQ(glfwInit(), GLFW_TRUE);
         // One destination per process: the lines of every test.

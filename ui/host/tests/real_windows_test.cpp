@@ -37,19 +37,19 @@ protected:
         if (started) {
             rig_ = started->release();
         } else {
-            skip_reason_ = new std::string(started.error());
+            no_display_ = new harvel::testing::DisplayFailure(started.error());
         }
     }
     static void TearDownTestSuite() {
         delete rig_;
         delete folder_;
-        delete skip_reason_;
+        delete no_display_;
         rig_ = nullptr;
         folder_ = nullptr;
-        skip_reason_ = nullptr;
+        no_display_ = nullptr;
     }
     void SetUp() override {
-        if (!rig_) GTEST_SKIP() << "no X server for window tests: " << *skip_reason_;
+        if (!rig_) HARVEL_WITHOUT_DISPLAY(*no_display_);
         auto opened = WindowHost::open();
         ASSERT_TRUE(opened) << opened.error().user_text();
         host = std::move(*opened);
@@ -89,7 +89,7 @@ protected:
 private:
     static inline harvel::testing::TempFolder* folder_ = nullptr;
     static inline XvfbRig* rig_ = nullptr;
-    static inline std::string* skip_reason_ = nullptr;
+    static inline harvel::testing::DisplayFailure* no_display_ = nullptr;
 };
 
 TEST_F(RealWindows, HalfPremultipliedRedOverWhiteBlendsOnce) {

@@ -105,7 +105,7 @@ protected:
         folder_ = new harvel::testing::TempFolder();
         auto started = XvfbRig::start(folder_->path(), "1600x1000x24", true);
         if (!started) {
-            skip_reason_ = new std::string(started.error());
+            no_display_ = new harvel::testing::DisplayFailure(started.error());
             return;
         }
         rig_ = started->release();
@@ -118,20 +118,26 @@ protected:
         const bool shrunk = strut_ && eventually([] {
             return rig_->run({"xprop", "-root", "_NET_WORKAREA"}).output.find("0, 0, 1600, 960") != std::string::npos;
         });
-        if (!shrunk) skip_reason_ = new std::string("the strut window (python3-xlib) did not shrink the work area");
+        // Without python3-xlib the strut window cannot run: skipped; with it,
+        // a work area that does not shrink is a fault.
+        if (!shrunk)
+            no_display_ = new harvel::testing::DisplayFailure{
+                strut_ == nullptr || !strut_->running(),
+                "the strut window did not shrink the work area (it needs python3-xlib); its output: " +
+                    harvel::testing::read_file(folder_->path() / "strut.log")};
     }
     static void TearDownTestSuite() {
         delete strut_;
         delete rig_;
         delete folder_;
-        delete skip_reason_;
+        delete no_display_;
         strut_ = nullptr;
         rig_ = nullptr;
         folder_ = nullptr;
-        skip_reason_ = nullptr;
+        no_display_ = nullptr;
     }
     void SetUp() override {
-        if (!rig_ || skip_reason_) GTEST_SKIP() << "no X server with openbox for window frames: " << *skip_reason_;
+        if (!rig_ || no_display_) HARVEL_WITHOUT_DISPLAY(*no_display_);
         auto opened = WindowHost::open();
         ASSERT_TRUE(opened) << opened.error().user_text();
         host = std::move(*opened);
@@ -244,7 +250,7 @@ private:
     static inline harvel::testing::TempFolder* folder_ = nullptr;
     static inline XvfbRig* rig_ = nullptr;
     static inline harvel::testing::ChildProcess* strut_ = nullptr;
-    static inline std::string* skip_reason_ = nullptr;
+    static inline harvel::testing::DisplayFailure* no_display_ = nullptr;
     std::mutex tasks_mutex_;
     std::deque<std::function<void()>> tasks_;
 };
@@ -546,7 +552,7 @@ TEST_F(WindowFrames, CoveredIsUnknownWithoutAWindowManager) {
         auto bare = XvfbRig::start(bare_folder.path(), "800x600x24", false);
         if (!bare) {
             ::setenv("DISPLAY", display.c_str(), 1);
-            GTEST_SKIP() << bare.error();
+            HARVEL_WITHOUT_DISPLAY(bare.error());
         }
         auto opened = WindowHost::open();
         ASSERT_TRUE(opened) << opened.error().user_text();

@@ -124,8 +124,11 @@ void install_callbacks(GLFWwindow* window) {
     });
     // A move's report may come in the frame's coordinates while the window
     // manager reparents the window: the place is asked of X then, only then.
+    // A frame follows, so that a place kept (the drop target's, say) is the
+    // window's last one, not the one before the window manager's last move.
     glfwSetWindowPosCallback(window, [](GLFWwindow* w, int, int) {
         glfwGetWindowPos(w, &owner_of(w).seen().x, &owner_of(w).seen().y);
+        owner_of(w).frame_wanted();
     });
     glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         owner_of(w).seen().width = width;
@@ -324,8 +327,13 @@ void NativeWindow::follow(const WindowDescription& description) {
     }
     if (description.position && description.position != placed_at_) {
         placed_at_ = description.position;
-        glfwSetWindowPos(window_, static_cast<int>(std::lround(placed_at_->x)),
-                         static_cast<int>(std::lround(placed_at_->y)));
+        const int x = static_cast<int>(std::lround(placed_at_->x));
+        const int y = static_cast<int>(std::lround(placed_at_->y));
+        // A place the window already has (one the window manager gave it
+        // and the caller keeps) is not asked for again: a window manager
+        // places a framed window's request by its frame, which would move
+        // it by the frame's edge.
+        if (x != seen_.x || y != seen_.y) glfwSetWindowPos(window_, x, y);
     }
     if (description.inner_size && description.inner_size != sized_to_) {
         sized_to_ = description.inner_size;
@@ -444,6 +452,10 @@ FrameInput NativeWindow::take_input(Clock::time_point now, double time, const Ev
 
 void NativeWindow::damaged() {
     damaged_ = true;
+    if (on_event_) on_event_();
+}
+
+void NativeWindow::frame_wanted() {
     if (on_event_) on_event_();
 }
 

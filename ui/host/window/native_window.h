@@ -103,6 +103,9 @@ public:
     void paste_asked();
     void close_asked() { close_asked_ = true; }
     void damaged();
+    // A frame is wanted: what the window system changed (its place, say)
+    // is read by the next one.
+    void frame_wanted();
 
 private:
     NativeWindow(GLFWwindow* window, const WindowDescription& description, double zoom, std::function<void()> on_event);

@@ -57,7 +57,7 @@ TEST(ForeignFront, BareServerAndNoDisplayAnswerFalse) {
     EXPECT_FALSE(platform::foreground_is_foreign(nullptr));
     harvel::testing::TempFolder folder;
     auto rig = ui::testing::XvfbRig::start(folder.path(), "640x480x24", false);
-    if (!rig) GTEST_SKIP() << "no X server: " << rig.error();
+    if (!rig) HARVEL_WITHOUT_DISPLAY(rig.error());
     Display* display = XOpenDisplay((*rig)->display().c_str());
     ASSERT_NE(display, nullptr);
     our_window(display);
@@ -70,7 +70,7 @@ TEST(ForeignFront, AnotherProgramsWindowInFront) {
     if (!std::filesystem::exists("/usr/bin/xlogo")) GTEST_SKIP() << "no xlogo (x11-apps)";
     harvel::testing::TempFolder folder;
     auto rig = ui::testing::XvfbRig::start(folder.path(), "640x480x24", true);
-    if (!rig) GTEST_SKIP() << "no X server with openbox: " << rig.error();
+    if (!rig) HARVEL_WITHOUT_DISPLAY(rig.error());
     Display* display = XOpenDisplay((*rig)->display().c_str());
     ASSERT_NE(display, nullptr);
     const Window ours = our_window(display);

@@ -38,8 +38,8 @@ std::expected<Shot, std::string> take_shot(const std::string& program, const std
 // The physical pixel edge of a point coordinate: rounded half away from zero.
 int pixel(float points, float zoom);
 
-// A suite whose tests share one Xvfb; each test skips, saying why, where
-// none started. Base is ::testing::Test or a parameterised test.
+// A suite whose tests share one Xvfb; each test skips where a program the
+// display needs is missing, and fails where it did not come up. Base is ::testing::Test or a parameterised test.
 template <typename Base = ::testing::Test>
 class OnXvfb : public Base {
 protected:
@@ -49,7 +49,7 @@ protected:
         if (started) {
             rig_ = std::move(*started);
         } else {
-            skip_reason_ = started.error();
+            no_display_ = started.error();
         }
     }
     static void TearDownTestSuite() {
@@ -57,7 +57,7 @@ protected:
         folder_.reset();
     }
     void SetUp() override {
-        if (!rig_) GTEST_SKIP() << "no X server for the window: " << skip_reason_;
+        if (!rig_) HARVEL_WITHOUT_DISPLAY(no_display_);
     }
 
     // The program's picture, kept in the working folder as `file_name`
@@ -71,7 +71,7 @@ protected:
 private:
     inline static std::unique_ptr<harvel::testing::TempFolder> folder_;
     inline static std::unique_ptr<testing::XvfbRig> rig_;
-    inline static std::string skip_reason_;
+    inline static harvel::testing::DisplayFailure no_display_;
 };
 
 }  // namespace harvel::ui::page

@@ -152,7 +152,7 @@ TEST_P(HeaderInkOnScreen, EveryTitleGlyphLeavesInkOnTheScreen) {
     constexpr int width = 1600, height = 240, column_width = 170, frames = column_width;
     harvel::testing::TempFolder folder;
     auto rig = ui::testing::XvfbRig::start(folder.path(), "1600x1000x24");
-    if (!rig) GTEST_SKIP() << "no X server for window tests: " << rig.error();
+    if (!rig) HARVEL_WITHOUT_DISPLAY(rig.error());
     auto opened = host::WindowHost::open(GetParam());
     ASSERT_TRUE(opened) << opened.error().user_text();
     host::WindowHost& host = **opened;
