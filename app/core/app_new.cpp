@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/core/downloads_folder.h"
+#include "app/launch/own_folders.h"
 #include "app/core/origin_mark.h"
 #include "app/desktop/desktop_start.h"
 #include "app/extension/setup.h"
@@ -124,6 +125,7 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     if (app->columns && app->has_window) app->columns = model::apply_layout(*app->columns);
 
     app->downloads_folder = default_downloads_folder();
+    launch::set_own_downloads_folder(app->downloads_folder);
     app->view = checked_view(app->settings.view, app->queues.size());
     app->previous_view = app->view;
     app->branches = app->settings.branches;
@@ -180,6 +182,7 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
 std::unique_ptr<App> App::into_windowless(std::unique_ptr<App> app, std::optional<std::filesystem::path> downloads) {
     app->windowless = true;
     if (downloads) app->downloads_folder = std::move(*downloads);
+    launch::set_own_downloads_folder(app->downloads_folder);
     app->bring_back_every_unsaved_file();
     // No X connection without a window, even where DISPLAY is set: the
     // server's end must not end the downloads.

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "app/launch/own_folders.h"
+
 namespace harvel::app::launch {
 
 namespace {
@@ -52,7 +54,13 @@ TargetFolderSlot new_target_folder_slot() { return AnswerSlot<FolderQuestion, Ta
 
 TargetFolder target_folder_work(const FolderQuestion& question) {
     if (question.path.empty()) return TargetFolder::ready;
-    if (!is_folder(question.path)) return TargetFolder::missing;
+    if (!is_folder(question.path)) {
+        // The program's own folders are made without a question; one that
+        // cannot be made is asked about, and the question tells why.
+        std::error_code error;
+        if (!is_own_download_folder(question.path) || !fs::create_directories(question.path, error) || error)
+            return TargetFolder::missing;
+    }
     return takes_new_file(question.path) ? TargetFolder::ready : TargetFolder::not_writable;
 }
 

@@ -23,7 +23,8 @@ using FolderSlot = SharedAnswerSlot<FolderQuestion, bool>;
 FolderSlot new_folder_slot();
 
 // The target folder before a download starts: there and writable (an empty
-// path counts as ready), missing, or there and refusing a new file, which
+// path counts as ready; one of the program's own folders is made when
+// missing: own_folders.h), missing, or there and refusing a new file, which
 // is tried for real: access rights say nothing of a read-only mount, and
 // nothing at all for root.
 enum class TargetFolder : std::uint8_t { ready, missing, not_writable };

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/launch/folder_questions.h"
+#include "app/launch/own_folders.h"
 #include "app/launch/request_worker.h"
 #include "testing/temp_folder.h"
 
@@ -201,6 +202,26 @@ TEST(FolderQuestions, ATrailingSeparatorAsksTheSameQuestionAndAnEmptyPathIsAFold
     const auto refused = create_folder_work(FolderQuestion{downloads / "file.zip" / "inner"});
     ASSERT_NE(refused, std::nullopt);
     EXPECT_TRUE(std::regex_search(*refused, std::regex(R"(^\S.* \(os error [1-9][0-9]*\)$)"))) << *refused;
+}
+
+TEST(FolderQuestions, TheProgramsOwnFoldersAreMadeAndAFolderTheUserNamedIsAskedAbout) {
+    testing::TempFolder folder;
+    const fs::path downloads = folder.path() / "Downloads";
+    set_own_downloads_folder(downloads);
+    struct Case {
+        fs::path path;
+        TargetFolder answer;
+    };
+    const Case cases[] = {{downloads, TargetFolder::ready},
+                          {downloads / "Torrents", TargetFolder::ready},
+                          {fs::path(downloads.string() + "/Video/"), TargetFolder::ready},
+                          {downloads / "Holiday pictures", TargetFolder::missing},
+                          {folder.path() / "elsewhere", TargetFolder::missing}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(target_folder_work(FolderQuestion{c.path}), c.answer) << c.path;
+        EXPECT_EQ(fs::is_directory(c.path), c.answer == TargetFolder::ready) << c.path;
+    }
+    set_own_downloads_folder({});
 }
 
 TEST(NamedThreads, AJobRunsOnAThreadOfItsNameOrIsDroppedWithAWarning) {
