@@ -111,16 +111,24 @@ std::u32string without_isolates(std::u32string text) {
     return text;
 }
 
-std::string encode(char32_t c) {
+// A token of a Persian line back in UTF-8, for the fault's message.
+std::string encode(const std::u32string& text) {
     std::string bytes;
-    if (c < 0x80) bytes += static_cast<char>(c);
-    else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    for (const char32_t c : text) {
+        if (c < 0x80) bytes += static_cast<char>(c);
+        else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
     return bytes;
 }
@@ -151,17 +159,13 @@ std::vector<std::string> form_faults(const std::u32string& whole) {
                 return (c >= '0' && c <= '9') || std::u32string_view(U":./,-%").find(c) != std::u32string_view::npos;
             });
         if (number_only && !after_latin_name && std::ranges::count(token, U'.') != 3) {
-            std::string shown;
-            for (char32_t c : token) shown += encode(c);
-            faults.push_back("Latin digits: " + shown);
+            faults.push_back("Latin digits: " + encode(token));
         }
         const bool extension = token.size() > 1 && token[0] == '.' && latin_word_char(token[1]);
         const bool path = (token.size() > 1 && token[0] == '/' && latin_word_char(token[1])) ||
                           (token.size() > 2 && token[0] == '~' && token[1] == '/');
         if ((extension || path) && (first == 0 || text[first - 1] != lrm)) {
-            std::string shown;
-            for (char32_t c : token) shown += encode(c);
-            faults.push_back("no left-to-right mark before " + shown);
+            faults.push_back("no left-to-right mark before " + encode(token));
         }
         after_latin_name = !token.empty() && latin_word_char(token.back()) && !(token.back() >= '0' && token.back() <= '9');
         start = end;
