@@ -66,9 +66,12 @@ PairAnswer pairing_window(memory::WidgetUi& ui, float, remote::RemoteControl& re
     const std::vector<std::string> addresses = remote.status_sorted();
     const remote::PairingStatus pairing = remote.pairing_status();
     const bool paired = pairing.paired.has_value();
-    const bool button = buttons::winui::text_button(ui, design_rect(origin, 274, 387, 347, 408),
-                                                    paired ? "Done" : "Close", widgets::ButtonKind::default_button,
-                                                    false)
+    // "Done" names a state elsewhere (a file's progress); on this button it
+    // closes the finished pairing, which Persian says with another word.
+    const std::string caption = paired ? i18n::tr_ctx("button", "Done") : i18n::tr("Close");
+    const bool button = buttons::winui::push_button(ui, design_rect(origin, 274, 387, 347, 408), caption,
+                                                    widgets::ButtonKind::default_button, false,
+                                                    paired ? "Done" : "Close")
                             .clicked;
     const bool escape = ui_input::escape_pressed(ui.input());
     const theme::Palette& palette = theme::active_palette();

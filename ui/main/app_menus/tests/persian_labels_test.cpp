@@ -64,7 +64,7 @@ TEST_F(InPersian, EveryFixedLabelIsTranslated) {
 TEST_F(InPersian, QueueEntriesReadTheTranslatedName) {
     const std::vector<model::Queue> queues{queue(std::string(model::main_queue_name))};
     const std::string label = queue_start_stop_entries(queues, true).at(0).label;
-    EXPECT_NE(label.find("آغاز"), std::string::npos) << label;
+    EXPECT_NE(label.find("شروع"), std::string::npos) << label;
     EXPECT_NE(label.find("صف اصلی دانلود"), std::string::npos) << label;
 }
 
