@@ -20,6 +20,8 @@
 #include "engine/download_start.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/state/resume_state.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 
 namespace harvel::cli {
 namespace {
@@ -56,8 +58,10 @@ bool login_refused(const engine::TaskResult& result) {
 }
 
 std::string password_needed(const std::string& user) {
-    return "the server wants the password of " + user +
-           ", which the state file does not keep: run `resume` in a terminal to type it";
+    return i18n::format_named(
+        i18n::tr("the server wants the password of {user}, which the state file does not keep: "
+                 "run `resume` in a terminal to type it"),
+        {{"user", user}});
 }
 
 struct AskPassword {

@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <limits>
 
+#include "i18n/size_texts.h"
+
 namespace harvel::cli {
 namespace {
 
-constexpr double bytes_per_megabyte = 1'048'576.0;
 // Two passes closer than this would give a rate out of all proportion.
 constexpr double shortest_pass_seconds = 0.001;
 }  // namespace
@@ -54,17 +55,12 @@ ProgressFigures progress_figures(const engine::DownloadSnapshot& snapshot, doubl
     return figures;
 }
 
-std::string megabytes(std::uint64_t bytes) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(bytes) / bytes_per_megabyte);
-    return text;
-}
-
 std::string progress_line(const ProgressFigures& figures) {
     std::string line = "\r";
     if (figures.size) line += percentage(figures.downloaded, *figures.size);
-    line += megabytes(figures.downloaded) + " / " + (figures.size ? megabytes(*figures.size) : "?");
-    line += "  " + megabytes(figures.speed) + "/s";
+    line += i18n::size_text(figures.downloaded) + " / " +
+            (figures.size ? i18n::size_text(*figures.size) : "?");
+    line += "  " + i18n::speed_text(static_cast<double>(figures.speed));
     line += "  conns " + std::to_string(figures.connections);
     line += "  segs " + std::to_string(figures.segments) + "   ";
     return line;

@@ -49,8 +49,6 @@ ProgressFigures progress_figures(const engine::DownloadSnapshot& snapshot, doubl
 // of the range for anything beyond it.
 std::uint64_t whole_speed(double speed);
 
-// Bytes as "{:.2} MB" (MiB, as the rest of the program counts them).
-std::string megabytes(std::uint64_t bytes);
 // "{:5.1}% " of `size` (0 % for a size of 0).
 std::string percentage(std::uint64_t downloaded, std::uint64_t size);
 

@@ -3,10 +3,10 @@
 
 #include "cli/follow_download.h"
 
+#include <asio/co_spawn.hpp>
 #include <asio/experimental/deferred.hpp>
 #include <asio/experimental/parallel_group.hpp>
 #include <asio/signal_set.hpp>
-#include <asio/co_spawn.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <chrono>
@@ -25,6 +25,7 @@
 #include "engine/async/task_join.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
+#include "i18n/size_texts.h"
 
 namespace harvel::cli {
 namespace {
@@ -117,7 +118,7 @@ CommandOutcome report_end(const DownloadEnd& end, bool json) {
             print_json({{"event", "done"}, {"path", path}, {"seconds", end.seconds},
                         {"size", result->size}});
         } else {
-            print("saved " + path + " (" + megabytes(result->size) + ") in " +
+            print("saved " + path + " (" + i18n::size_text(result->size) + ") in " +
                   seconds_text(end.seconds) + "s\n");
         }
         return {};

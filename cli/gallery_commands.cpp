@@ -11,6 +11,8 @@
 #include "cli/stop_request.h"
 #include "cli/video_inputs.h"
 #include "engine/async/blocking_pool.h"
+#include "i18n/format_named.h"
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
 #include "model/guides/guide_address.h"
 #include "model/network/tool_network.h"
@@ -29,24 +31,54 @@ namespace {
 
 constexpr std::chrono::milliseconds gallery_step{500};
 
-std::string too_old_text(const tools::Installed& program) {
-    return "your gallery-dl " + program.version + " (" + program.exe.string() + ") is too old: Harvel needs " +
-           std::string(tools::gallery_dl_floor) + " or newer";
+// The gallery-dl found is older than Harvel needs: what is done instead.
+enum class TooOldChoice { none, system, own };
+
+std::string too_old_text(const tools::Installed& program, TooOldChoice choice,
+                         const tools::Installed* used) {
+    const std::string path = program.exe.string();
+    const std::string used_path = used ? used->exe.string() : std::string();
+    const std::string used_version = used ? used->version : std::string();
+    const i18n::NamedValue names[] = {{"version", program.version},
+                                      {"path", path},
+                                      {"oldest", tools::gallery_dl_floor},
+                                      {"used", used_path},
+                                      {"used_version", used_version}};
+    switch (choice) {
+        case TooOldChoice::none:
+            return i18n::format_named(
+                i18n::tr("your gallery-dl {version} ({path}) is too old: Harvel needs {oldest} "
+                         "or newer; run install-gallery-dl for Harvel's own copy"),
+                names);
+        case TooOldChoice::system:
+            return i18n::format_named(
+                i18n::tr("your gallery-dl {version} ({path}) is too old: Harvel needs {oldest} "
+                         "or newer: using the system's, {used}"),
+                names);
+        case TooOldChoice::own:
+            return i18n::format_named(
+                i18n::tr("your gallery-dl {version} ({path}) is too old: Harvel needs {oldest} "
+                         "or newer: using Harvel's own copy, {used_version}"),
+                names);
+    }
+    return {};
 }
 
 std::expected<tools::Installed, CommandError> choose_gallery_dl() {
     const auto folder = tools::tools_folder();
     if (!folder) return std::unexpected(CommandError(i18n::tr("no data folder")));
-    std::optional<std::string> too_old;
-    if (const auto outdated = tools::outdated_gallery_dl(*folder)) too_old = too_old_text(*outdated);
+    const auto outdated = tools::outdated_gallery_dl(*folder);
     auto program = tools::find_gallery_dl(*folder);
     if (!program) {
-        if (too_old) return std::unexpected(CommandError(*too_old + "; run install-gallery-dl for Harvel's own copy"));
+        if (outdated)
+            return std::unexpected(
+                CommandError(too_old_text(*outdated, TooOldChoice::none, nullptr)));
         return std::unexpected(CommandError(i18n::tr("gallery-dl is not installed: run install-gallery-dl")));
     }
-    if (too_old) {
-        print_err(tools::is_system_setting(*program) ? *too_old + ": using the system's, " + program->exe.string() + "\n"
-                                                      : *too_old + ": using Harvel's own copy, " + program->version + "\n");
+    if (outdated) {
+        const auto choice =
+            tools::is_system_setting(*program) ? TooOldChoice::system : TooOldChoice::own;
+        print_err(too_old_text(*outdated, choice, &*program) + "\n");
     }
     return std::move(*program);
 }
@@ -68,7 +100,9 @@ CommandOutcome gallery_outcome(const tools::VideoStatus& status, bool json) {
         if (json) {
             print_json(nlohmann::json{{"bytes", status.downloaded}, {"folder", done->file.string()}});
         } else {
-            write_console({Stream::Out, "saved into " + done->file.string() + "\n"});
+            write_console({Stream::Out, i18n::format_named(i18n::tr("saved into {folder}"),
+                                                           {{"folder", done->file.string()}}) +
+                                            "\n"});
         }
         return {};
     }
@@ -86,7 +120,7 @@ asio::awaitable<CommandOutcome> run_gallery_get(CliCommand::GalleryGet get, Comm
     const tools::ToolSettings settings = console_tool_settings();
     auto supported = co_await probe_gallery(*program, get.url, settings.network);
     if (!supported) co_return command_failure(supported.error().text());
-    if (!*supported) co_return command_failure("gallery-dl can't read this address");
+    if (!*supported) co_return command_failure(i18n::tr("gallery-dl can't read this address"));
     const auto address = engine::Url::parse(get.url);
     if (!address) co_return command_failure(address.error());
     auto job_settings = tool_job_settings(context.runtime, 8, binding);
@@ -107,7 +141,11 @@ asio::awaitable<CommandOutcome> run_gallery_get(CliCommand::GalleryGet get, Comm
     tools::VideoStatus status = job->snapshot();
     bool stopped = false;
     while (std::holds_alternative<tools::VideoRunning>(status.state)) {
-        if (!context.json) print_err("\r" + std::to_string(status.downloaded) + " bytes so far");
+        if (!context.json)
+            print_err("\r" +
+                      i18n::format_named(i18n::tr("{size} so far"),
+                                         {{"size", i18n::size_text(status.downloaded)}}) +
+                      "      ");
         timer.expires_after(gallery_step);
         co_await timer.async_wait(asio::use_awaitable);
         if (stop.asked() && !stopped) {

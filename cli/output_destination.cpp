@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "cli/detail/first_letter.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 
 namespace harvel::cli {
 namespace {
@@ -42,18 +44,24 @@ std::optional<std::string> folder_problem(const fs::path& folder) {
     fs::file_status status = fs::status(existing, error);
     while (!fs::exists(status)) {
         if (error && !is_missing(error)) {
-            return "the folder " + existing.string() + " cannot be reached (" +
-                   detail::lower_first(error.message()) + ")";
+            return i18n::format_named(
+                i18n::tr("the folder {folder} cannot be reached ({error})"),
+                {{"folder", existing.string()}, {"error", detail::lower_first(error.message())}});
         }
         if (!existing.has_relative_path()) return std::nullopt;
         existing = existing.parent_path();
         status = fs::status(existing, error);
     }
-    if (!fs::is_directory(status)) return existing.string() + " is not a folder";
+    if (!fs::is_directory(status))
+        return i18n::format_named(i18n::tr("{path} is not a folder"),
+                                  {{"path", existing.string()}});
     if (access(existing.c_str(), W_OK | X_OK) != 0) {
-        const std::string locked = "the folder " + existing.string() + " is not writable";
-        if (existing == wanted) return locked;
-        return "the folder " + wanted.string() + " does not exist and cannot be made: " + locked;
+        if (existing == wanted)
+            return i18n::format_named(i18n::tr("the folder {folder} is not writable"),
+                                      {{"folder", existing.string()}});
+        return i18n::format_named(i18n::tr("the folder {folder} does not exist and cannot be made: "
+                                           "the folder {parent} is not writable"),
+                                  {{"folder", wanted.string()}, {"parent", existing.string()}});
     }
     return std::nullopt;
 }

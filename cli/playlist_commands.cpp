@@ -3,7 +3,6 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,8 @@
 #include "cli/stop_request.h"
 #include "cli/video_inputs.h"
 #include "engine/naming/sanitize.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 #include "tools/playlist/duration_text.h"
 #include "tools/playlist/playlist_listing.h"
 #include "tools/video/selectors.h"
@@ -119,8 +120,11 @@ void print_video_end(const tools::PlaylistEntry& entry, std::size_t position, st
         return;
     }
     const std::string place = "[" + std::to_string(position) + "/" + std::to_string(videos) + "] ";
-    write_console({Stream::Out, done ? place + "saved " + saved_path_text(state) + "\n"
-                                     : place + "failed: " + entry.title + " (" + job_state_words(state) + ")\n"});
+    const std::string line =
+        done ? i18n::format_named(i18n::tr("saved {path}"), {{"path", saved_path_text(state)}})
+             : i18n::format_named(i18n::tr("failed: {title} ({reason})"),
+                                  {{"title", entry.title}, {"reason", job_state_words(state)}});
+    write_console({Stream::Out, place + line + "\n"});
 }
 
 }  // namespace
@@ -178,7 +182,11 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
         if (std::holds_alternative<tools::VideoCancelled>(ended.state)) co_return command_failure(job_state_words(ended.state));
         if (!std::holds_alternative<tools::VideoDone>(ended.state)) ++failed;
     }
-    if (failed > 0) co_return command_failure(std::to_string(failed) + " of " + std::to_string(videos.size()) + " videos failed");
+    if (failed > 0)
+        co_return command_failure(
+            i18n::format_named(i18n::tr_n(videos.size(), "{failed} of {n} video failed",
+                                          "{failed} of {n} videos failed"),
+                               {{"failed", std::to_string(failed)}}));
     co_return CommandOutcome{};
 }
 

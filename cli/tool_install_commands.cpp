@@ -4,6 +4,7 @@
 
 #include "cli/output.h"
 #include "engine/async/blocking_pool.h"
+#include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "model/network/tool_network.h"
 #include "tools/private_folder.h"
@@ -31,11 +32,15 @@ HelperRows read_helper_rows(const std::filesystem::path& folder) {
     return rows;
 }
 
-std::string origin_phrase(tools::ProgramOrigin origin) {
+// "{name} {version}, {origin}: {path}" as each origin words it.
+std::string found_text(tools::ProgramOrigin origin) {
     switch (origin) {
-        case tools::ProgramOrigin::User: return "your choice";
-        case tools::ProgramOrigin::OwnCopy: return "Harvel's own copy";
-        case tools::ProgramOrigin::System: return "the system's";
+        case tools::ProgramOrigin::User:
+            return i18n::tr("{program}, your choice: {path}");
+        case tools::ProgramOrigin::OwnCopy:
+            return i18n::tr("{program}, Harvel's own copy: {path}");
+        case tools::ProgramOrigin::System:
+            return i18n::tr("{program}, the system's: {path}");
     }
     return {};
 }
@@ -45,14 +50,24 @@ std::string origin_phrase(tools::ProgramOrigin origin) {
 std::string helper_line(tools::Tool tool, const std::optional<tools::RunningProgram>& running) {
     const std::string name(tools::tool_name(tool));
     if (!running) {
-        if (tool == tools::Tool::Ffmpeg) return name + ": not installed (apt install ffmpeg)\n";
-        return name + ": not installed (harvel-cli install-" + (tool == tools::Tool::YtDlp ? "ytdlp" : "gallery-dl") +
-               ", or apt install " + name + ")\n";
+        if (tool == tools::Tool::Ffmpeg)
+            return i18n::tr("ffmpeg: not installed (apt install ffmpeg)") + "\n";
+        if (tool == tools::Tool::YtDlp)
+            return i18n::tr(
+                       "yt-dlp: not installed (harvel-cli install-ytdlp, or apt install yt-dlp)") +
+                   "\n";
+        return i18n::tr(
+                   "gallery-dl: not installed (harvel-cli install-gallery-dl, or apt install "
+                   "gallery-dl)") +
+               "\n";
     }
-    std::string line = name;
-    if (!running->version.empty()) line += " " + running->version;
-    line += ", " + origin_phrase(running->origin) + ": " + running->exe.string();
-    if (running->stale) line += " (over a year old: harvel-cli install-ytdlp installs the signed latest release beside it)";
+    const std::string program = running->version.empty() ? name : name + " " + running->version;
+    std::string line = i18n::format_named(found_text(running->origin),
+                                          {{"program", program}, {"path", running->exe.string()}});
+    if (running->stale)
+        line = i18n::format_named(i18n::tr("{line} (over a year old: harvel-cli install-ytdlp "
+                                           "installs the signed latest release beside it)"),
+                                  {{"line", line}});
     return line + "\n";
 }
 
@@ -75,7 +90,11 @@ asio::awaitable<CommandOutcome> install_and_report(tools::Tool tool, bool json) 
         const auto running = co_await std::move(reading);
         write_console({Stream::Out, helper_line(tool, running)});
     } else {
-        write_console({Stream::Out, name + " " + installed->version + " verified and installed: " + path + "\n"});
+        write_console(
+            {Stream::Out,
+             i18n::format_named(i18n::tr("{name} {version} verified and installed: {path}"),
+                                {{"name", name}, {"version", installed->version}, {"path", path}}) +
+                 "\n"});
     }
     co_return CommandOutcome{};
 }

@@ -1,5 +1,6 @@
 #include "cli/torrent_commands.h"
 
+#include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/experimental/deferred.hpp>
 #include <asio/experimental/parallel_group.hpp>
@@ -7,8 +8,6 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
-
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,12 +17,15 @@
 #include <variant>
 
 #include "cli/download_inputs.h"
-#include "i18n/control_characters.h"
 #include "cli/output.h"
 #include "cli/private_torrent_session.h"
 #include "cli/stop_signals.h"
 #include "cli/torrent_json.h"
 #include "cli/torrent_progress.h"
+#include "i18n/control_characters.h"
+#include "i18n/format_named.h"
+#include "i18n/size_texts.h"
+#include "i18n/tr.h"
 #include "logging/console_log.h"
 #include "torrent/create/torrent_file_job.h"
 #include "torrent/intake/file_choice.h"
@@ -91,7 +93,9 @@ std::optional<CommandOutcome> refuse_unknown_files(const torrent::TorrentInfo& i
     if (!files) return std::nullopt;
     const auto unknown = torrent::unknown_file_number(info, *files);
     if (!unknown) return std::nullopt;
-    return fail("there is no file " + std::to_string(*unknown) + " in this torrent: `torrent-info` lists its numbers");
+    return fail(i18n::format_named(
+        i18n::tr("there is no file {number} in this torrent: `torrent-info` lists its numbers"),
+        {{"number", std::to_string(*unknown)}}));
 }
 
 struct Listed {
@@ -188,12 +192,28 @@ void print_listing(const torrent::TorrentInfo& info, bool json) {
         return;
     }
     std::string text = i18n::escape_control_characters(info.name) + "  " + info.info_hash + "  " +
-                       std::to_string(size) + " bytes\n";
+                       i18n::tr_n(size, "{n} byte", "{n} bytes") + "\n";
+    std::uint64_t pads = 0;
     for (std::size_t index = 0; index < info.files.size(); ++index) {
         const torrent::TorrentFile& file = info.files[index];
-        if (file.padding) continue;
+        if (file.padding) {
+            ++pads;
+            continue;
+        }
         text += padded(index, 4) + "  " + padded(file.size, 14) + "  " +
                 i18n::escape_control_characters(file.path.string()) + "\n";
+    }
+    // The numbers are the torrent's own, which count its pad files too.
+    if (pads > 0) {
+        text +=
+            i18n::tr_n(pads,
+                       "The numbers skip {n} pad file: filler the torrent keeps between its files "
+                       "to align "
+                       "them to its pieces, never downloaded. --files takes the numbers shown.",
+                       "The numbers skip {n} pad files: filler the torrent keeps between its files "
+                       "to align "
+                       "them to its pieces, never downloaded. --files takes the numbers shown.") +
+            "\n";
     }
     print(std::move(text));
 }
@@ -208,7 +228,10 @@ void print_stopped(Clock::time_point start, std::uint64_t downloaded, bool json)
     if (json) {
         print_json({{"event", "stopped"}, {"downloaded", downloaded}, {"seconds", elapsed}});
     } else {
-        print("stopped after " + std::to_string(elapsed) + " s; " + std::to_string(downloaded) + " bytes there\n");
+        print(i18n::format_named(
+                  i18n::tr("stopped after {seconds} s; {size} there"),
+                  {{"seconds", std::to_string(elapsed)}, {"size", i18n::size_text(downloaded)}}) +
+              "\n");
     }
 }
 

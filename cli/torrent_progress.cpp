@@ -1,8 +1,8 @@
 #include "cli/torrent_progress.h"
 
 #include <array>
-#include <cstdio>
 
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
 
 namespace harvel::cli {
@@ -20,11 +20,10 @@ std::string_view torrent_phase_word(std::uint8_t phase) {
 }
 
 std::string torrent_progress_line(const torrent::TorrentSnapshot& snapshot, double speed) {
-    char kilobytes[64];
-    std::snprintf(kilobytes, sizeof kilobytes, "%.0f", static_cast<double>(whole_speed(speed)) / 1024.0);
     return "\r" + std::string(torrent_phase_word(snapshot.phase)) + " " +
-           percentage(snapshot.have_bytes, snapshot.total_bytes) + megabytes(snapshot.have_bytes) + " / " +
-           megabytes(snapshot.total_bytes) + "  " + kilobytes + " KB/s  " +
+           percentage(snapshot.have_bytes, snapshot.total_bytes) +
+           i18n::size_text(snapshot.have_bytes) + " / " + i18n::size_text(snapshot.total_bytes) +
+           "  " + i18n::speed_text(static_cast<double>(whole_speed(speed))) + "  " +
            peers_text(snapshot.live_peers, snapshot.known_peers);
 }
 

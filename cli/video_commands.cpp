@@ -1,7 +1,6 @@
 #include "cli/video_commands.h"
 
 #include <asio/this_coro.hpp>
-
 #include <memory>
 #include <string>
 #include <variant>
@@ -14,6 +13,7 @@
 #include "cli/video_inputs.h"
 #include "cli/video_json.h"
 #include "cli/video_output.h"
+#include "i18n/tr.h"
 #include "model/network/tool_network.h"
 #include "tools/video/selectors.h"
 
@@ -46,7 +46,8 @@ asio::awaitable<std::expected<tools::DeclaredLookup, CommandOutcome>> look_up(co
                                                                                const std::string& page,
                                                                                engine::DownloadOptions options,
                                                                                const StopRequest* stop = nullptr) {
-    if (!context.runtime) co_return std::unexpected(command_failure("the command has no runtime"));
+    if (!context.runtime)
+        co_return std::unexpected(command_failure(i18n::tr("the command has no runtime")));
     auto answer = co_await lookup_video(*context.runtime, ytdlp, page, std::move(options),
                                         stop ? &stop->flag() : nullptr);
     if (stop && stop->asked()) co_return std::unexpected(command_failure(job_state_words(tools::VideoCancelled{})));
@@ -87,7 +88,10 @@ CommandOutcome job_outcome(const tools::VideoStatus& status, bool json) {
     }
     if (const auto* failed = std::get_if<tools::VideoFailed>(&status.state)) {
         if (const auto path = tools::long_path_in_error(failed->text)) {
-            return command_failure("the path is too long for this system with the files saved beside it: " + *path);
+            return command_failure(i18n::format_named(
+                i18n::tr(
+                    "the path is too long for this system with the files saved beside it: {path}"),
+                {{"path", *path}}));
         }
     }
     return command_failure(job_state_words(status.state));
@@ -128,7 +132,10 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
     auto answer = co_await look_up(context, *ytdlp, get.url, std::move(options), &stop);
     if (!answer) co_return std::move(answer.error());
     const Found found = found_in(*answer);
-    if (found.list) co_return command_failure("yt-dlp failed: the address is a list of videos (" + found.list->title + ")");
+    if (found.list)
+        co_return command_failure(i18n::format_named(
+            i18n::tr("the address is a list of videos ({title}): playlist-get downloads them"),
+            {{"title", found.list->title}}));
     print_notes(*found.video, *answer);
     if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
     ConsoleVideo video{.ytdlp = *ytdlp,

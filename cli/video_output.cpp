@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "cli/video_json.h"
+#include "i18n/format_named.h"
+#include "i18n/size_texts.h"
+#include "i18n/tr.h"
 #include "model/guides/guide_address.h"
 
 namespace harvel::cli {
@@ -28,7 +31,7 @@ std::string declared_line(std::string_view address) {
 
 std::string size_part(std::optional<std::uint64_t> size, bool approx) {
     if (!size) return {};
-    return std::string("  ") + (approx ? "~" : "") + std::to_string(*size / 1'000'000) + " MB";
+    return std::string("  ") + (approx ? "~" : "") + i18n::size_text(*size);
 }
 
 std::string video_text(std::string_view title, std::span<const tools::QualityChoice> choices,
@@ -55,17 +58,6 @@ nlohmann::json list_json(const tools::PlaylistSummary& list) {
     return {{"list", list.title}, {"total", list.count ? nlohmann::json(*list.count) : nlohmann::json(nullptr)}};
 }
 
-std::string console_size(std::uint64_t bytes) {
-    constexpr std::uint64_t kb = 1024;
-    char text[32];
-    if (bytes < kb * kb) {
-        std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>((bytes + kb / 2) / kb));
-    } else {
-        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / static_cast<double>(kb * kb));
-    }
-    return text;
-}
-
 void RecentSpeed::add(Clock::time_point when, std::uint64_t bytes) {
     const bool grew = !samples_.empty() && bytes > samples_.back().bytes;
     // A new format's fresh count starts the samples again.
@@ -87,15 +79,15 @@ double RecentSpeed::last_second() const {
 double RecentSpeed::bytes_per_second(bool ended) const { return ended ? growing_speed_ : last_second(); }
 
 std::string video_progress_line(const tools::VideoStatus& status, double bytes_per_second) {
-    std::string line = "\r" + console_size(status.downloaded) + " / ";
+    std::string line = "\r" + i18n::size_text(status.downloaded) + " / ";
     if (status.total && *status.total > 0) {
         const auto percent = std::min<std::uint64_t>(100, status.downloaded * 100 / *status.total);
-        line += console_size(*status.total) + " (" + std::to_string(percent) + "%)";
+        line += i18n::size_text(*status.total) + " (" + std::to_string(percent) + "%)";
     } else {
         line += "?";
     }
     const double speed = std::isfinite(bytes_per_second) && bytes_per_second > 0 ? bytes_per_second : 0;
-    return line + "  " + console_size(static_cast<std::uint64_t>(speed)) + "/s      ";
+    return line + "  " + i18n::speed_text(speed) + "      ";
 }
 
 nlohmann::json video_progress_event(const tools::VideoStatus& status) {
@@ -112,11 +104,18 @@ std::string video_done_text(const std::filesystem::path& video, const tools::Vid
     std::string text = "saved " + video.string() + "\n";
     for (const std::filesystem::path& subtitle : status.sidecars) text += "saved " + subtitle.string() + "\n";
     for (const tools::SubtitleResult& problem : status.subtitles) {
-        const std::string language = problem.name + " (" + problem.language + ")";
-        text += problem.second_try
-                    ? "subtitles in " + language + " came on a second try: beside the video, not in it\n"
-                    : "subtitles in " + language + " couldn't be downloaded: " + subtitle_problem_reason(problem) +
-                          "\n";
+        text +=
+            problem.second_try
+                ? i18n::format_named(
+                      i18n::tr("subtitles in {language} ({code}) came on a second try: beside the "
+                               "video, not in it"),
+                      {{"language", problem.name}, {"code", problem.language}})
+                : i18n::format_named(
+                      i18n::tr("subtitles in {language} ({code}) couldn't be downloaded: {reason}"),
+                      {{"language", problem.name},
+                       {"code", problem.language},
+                       {"reason", subtitle_problem_reason(problem)}});
+        text += "\n";
     }
     return text;
 }

@@ -26,8 +26,7 @@ std::string js_runtime_notice();
 
 std::string declared_line(std::string_view address);
 
-// "  {~}{MB} MB", the bytes divided by 1,000,000 rounded down; empty
-// without a size.
+// "  {~}{size}" in the one size formatter's words; empty without a size.
 std::string size_part(std::optional<std::uint64_t> size, bool approx);
 
 // The title, one line a choice, the subtitle languages.
@@ -37,10 +36,6 @@ std::string video_text(std::string_view title, std::span<const tools::QualityCho
 // "{title}: a list of videos, {n} videos; see playlist-info".
 std::string list_text(const tools::PlaylistSummary& list);
 nlohmann::json list_json(const tools::PlaylistSummary& list);
-
-// Bytes as the console shows them: whole KB below a MB, MB with one
-// decimal from there (1024-based).
-std::string console_size(std::uint64_t bytes);
 
 // The bytes a job has fetched, sampled each time its status is read: the
 // speed over the last second of its samples, or, once it ended, over the

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/texts.h"
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
 
 namespace harvel::engine {
@@ -125,16 +126,16 @@ std::string DownloadError::text() const {
         }
         std::string operator()(const NoSpace& e) const {
             if (e.reserve == 0) {
-                return format_named(tr("not enough disk space: {needed} needed, {free} free"),
-                                    {{"needed", format_size(e.needed)},
-                                     {"free", format_size(e.free)}});
+                return format_named(
+                    tr("not enough disk space: {needed} needed, {free} free"),
+                    {{"needed", i18n::size_text(e.needed)}, {"free", i18n::size_text(e.free)}});
             }
             return format_named(
                 tr("not enough disk space: {needed} needed plus {reserve} kept free, {free} "
                    "free"),
-                {{"needed", format_size(e.needed)},
-                 {"reserve", format_size(e.reserve)},
-                 {"free", format_size(e.free)}});
+                {{"needed", i18n::size_text(e.needed)},
+                 {"reserve", i18n::size_text(e.reserve)},
+                 {"free", i18n::size_text(e.free)}});
         }
         std::string operator()(const DiskFull& e) const {
             if (e.part_removed) {
@@ -145,9 +146,10 @@ std::string DownloadError::text() const {
             return tr("the disk is full");
         }
         std::string operator()(const TooBig& e) const {
-            return format_named(tr("{size} is too big for this {file_system} drive (files up to "
-                                   "4 GB)"),
-                                {{"size", format_size(e.size)}, {"file_system", e.file_system}});
+            return format_named(
+                tr("{size} is too big for this {file_system} drive (files up to "
+                   "4 GB)"),
+                {{"size", i18n::size_text(e.size)}, {"file_system", e.file_system}});
         }
         std::string operator()(const Cancelled&) const { return tr("cancelled"); }
         std::string operator()(const Route& e) const { return e.error.text(); }

@@ -1,44 +1,20 @@
-// Sizes in steps of 1024 with two, one or no decimals, an OS error's tail cut
-// from a text, and the reason phrase that follows a status code.
+// The premium-link log line, an OS error's tail cut from a text, and the
+// reason phrase that follows a status code.
 
 #include "engine/texts.h"
 
-#include <array>
-#include <cstdio>
-
 #include "i18n/format_named.h"
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
-#include "i18n/ui_locale.h"
 
 namespace harvel::engine {
-
-std::string format_size(std::uint64_t bytes) {
-    const bool english = i18n::ui_language() == "en";
-    if (bytes < 1024) return english ? std::to_string(bytes) + " bytes" : i18n::tr_n(bytes, "{n} byte", "{n} bytes");
-    // The catalogue's unit rows: the same units in the interface's language.
-    static constexpr std::array<const char*, 5> units{"{n} KB", "{n} MB", "{n} GB", "{n} TB", "{n} PB"};
-    double x = static_cast<double>(bytes) / 1024.0;
-    std::size_t unit = 0;
-    while (x >= 1024.0 && unit + 1 < units.size()) {
-        x /= 1024.0;
-        ++unit;
-    }
-    const int decimals = x < 10.0 ? 2 : x < 100.0 ? 1 : 0;
-    if (!english) {
-        return i18n::application_catalog().format_unit(i18n::ui_locale_index(), x,
-                                                       static_cast<std::uint16_t>(decimals), units[unit]);
-    }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f %s", decimals, x, units[unit] + 4);
-    return buffer;
-}
 
 std::string unlocked_link_sentence(std::string_view service, const std::optional<std::string>& file_name,
                                    std::optional<std::uint64_t> size, std::string_view host) {
     return i18n::format_named(i18n::tr("Unlocked through {service}: {name} ({size}), from {host}"),
                               {{"service", std::string(service)},
                                {"name", file_name ? *file_name : "?"},
-                               {"size", size ? format_size(*size) : i18n::tr("size unknown")},
+                               {"size", size ? i18n::size_text(*size) : i18n::tr("size unknown")},
                                {"host", host.empty() ? std::string("?") : std::string(host)}});
 }
 

@@ -8,9 +8,6 @@
 
 namespace harvel::engine {
 
-// "512 bytes", "1.50 KB", "15.0 MB", "150 GB"; PB is the largest unit.
-std::string format_size(std::uint64_t bytes);
-
 // "Unlocked through Real-Debrid: a.bin (1.50 MB), from dl.example": what a
 // premium-link service made of a link, for the download's log. "?" stands
 // for an unknown name or host; the direct link's query never shows.

@@ -8,19 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/size_texts.h"
 #include "platform/local_time.h"
 
 namespace harvel::model {
 
-// Binary units: 1 KB is 1024 bytes; nothing above GB.
-inline constexpr std::uint64_t kilobyte = 1024;
-inline constexpr std::uint64_t megabyte = kilobyte * 1024;
-inline constexpr std::uint64_t gigabyte = megabyte * 1024;
-
-std::string size_text(std::uint64_t bytes);
-// The progress window's: three fraction digits, KB for anything below 1 MB.
-std::string size_text_precise(std::uint64_t bytes);
-std::string speed_text(double bytes_per_second);
+// Sizes and rates are the one formatter's (i18n/size_texts.h).
+using i18n::gigabyte;
+using i18n::kilobyte;
+using i18n::megabyte;
+using i18n::size_text;
+using i18n::size_text_precise;
+using i18n::speed_text;
 std::string duration_text(double seconds);
 // `percent`: the caller's formatted percentage.
 std::string checking_text(std::string_view percent);

@@ -87,20 +87,23 @@ asio::awaitable<std::expected<Installed, InstallError>> install_ffmpeg_from(
     if (auto chosen = installed_program(tools, Tool::Ffmpeg)) co_return std::move(*chosen);
     if (source.arch.empty()) {
         if (auto found = find_ffmpeg(tools)) co_return std::move(*found);
-        co_return install_missing("ffmpeg build for this processor (choose your own ffmpeg in Helpers)");
+        co_return std::unexpected(InstallError{InstallError::NoOwnBuild{"ffmpeg", "ffmpeg"}});
     }
     const auto answer = co_await fetch_release_answer(options, source.releases);
     if (!answer) co_return std::unexpected(answer.error());
     auto releases = read_release_list(answer->body);
     if (!releases) co_return std::unexpected(InstallError{InstallError::BadRelease{releases.error()}});
     const auto chosen = choose_build(std::move(*releases), source.arch);
-    if (!chosen) co_return install_missing("LGPL Windows build (" + source.arch + ")");
+    if (!chosen)
+        co_return std::unexpected(InstallError{
+            InstallError::Missing{InstallError::Missing::Part::build, "ffmpeg", source.arch}});
     if (auto own = current_ffmpeg(tools, chosen->version)) co_return std::move(*own);
 
     const auto list = co_await fetch_bytes(options, answer->client, chosen->list_address);
     if (!list) co_return std::unexpected(list.error());
     const auto expected = checksum_for(engine::utf8_lossy(*list), chosen->asset.name);
-    if (!expected) co_return install_missing("checksum for " + chosen->asset.name);
+    if (!expected)
+        co_return install_missing(InstallError::Missing::Part::checksum, chosen->asset.name);
     if (!digest_agrees(chosen->asset.digest, *expected))
         co_return std::unexpected(InstallError{InstallError::BadChecksum{}});
 

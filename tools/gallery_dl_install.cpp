@@ -40,9 +40,8 @@ asio::awaitable<std::expected<Installed, InstallError>> install_gallery_dl_from(
     fs::path tools, ReleaseSource source, engine::DownloadOptions options, std::optional<TransferProgress> progress) {
     if (auto chosen = installed_program(tools, Tool::GalleryDl)) co_return std::move(*chosen);
     if (source.asset.empty())
-        co_return install_missing(
-            "build for this processor: install Debian's gallery-dl (`apt install gallery-dl`) or choose your own in "
-            "Helpers");
+        co_return std::unexpected(
+            InstallError{InstallError::NoOwnBuild{"gallery-dl", "gallery-dl"}});
     if (auto no_key = missing_key(ListKey::GalleryDl)) co_return std::unexpected(std::move(*no_key));
     auto fetched = co_await fetch_latest_release(options, source.release);
     if (!fetched) co_return std::unexpected(fetched.error());

@@ -33,7 +33,21 @@ struct InstallError {
     };
     struct BadChecksum {};   // the downloaded program doesn't match its signed checksum
     struct Missing {         // what the release lacks
-        std::string what;
+        enum class Part : std::uint8_t {
+            file,      // a file of the release, `name`
+            checksum,  // the line of `name` in its checksum list
+            program,   // the program `name` in the release's archive
+            build,     // a build of the program `name` for `system`
+        };
+        Part part = Part::file;
+        std::string name;
+        std::string system;  // for a build only
+    };
+    // This build of Harvel installs no copy of `program` on this system: the
+    // system's package `package` is the way.
+    struct NoOwnBuild {
+        std::string program;
+        std::string package;
     };
     struct BadRelease {
         std::string detail;
@@ -54,12 +68,12 @@ struct InstallError {
         engine::AdapterError error;
     };
 
-    std::variant<Http, Io, BadSignature, NoKey, BadChecksum, Missing, BadRelease, NotTheProgram, TooOld,
-                 Download, Adapter>
+    std::variant<Http, Io, BadSignature, NoKey, BadChecksum, Missing, NoOwnBuild, BadRelease,
+                 NotTheProgram, TooOld, Download, Adapter>
         what;
 
-    // The message logs and the console print: "network: …", "disk: …",
-    // "the release has no …", "{host}: …" and the rest.
+    // The clause of this failure in the interface's language, for a log, the
+    // console and a window: each kind worded once through the catalogue.
     std::string text() const;
 
     // The failed connection behind this error, when there is one.
@@ -85,14 +99,6 @@ struct ConnectionFailure {
     std::uint16_t status = 0;  // for Status only
     bool operator==(const ConnectionFailure&) const = default;
 };
-
-// Whose key it is, as the texts name it: "yt-dlp's key", "gallery-dl's
-// key", "Harvel's release key".
-std::string_view key_owner(ListKey key);
-
-// The sentence of a build without `key`, with the way to the system's
-// package where there is one (Harvel's own comes with its package).
-std::string_view no_key_sentence(ListKey key);
 
 // Only an HTTP failure whose address has a host, and a failed download
 // whose error is about its connection, yield one.

@@ -35,8 +35,8 @@ std::expected<std::string, InstallError> take_file(const fs::path& file) {
 
 }  // namespace
 
-std::unexpected<InstallError> install_missing(std::string what) {
-    return std::unexpected(InstallError{InstallError::Missing{std::move(what)}});
+std::unexpected<InstallError> install_missing(InstallError::Missing::Part part, std::string name) {
+    return std::unexpected(InstallError{InstallError::Missing{part, std::move(name), {}}});
 }
 
 std::unexpected<InstallError> install_io_error(std::error_code code) {
@@ -74,7 +74,7 @@ asio::awaitable<std::expected<Sha256, InstallError>> signed_checksum(engine::Dow
                                                  *signature_address, std::move(names.check));
     if (!list) co_return std::unexpected(list.error());
     const auto expected = checksum_for(*list, asset);
-    if (!expected) co_return install_missing("checksum for " + asset);
+    if (!expected) co_return install_missing(InstallError::Missing::Part::checksum, asset);
     co_return *expected;
 }
 

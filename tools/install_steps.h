@@ -23,7 +23,7 @@
 
 namespace harvel::tools {
 
-std::unexpected<InstallError> install_missing(std::string what);
+std::unexpected<InstallError> install_missing(InstallError::Missing::Part part, std::string name);
 std::unexpected<InstallError> install_io_error(std::error_code code);
 
 // The client every request of one install goes through, and the answer

@@ -21,7 +21,9 @@ std::expected<std::vector<ffmpeg::Release>, std::string> read_release_list(std::
 
 std::expected<std::string, InstallError> asset_url(const Release& release, std::string_view name) {
     const auto found = std::ranges::find(release.assets, name, &Asset::name);
-    if (found == release.assets.end()) return std::unexpected(InstallError{InstallError::Missing{std::string(name)}});
+    if (found == release.assets.end())
+        return std::unexpected(InstallError{
+            InstallError::Missing{InstallError::Missing::Part::file, std::string(name), {}}});
     return found->browser_download_url;
 }
 

@@ -126,7 +126,8 @@ std::expected<fs::path, InstallError> unpack_ffmpeg(const fs::path& archive_path
     const fs::path program = version_folder / program_name;
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(program, error)))
-        return std::unexpected(InstallError{InstallError::Missing{"ffmpeg in the build"}});
+        return std::unexpected(InstallError{
+            InstallError::Missing{InstallError::Missing::Part::program, "ffmpeg", {}}});
     return program;
 }
 

@@ -69,7 +69,8 @@ std::expected<fs::path, InstallError> place(const fs::path& tool_folder, extract
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(program, error)) ||
         !fs::is_directory(fs::symlink_status(work / internal_folder, error))) {
-        return std::unexpected(InstallError{InstallError::Missing{"yt-dlp in the release's archive"}});
+        return std::unexpected(InstallError{
+            InstallError::Missing{InstallError::Missing::Part::program, "yt-dlp", {}}});
     }
     if (::chmod(program.c_str(), 0755) != 0) return std::unexpected(io_error({errno, std::generic_category()}));
     mark_downloaded_file(program, address);

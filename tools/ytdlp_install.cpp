@@ -45,7 +45,8 @@ asio::awaitable<std::expected<Installed, InstallError>> install_ytdlp_task(
 asio::awaitable<std::expected<Installed, InstallError>> install_ytdlp_from(
     fs::path tools, YtDlpSource source, engine::DownloadOptions options, std::optional<TransferProgress> progress) {
     if (auto chosen = installed_program(tools, Tool::YtDlp)) co_return std::move(*chosen);
-    if (source.asset.empty()) co_return install_missing("yt-dlp build for this system");
+    if (source.asset.empty())
+        co_return std::unexpected(InstallError{InstallError::NoOwnBuild{"yt-dlp", "yt-dlp"}});
     if (auto no_key = missing_key(ListKey::YtDlp)) co_return std::unexpected(std::move(*no_key));
     auto fetched = co_await fetch_latest_release(options, source.release);
     if (!fetched) co_return std::unexpected(fetched.error());

@@ -1,6 +1,7 @@
 #include "app/crashui/crash_form.h"
 
 #include "i18n/format_named.h"
+#include "i18n/size_texts.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
@@ -9,12 +10,6 @@ namespace harvel::app {
 namespace {
 
 using crash::CrashReason;
-
-constexpr double bytes_per_megabyte = 1048576.0;
-
-std::string megabytes(std::uint64_t bytes) {
-    return i18n::format_decimal(static_cast<double>(bytes) / bytes_per_megabyte, 1);
-}
 
 bool frozen_and_silent(const CrashSituation& situation) {
     return situation.reason == CrashReason::Freeze && situation.alive && !situation.answers_again;
@@ -32,9 +27,10 @@ std::string crash_heading(const CrashSituation& situation) {
 }
 
 std::string symbols_progress_text(const SymbolProgress& progress) {
-    return i18n::format_named(i18n::tr("Making the report readable: fetching the symbols ({done} of {total} MB)\u2026"),
-                              {{"done", megabytes(progress.done)},
-                               {"total", progress.total ? megabytes(*progress.total) : std::string("?")}});
+    return i18n::format_named(
+        i18n::tr("Making the report readable: fetching the symbols ({done} of {total})\u2026"),
+        {{"done", i18n::size_text(progress.done)},
+         {"total", progress.total ? i18n::size_text(*progress.total) : std::string("?")}});
 }
 
 std::optional<std::string> crash_status(const std::optional<std::string>& action_status,

@@ -59,7 +59,9 @@ asio::awaitable<std::expected<tools::Sha256, InstallError>> proven_digest(const 
     if (!list) co_return std::unexpected(list.error());
     const std::string name = symbols_asset_name(version);
     const auto digest = tools::checksum_for(*list, name);
-    if (!digest) co_return std::unexpected(InstallError{InstallError::Missing{"checksum for " + name}});
+    if (!digest)
+        co_return std::unexpected(
+            InstallError{InstallError::Missing{InstallError::Missing::Part::checksum, name, {}}});
     co_return *digest;
 }
 

@@ -84,49 +84,23 @@ std::string failure_sentence(const InstallError& error, const ConnectionFailure&
     return fill(tr("could not reach {host} ({cause})"), {{"host", host, true}, {"cause", *cause}});
 }
 
+// The window's own sentences of a failed connection, download and adapter;
+// every other kind reads as the install error words it everywhere.
 struct PlainSentence {
+    const InstallError& error;
     std::string operator()(const InstallError::Http& e) const {
         return e.error ? net_error_text(*e.error) : tr("network error");
     }
-    std::string operator()(const InstallError::Io& e) const {
-        return fill(tr("its files could not be written: {error}"), {{"error", e.error.text}});
-    }
-    std::string operator()(const InstallError::BadSignature& e) const {
-        switch (e.key) {
-            case tools::ListKey::YtDlp: return tr("the release's checksum list is not signed by yt-dlp's key");
-            case tools::ListKey::GalleryDl:
-                return tr("the release's checksum list is not signed by gallery-dl's key");
-            case tools::ListKey::Release:
-                return tr("the release's checksum list is not signed by Harvel's release key");
-        }
-        return {};
-    }
-    std::string operator()(const InstallError::NoKey& e) const { return tr(tools::no_key_sentence(e.key)); }
-    std::string operator()(const InstallError::BadChecksum&) const {
-        return tr("the downloaded program doesn't match its signed checksum");
-    }
-    std::string operator()(const InstallError::Missing& e) const {
-        return fill(tr("the release has no {what}"), {{"what", e.what, true}});
-    }
-    std::string operator()(const InstallError::BadRelease& e) const {
-        return fill(tr("its release information is not as expected: {detail}"), {{"detail", e.detail}});
-    }
-    std::string operator()(const InstallError::NotTheProgram& e) const {
-        return fill(tr("this program isn't {name}"), {{"name", e.name}});
-    }
-    std::string operator()(const InstallError::TooOld& e) const {
-        return fill(tr("{name} {version} is too old: Harvel needs {oldest} or newer"),
-                    {{"name", e.name}, {"version", e.version}, {"oldest", e.oldest}});
-    }
     std::string operator()(const InstallError::Download& e) const { return download_error_text(e.error); }
     std::string operator()(const InstallError::Adapter& e) const { return adapter_error_text(e.error); }
+    std::string operator()(const auto&) const { return error.text(); }
 };
 
 }  // namespace
 
 std::string tool_error_text(const InstallError& error) {
     if (const auto failure = tools::connection_failure(error)) return failure_sentence(error, *failure);
-    return std::visit(PlainSentence{}, error.what);
+    return std::visit(PlainSentence{error}, error.what);
 }
 
 std::optional<std::string> tool_install_advice(const InstallError& error, std::string_view name) {

@@ -11,6 +11,7 @@
 #include "app/feeds/web_page_feed.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/bidi.h"
+#include "i18n/tr.h"
 #include "ipc/answers/answers.h"
 #include "logging/logger.h"
 #include "model/categories/category_folders.h"
@@ -24,15 +25,17 @@ auto log() { return logging::logger("harvel::app"); }
 
 using Kind = feeds::FeedTorrentOutcome::Kind;
 
-// A web page just given as a feed in the open window: its row goes, and
-// the window says what the address is. A feed read before keeps its row:
-// the page may be a passing one of its server's.
+// A web page just given as a feed in the open window: its row goes, its
+// address is back in the address box for the user to mend, and the window
+// says what the address is. A feed read before keeps its row: the page may
+// be a passing one of its server's.
 bool drop_new_web_page_feed(model::rss::Store& store, std::optional<feeds::RssDialog>& dialog,
                             std::uint64_t feed_id) {
     const model::rss::Feed* feed = store.find_feed(feed_id);
     if (!dialog || !feed || feed->good || feed->fetched) return false;
+    if (dialog->address.empty()) dialog->address = feed->url;
     store.remove_feed(feed_id);
-    dialog->error = feeds::web_page_refusal();
+    dialog->error = i18n::tr("This address is a web page, not a feed (RSS or Atom).");
     dialog->feed_sel.reset();
     dialog->article_sel.reset();
     return true;

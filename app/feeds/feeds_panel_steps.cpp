@@ -40,7 +40,7 @@ std::optional<RssOutcome> add_typed_feed(RssDialog& dialog, model::rss::Store& s
     if (engine::trim_white_space(dialog.address).empty()) return std::nullopt;
     const auto added = store.add_feed(dialog.address);
     if (!added) {
-        dialog.error = i18n::tr("A feed's address starts with http:// or https://");
+        dialog.error = i18n::tr("A feed's address starts with http:// or https://.");
         return std::nullopt;
     }
     dialog.address.clear();

@@ -41,8 +41,9 @@ CheckLine rule_check_line(const model::rss::Rule& rule) {
     if (!model::rss::parse_episode_filter(rule.episodes)) {
         return {i18n::tr("Episodes: like 1x2;1x5-8;2x1- (season x episode)"), true};
     }
-    return {i18n::tr("Words: all of them; | between alternatives; * and ?. Episodes: 1x2;1x5-8;2x1-. Each "
-                     "episode once."),
+    return {i18n::tr(
+                "Every word must be in the title; | separates alternatives; * and ? are wildcards. "
+                "Episodes such as 1x2;1x5-8;2x1- (season x episode) are added once each."),
             false};
 }
 

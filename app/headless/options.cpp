@@ -81,8 +81,10 @@ std::optional<std::uint16_t> parse_port(std::string_view value) {
 
 std::string ownership_hint(const std::error_code& error) {
     if (error != std::errc::permission_denied) return {};
-    return "\n" + i18n::tr("It belongs to another user: make it before the first start, owned by the user QRV runs "
-                           "as (`mkdir`, then `chown` it or give Docker that user with `--user`).");
+    return "\n" + i18n::tr(
+                      "It belongs to another user: make it before the first start, owned by the "
+                      "user Harvel runs "
+                      "as (`mkdir`, then `chown` it or give Docker that user with `--user`).");
 }
 
 }  // namespace harvel::app::headless

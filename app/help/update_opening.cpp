@@ -26,7 +26,9 @@ bool checks_own_updates() { return !tools::missing_key(tools::ListKey::Release);
 void open_update_check(App& app) {
     if (app.help_windows.updates) return;
     if (!checks_own_updates()) {
-        app.help_windows.updates = UpdateWindow{.check = UpdatedByPackageManager{}, .pending = nullptr};
+        const bool from_source = install_label(install_kind()) == "Built from source";
+        app.help_windows.updates = UpdateWindow{
+            .check = UpdatedByPackageManager{.from_source = from_source}, .pending = nullptr};
         return;
     }
     app.help_windows.updates = UpdateWindow{.check = Checking{}, .pending = start_check(app)};

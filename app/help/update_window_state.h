@@ -30,8 +30,10 @@ struct CheckFailed {
     bool operator==(const CheckFailed&) const = default;
 };
 // A build without the makers' release key checks nothing: its updates come
-// with its package, from the package manager (apt).
+// with its package, from the package manager (apt), or, for a copy built
+// from the source tree, with a newer source.
 struct UpdatedByPackageManager {
+    bool from_source = false;
     bool operator==(const UpdatedByPackageManager&) const = default;
 };
 using AvailableUpdate = UpdateOffer;

@@ -113,6 +113,22 @@ TEST(Guides, EveryHelpTopicOpensAPageShippedWithTheProgram) {
     EXPECT_EQ(guide_address("../index.md", build_program), docs("../index.md"));
 }
 
+// The credits and the command-line guide are tables: made as HTML tables in
+// both languages, no row left as pipe text, and the rule row never turned
+// into dashes by the smart punctuation.
+TEST(Guides, APagesTablesAreHtmlTablesInBothLanguages) {
+    const fs::path pages = HARVEL_DOC_HTML;
+    for (const std::string_view page : {"credits.html", "command-line.html", "fa/credits.html", "fa/command-line.html"}) {
+        const std::string html = read_all(pages / page);
+        ASSERT_FALSE(html.empty()) << page;
+        EXPECT_NE(html.find("<table>"), std::string::npos) << page;
+        EXPECT_NE(html.find("<th>"), std::string::npos) << page;
+        EXPECT_EQ(html.find("<p>|"), std::string::npos) << page << " keeps a table as pipe text";
+        EXPECT_EQ(html.find("|\xE2\x80\x94|"), std::string::npos) << page << " has a rule row made dashes";
+        EXPECT_EQ(html.find("|\xE2\x80\x93|"), std::string::npos) << page << " has a rule row made dashes";
+    }
+}
+
 TEST(Guides, OpeningATopicHandsItsAddressToTheDesktop) {
     const launch::StandInOpener opener;
     open_guide("options.md");

@@ -32,7 +32,7 @@ TEST(TableCells, TorrentFilesInBothWindows) {
 
     const auto peer = peer_cells({"127.0.0.1:6881", std::nullopt, 1, 0});
     EXPECT_EQ(peer[1], "");
-    EXPECT_EQ(peer[2], "1 Bytes");
+    EXPECT_EQ(peer[2], "1 byte");
 }
 
 TEST(TableCells, PasswordsOnlyAsStarsAndDeviceTimes) {

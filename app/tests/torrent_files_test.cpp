@@ -38,7 +38,7 @@ TEST(TorrentFilesState, HeadingCountsTheFilesAndTheirSize) {
         std::string heading;
     } cases[] = {
         {{1024, 1024, 1024}, "a  (3 files, 3.00 KB)"},
-        {{5}, "a  (1 file, 5 Bytes)"},
+        {{5}, "a  (1 file, 5 bytes)"},
     };
     for (const auto& c : cases) {
         std::vector<TorrentFilesEntry> files;

@@ -236,7 +236,8 @@ TEST_F(TrayStage, AHiddenWindowComesBackMinimizedOnceTheTrayHasGone) {
     tray::tray_stage(*app);
     EXPECT_FALSE(app->hidden);
     EXPECT_TRUE(sent(viewport::Minimized{true}));
-    EXPECT_TRUE(log.has("hidden, and the shell has no tray icon of QRV's: back in the taskbar, minimized"));
+    EXPECT_TRUE(log.has(
+        "hidden, and the shell has no tray icon of Harvel's: back in the taskbar, minimized"));
 }
 
 TEST_F(TrayStage, MinimizingHidesIntoTheTrayOnlyWhileItShowsAndTheSettingAsks) {

@@ -208,7 +208,7 @@ TEST_F(ApplyUpdate, AMoveThatFailsPartWayPutsEveryOldFileBack) {
                                       {"zz.txt", "never reached"}});
     const ApplyOutcome outcome = apply(archive, 7);
     ASSERT_FALSE(outcome);
-    EXPECT_TRUE(outcome.error().starts_with("disk: ")) << outcome.error();
+    EXPECT_TRUE(outcome.error().starts_with("its files could not be written: ")) << outcome.error();
 
     EXPECT_EQ(read_file(program_folder() / "harvel"), "#!/bin/sh\nexit 0\n");
     EXPECT_EQ(read_file(program_folder() / "readme.txt"), "old readme");

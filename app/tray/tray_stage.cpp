@@ -101,7 +101,8 @@ void hidden_without_tray(App& app) {
     if (!app.hidden || app.tray.startup_wait || app.tray_shown()) return;
     // Before the first look the icon may still come: wait for it.
     if (app.tray.icon && !app.tray.icon->icon_gone()) return;
-    log()->info("hidden, and the shell has no tray icon of QRV's: back in the taskbar, minimized");
+    log()->info(
+        "hidden, and the shell has no tray icon of Harvel's: back in the taskbar, minimized");
     show_minimized(app);
 }
 

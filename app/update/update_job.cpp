@@ -28,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using tools::InstallError;
 
-std::unexpected<InstallError> missing(std::string what) {
-    return std::unexpected(InstallError{InstallError::Missing{std::move(what)}});
+std::unexpected<InstallError> missing(InstallError::Missing::Part part, std::string name) {
+    return std::unexpected(InstallError{InstallError::Missing{part, std::move(name), {}}});
 }
 
 std::optional<std::string> address_of(const std::vector<tools::Asset>& assets, std::string_view name) {
@@ -46,9 +46,11 @@ asio::awaitable<std::expected<fs::path, InstallError>> fetch_proven_file(const U
     if (!is_plain_file_name(request.asset))
         co_return std::unexpected(InstallError{InstallError::BadRelease{"the file name " + request.asset + " is not a plain name"}});
     const auto list_address = address_of(request.assets, checksum_list_asset);
-    if (!list_address) co_return missing(std::string(checksum_list_asset));
+    if (!list_address)
+        co_return missing(InstallError::Missing::Part::file, std::string(checksum_list_asset));
     const auto signature_address = address_of(request.assets, signature_asset);
-    if (!signature_address) co_return missing(std::string(signature_asset));
+    if (!signature_address)
+        co_return missing(InstallError::Missing::Part::file, std::string(signature_asset));
 
     if (auto no_key = tools::missing_key(tools::ListKey::Release)) co_return std::unexpected(std::move(*no_key));
     auto making = tools::tool_client(request.options, *list_address);
@@ -60,9 +62,9 @@ asio::awaitable<std::expected<fs::path, InstallError>> fetch_proven_file(const U
     const auto list = co_await std::move(fetching);
     if (!list) co_return std::unexpected(list.error());
     const auto expected = tools::checksum_for(*list, request.asset);
-    if (!expected) co_return missing("checksum for " + request.asset);
+    if (!expected) co_return missing(InstallError::Missing::Part::checksum, request.asset);
     const auto file_address = address_of(request.assets, request.asset);
-    if (!file_address) co_return missing(request.asset);
+    if (!file_address) co_return missing(InstallError::Missing::Part::file, request.asset);
 
     std::error_code error;
     fs::create_directories(*request.updates, error);

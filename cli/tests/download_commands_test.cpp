@@ -226,16 +226,38 @@ TEST_F(DownloadCommands, AnUnusableOutputIsNamedWithWhatIsWrong) {
         {locked / "new" / "x.bin", "the folder " + (locked / "new").string() +
                                        " does not exist and cannot be made: " + not_writable},
     };
-    for (const Case& c : cases) {
-        Args args{HARVEL_CLI_PROGRAM, "get", server->url("/file.bin"), "-o", c.output};
+    // `get` into `output` as a user who is not root, in `language`.
+    const auto get_into = [&](const fs::path& output, std::string_view language) {
+        Args args{"/usr/bin/env", "LANGUAGE=" + std::string(language), HARVEL_CLI_PROGRAM, "get",
+                  server->url("/file.bin"), "-o", output};
         if (geteuid() == 0) {
             args.insert(args.begin(),
                         {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
         }
         auto child = spawn_program(args);
-        const Ran ran = finish(child);
+        return finish(child);
+    };
+    for (const Case& c : cases) {
+        const Ran ran = get_into(c.output, "en");
         EXPECT_EQ(ran.code, 1) << c.output << ": " << ran.output;
         EXPECT_EQ(ran.output, "Error: " + c.failure + "\n") << c.output;
+    }
+    // In Persian each refusal is the catalogue's one sentence.
+    struct Persian {
+        fs::path output;
+        std::string_view words;
+        std::string_view english;
+    };
+    const Persian persian[] = {
+        {file / "x.bin", "پوشه نیست", "is not a folder"},
+        {locked / "x.bin", "نمی‌توان نوشت", "is not writable"},
+        {locked / "new" / "x.bin", "وجود ندارد و ساخته نمی‌شود", "does not exist"},
+    };
+    for (const Persian& c : persian) {
+        const Ran ran = get_into(c.output, "fa");
+        EXPECT_EQ(ran.code, 1) << c.output << ": " << ran.output;
+        EXPECT_NE(ran.output.find(c.words), std::string::npos) << ran.output;
+        EXPECT_EQ(ran.output.find(c.english), std::string::npos) << ran.output;
     }
     EXPECT_TRUE(fs::is_empty(locked));
 }

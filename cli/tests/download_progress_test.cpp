@@ -17,14 +17,14 @@ TEST(ProgressLine, ShowsWhatIsKnownOfTheDownload) {
     };
     const Case cases[] = {
         {{.downloaded = 0, .size = std::nullopt, .speed = 0, .connections = 0, .segments = 0},
-         "\r0.00 MB / ?  0.00 MB/s  conns 0  segs 0   "},
+         "\r0 bytes / ?  0.000 KB/sec  conns 0  segs 0   "},
         {{.downloaded = 3 * 1'048'576 / 2, .size = 3 * 1'048'576, .speed = 524'288,
           .connections = 4, .segments = 8},
-         "\r 50.0% 1.50 MB / 3.00 MB  0.50 MB/s  conns 4  segs 8   "},
+         "\r 50.0% 1.50 MB / 3.00 MB  512.000 KB/sec  conns 4  segs 8   "},
         {{.downloaded = 0, .size = 0, .speed = 0, .connections = 0, .segments = 0},
-         "\r  0.0% 0.00 MB / 0.00 MB  0.00 MB/s  conns 0  segs 0   "},
+         "\r  0.0% 0 bytes / 0 bytes  0.000 KB/sec  conns 0  segs 0   "},
         {{.downloaded = 10, .size = 10, .speed = 0, .connections = 0, .segments = 1},
-         "\r100.0% 0.00 MB / 0.00 MB  0.00 MB/s  conns 0  segs 1   "},
+         "\r100.0% 10 bytes / 10 bytes  0.000 KB/sec  conns 0  segs 1   "},
     };
     for (const Case& c : cases) EXPECT_EQ(progress_line(c.figures), c.line);
 }

@@ -37,15 +37,15 @@ TEST(TorrentProgress, LineAndEventCarryTheSnapshotAndTheLastSecondsSpeed) {
     snapshot.download_speed = 0;  // the engine's average, which lags: not shown
     snapshot.live_peers = 2;
     snapshot.known_peers = 5;
-    EXPECT_EQ(torrent_progress_line(snapshot, 2047.0), "\rDownloading  52.4% 2.00 MB / 3.81 MB  2 KB/s  peers 2/5      ");
+    EXPECT_EQ(torrent_progress_line(snapshot, 2047.0), "\rDownloading  52.4% 2.00 MB / 3.81 MB  1.999 KB/sec  peers 2/5      ");
     EXPECT_EQ(torrent_progress_event(snapshot, 2047.0).dump(),
               R"({"downloaded":2097152,"event":"progress","peers":2,"peers_seen":5,"phase":"Downloading",)"
               R"("size":4000000,"speed":2047})");
     snapshot.phase = 2;
     snapshot.have_bytes = snapshot.total_bytes;
-    EXPECT_EQ(torrent_progress_line(snapshot, 0), "\rFinished 100.0% 3.81 MB / 3.81 MB  0 KB/s  peers 2/5      ");
+    EXPECT_EQ(torrent_progress_line(snapshot, 0), "\rFinished 100.0% 3.81 MB / 3.81 MB  0.000 KB/sec  peers 2/5      ");
     snapshot.total_bytes = snapshot.have_bytes = 0;
-    EXPECT_EQ(torrent_progress_line(snapshot, -1), "\rFinished   0.0% 0.00 MB / 0.00 MB  0 KB/s  peers 2/5      ");
+    EXPECT_EQ(torrent_progress_line(snapshot, -1), "\rFinished   0.0% 0 bytes / 0 bytes  0.000 KB/sec  peers 2/5      ");
 }
 
 TEST(TorrentProgress, TheLookUpShowsThePeersMet) {

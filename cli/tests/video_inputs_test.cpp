@@ -78,16 +78,17 @@ TEST(VideoInputs, FromAndCountBecomeTheListingsRange) {
     }
 }
 
-TEST(VideoOutput, TheSizePartCountsWholeMegabytes) {
+// The same bytes read as every other place reads them.
+TEST(VideoOutput, TheSizePartIsTheOneFormattersSize) {
     struct Case {
         std::optional<std::uint64_t> size;
         bool approx;
         std::string part;
     };
     const Case cases[] = {
-        {12'345'678, false, "  12 MB"},
-        {12'345'678, true, "  ~12 MB"},
-        {999'999, false, "  0 MB"},
+        {12'345'678, false, "  11.77 MB"},
+        {12'345'678, true, "  ~11.77 MB"},
+        {999'999, false, "  976.56 KB"},
         {std::nullopt, true, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(size_part(c.size, c.approx), c.part) << c.size.value_or(0);
@@ -143,17 +144,17 @@ TEST(VideoOutput, ProblemsAndSidecarsFollowTheSavedVideo) {
     EXPECT_TRUE(done.ends_with(R"j(],"subtitles":["/d/clip.en.vtt"]})j" "\n")) << done;
 }
 
-TEST(VideoOutput, ProgressInKbAndMbWithAPercentWhereTheSizeIsKnown) {
+TEST(VideoOutput, ProgressInTheOneFormattersWordsWithAPercentWhereTheSizeIsKnown) {
     tools::VideoStatus status;
     status.downloaded = 2048;
     status.speed = 1536.4;
-    EXPECT_EQ(video_progress_line(status, 1536.4), "\r2 KB / ?  2 KB/s      ");
+    EXPECT_EQ(video_progress_line(status, 1536.4), "\r2.00 KB / ?  1.500 KB/sec      ");
     EXPECT_EQ(json_line(video_progress_event(status)), R"j({"downloaded":2048,"event":"progress","size":null,"speed":1536})j" "\n");
     status.downloaded = 3 * 1024 * 1024 + 300 * 1024;
     status.total = 12 * 1024 * 1024;
     status.speed = -5;
-    EXPECT_EQ(video_progress_line(status, 1.5 * 1024 * 1024), "\r3.3 MB / 12.0 MB (27%)  1.5 MB/s      ");
-    EXPECT_EQ(video_progress_line(status, -5), "\r3.3 MB / 12.0 MB (27%)  0 KB/s      ");
+    EXPECT_EQ(video_progress_line(status, 1.5 * 1024 * 1024), "\r3.29 MB / 12.00 MB (27%)  1.500 MB/sec      ");
+    EXPECT_EQ(video_progress_line(status, -5), "\r3.29 MB / 12.00 MB (27%)  0.000 KB/sec      ");
     status.downloaded = 2048;
     status.total = 4096;
     EXPECT_EQ(json_line(video_progress_event(status)), R"j({"downloaded":2048,"event":"progress","size":4096,"speed":0})j" "\n");

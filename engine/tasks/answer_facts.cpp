@@ -16,6 +16,7 @@
 #include "engine/state/http_date.h"
 #include "engine/texts.h"
 #include "engine/verify/server_checksum.h"
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
 
 namespace harvel::engine {
@@ -99,11 +100,12 @@ bool announces_byte_ranges(const HeaderList& headers) {
 std::string connected_line(const ResponseHead& head, const Url& asked,
                            std::optional<std::uint64_t> size) {
     const bool redirected = head.url.text() != asked.text();
-    return i18n::format_named(i18n::tr(redirected ? "Connected to {address} (redirected): {status}, size {size}"
-                                                  : "Connected to {address}: {status}, size {size}"),
-                              {{"address", head.url.without_password().text()},
-                               {"status", status_text(head.status)},
-                               {"size", size ? format_size(*size) : i18n::tr("unknown")}});
+    return i18n::format_named(
+        i18n::tr(redirected ? "Connected to {address} (redirected): {status}, size {size}"
+                            : "Connected to {address}: {status}, size {size}"),
+        {{"address", head.url.without_password().text()},
+         {"status", status_text(head.status)},
+         {"size", size ? i18n::size_text(*size) : i18n::tr("unknown")}});
 }
 
 std::expected<AnswerFacts, DownloadError> read_answer_facts(const FirstAnswer& answer,

@@ -219,7 +219,9 @@ asio::awaitable<std::expected<FirstAnswer, DownloadError>> first_connection(
         }
         const DownloadError error = at_browser ? at_browser->outcome.error() : at_browser.error();
         if (error.is<DownloadError::Cancelled>()) co_return std::unexpected(error);
-        shared->log_line(shown(*browser_url) + ": " + error.text());
+        shared->log_line(
+            i18n::format_named(i18n::tr("{address}: {error}"),
+                               {{"address", shown(*browser_url)}, {"error", error.text()}}));
     }
 
     if (plain_first && needs_browser_retry(first_error)) {

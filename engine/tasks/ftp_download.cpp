@@ -25,6 +25,7 @@
 #include "engine/transfer/part_file.h"
 #include "engine/transfer/segmented_transfer.h"
 #include "engine/transfer/stream_writer.h"
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
 
 namespace harvel::engine {
@@ -121,7 +122,7 @@ std::string ftp_connected_line(const Url& url, std::optional<std::uint64_t> size
     return i18n::format_named(i18n::tr("Connected to {host} ({protocol}), size {size}"),
                               {{"host", url.host()},
                                {"protocol", url.scheme() == "ftp" ? "FTP" : "FTPS"},
-                               {"size", size ? format_size(*size) : i18n::tr("unknown")}});
+                               {"size", size ? i18n::size_text(*size) : i18n::tr("unknown")}});
 }
 
 asio::awaitable<TaskResult> run_ftp_download(DownloadRequest request, DownloadOptions options,

@@ -27,6 +27,7 @@
 #include "engine/transfer/range_probe.h"
 #include "engine/transfer/segmented_transfer.h"
 #include "engine/web/file_host.h"
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
 
 namespace harvel::engine {
@@ -98,7 +99,9 @@ std::optional<std::chrono::system_clock::time_point> file_time(const DownloadOpt
 std::string resuming_line(const ResumeState& state, const Url& from) {
     const std::string host = from.host().empty() ? "?" : from.host();
     return i18n::format_named(i18n::tr("Resuming: {saved} of {size} on disk, from {host}"),
-                              {{"saved", format_size(state.saved_bytes())}, {"size", format_size(state.size)}, {"host", host}});
+                              {{"saved", i18n::size_text(state.saved_bytes())},
+                               {"size", i18n::size_text(state.size)},
+                               {"host", host}});
 }
 
 asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap headers,

@@ -14,6 +14,7 @@
 #include "engine/tests/rig/basics.h"
 #include "engine/tests/rig/disk.h"
 #include "engine/texts.h"
+#include "i18n/size_texts.h"
 
 namespace harvel::engine {
 namespace {
@@ -31,24 +32,36 @@ TEST(DiskRoom, RefusesFilesTheVolumeCannotTake) {
     const std::uint64_t plenty = 1ull << 40;
     const Case cases[] = {
         {"FAT32 up to its cap", {"FAT32", plenty}, four_gib - 1, std::nullopt},
-        {"FAT32 at its cap", {"FAT32", plenty}, four_gib,
+        {"FAT32 at its cap",
+         {"FAT32", plenty},
+         four_gib,
          "4.00 GB is too big for this FAT32 drive (files up to 4 GB)"},
-        {"lower-case name as Linux reports it", {"vfat", plenty}, four_gib,
+        {"lower-case name as Linux reports it",
+         {"vfat", plenty},
+         four_gib,
          "4.00 GB is too big for this vfat drive (files up to 4 GB)"},
-        {"msdos", {"msdos", plenty}, four_gib,
+        {"msdos",
+         {"msdos", plenty},
+         four_gib,
          "4.00 GB is too big for this msdos drive (files up to 4 GB)"},
         {"exFAT has no cap", {"exfat", plenty}, four_gib, std::nullopt},
         {"NTFS has no cap", {"NTFS", plenty}, 5 * four_gib, std::nullopt},
         {"unknown file system: only the space counts", {"", plenty}, 5 * four_gib, std::nullopt},
         {"exactly the file and the reserve", {"ext4", 1000 * MiB}, 872 * MiB, std::nullopt},
-        {"one byte more", {"ext4", 1000 * MiB}, 872 * MiB + 1,
-         "not enough disk space: 872 MB needed plus 128 MB kept free, 1000 MB free"},
-        {"less free than the reserve", {"ext4", 100 * MiB}, 1,
-         "not enough disk space: 1 bytes needed plus 128 MB kept free, 100 MB free"},
+        {"one byte more",
+         {"ext4", 1000 * MiB},
+         872 * MiB + 1,
+         "not enough disk space: 872.00 MB needed plus 128.00 MB kept free, 1000.00 MB free"},
+        {"less free than the reserve",
+         {"ext4", 100 * MiB},
+         1,
+         "not enough disk space: 1 byte needed plus 128.00 MB kept free, 100.00 MB free"},
         // Without holding the sum at its largest value it would wrap and pass.
-        {"a size that overflows with the reserve", {"ext4", plenty}, UINT64_MAX - 1,
-         "not enough disk space: " + format_size(UINT64_MAX - 1) + " needed plus 128 MB kept free, " +
-             format_size(plenty) + " free"},
+        {"a size that overflows with the reserve",
+         {"ext4", plenty},
+         UINT64_MAX - 1,
+         "not enough disk space: " + harvel::i18n::size_text(UINT64_MAX - 1) +
+             " needed plus 128.00 MB kept free, " + harvel::i18n::size_text(plenty) + " free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

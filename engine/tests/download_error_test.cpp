@@ -245,30 +245,13 @@ TEST(DownloadError, DiagnosticNamesKindAndFields) {
     EXPECT_EQ(E(E::DiskFull{}).diagnostic(), "DiskFull");
 }
 
-TEST(Texts, FormatSize) {
-    struct Case {
-        std::uint64_t bytes;
-        std::string text;
-    };
-    const Case cases[] = {
-        {0, "0 bytes"},         {1, "1 bytes"},           {1023, "1023 bytes"},
-        {1024, "1.00 KB"},      {1536, "1.50 KB"},        {10240, "10.0 KB"},
-        {1048575, "1024 KB"},   {1048576, "1.00 MB"},     {150ull << 30, "150 GB"},
-        {1ull << 60, "1024 PB"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(format_size(c.bytes), c.text);
-}
-
-// In Persian the catalogue's units and digits, as the rows' own sizes.
-TEST(Texts, FormatSizeInTheInterfaceLanguage) {
+// In Persian an error's sizes are the catalogue's units and digits, as the
+// rows' own sizes.
+TEST(Texts, AnErrorsSizesAreInTheInterfaceLanguage) {
     struct English {
         ~English() { harvel::i18n::set_ui_language("en"); }
     } restore;
     harvel::i18n::set_ui_language("fa");
-    EXPECT_EQ(format_size(512), "\u2066۵۱۲\u2069 بایت");
-    EXPECT_EQ(format_size(1536), "\u2066۱٫۵۰\u2069 کیلوبایت");
-    EXPECT_EQ(format_size(150ull << 30), "\u2066۱۵۰\u2069 گیگابایت");
-    EXPECT_EQ(format_size(3ull << 40), "\u2066۳٫۰۰\u2069 ترابایت");
     EXPECT_EQ(E(E::NoSpace{10ull << 20, 1ull << 20}).text().find("MB"), std::string::npos);
 }
 

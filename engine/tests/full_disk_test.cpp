@@ -41,7 +41,7 @@ TEST_F(FullDisk, TheSpaceCheckSaysWhatIsFreeAndWhatItKeeps) {
     const TaskResult result = wait(handle);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().text(),
-              "not enough disk space: 15.0 MB needed plus 128 MB kept free, 20.0 MB free");
+              "not enough disk space: 15.00 MB needed plus 128.00 MB kept free, 20.00 MB free");
 }
 
 // Of unknown size, the download has no sidecar: its part file could never

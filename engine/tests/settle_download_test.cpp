@@ -223,7 +223,7 @@ TEST_F(SettleDownload, TheLogSaysWhereItConnected) {
     const Case cases[] = {
         {"/small.bin", "Connected to " + url("/small.bin") + ": 200 OK, size 5 bytes"},
         {"/small.bin?redirect=1&redirect_to=/file.bin",
-         "Connected to " + url("/file.bin") + " (redirected): 200 OK, size 97.7 KB"},
+         "Connected to " + url("/file.bin") + " (redirected): 200 OK, size 97.66 KB"},
         {"/small.bin?framing=chunked",
          "Connected to " + url("/small.bin?framing=chunked") + ": 200 OK, size unknown"},
     };
@@ -396,7 +396,7 @@ TEST_F(SettleDownload, TheDiskCheckRefusesBeforeAnyPartFileExists) {
         {"too big for FAT", 5'000'000'000, {"vfat", 1ull << 40},
          "4.66 GB is too big for this vfat drive (files up to 4 GB)"},
         {"not enough space", 100 * MiB, {"ext4", 200 * MiB},
-         "not enough disk space: 100 MB needed plus 128 MB kept free, 200 MB free"},
+         "not enough disk space: 100.00 MB needed plus 128.00 MB kept free, 200.00 MB free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

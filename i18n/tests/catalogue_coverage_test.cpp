@@ -1,14 +1,13 @@
-// The texts the console and the rows show, found in the sources of
-// tools/, cli/, engine/ and app/: each text handed to tr, tr_ctx or tr_n has
-// its row in the Persian catalogue (read by the catalogue's own parser),
-// and no text goes to a row's log or a command's failure without passing
-// through them.
+// The texts the program can show, found by GNU gettext's xgettext over every
+// source (the tests and the test rigs aside) with the lookups as keywords:
+// each text handed to tr, tr_ctx or tr_n has its row in the Persian
+// catalogue (read by the catalogue's own parser), and no literal goes to a
+// row's log or a command's failure without passing through them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 
 #include "i18n/catalog_format.h"
 #include "i18n/plural_rules.h"
+#include "i18n/tests/run_program.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -24,174 +24,137 @@ namespace {
 namespace fs = std::filesystem;
 using harvel::i18n::CatalogRow;
 
-// The folders whose every user-facing text is checked.
-constexpr std::string_view checked_folders[] = {"tools", "cli", "engine", "app"};
+// The lookups, as xgettext reads their arguments: the context first for
+// tr_ctx, the singular and plural after the count for tr_n.
+const std::vector<std::string> lookup_keywords{"--keyword=tr", "--keyword=tr_ctx:1c,2",
+                                               "--keyword=tr_n:2,3"};
 // Calls whose text argument reaches the user as it stands: the video and
-// gallery rows' log lines (the text after the first argument) and a
-// command's failure (the first).
-struct Sink {
-    std::string_view call;
-    std::size_t text_argument;
-};
-constexpr Sink user_sinks[] = {{"push_log_line(", 1}, {"CommandError(", 0}, {"log_line(", 0}};
+// gallery rows' log lines (the text after the first argument), a
+// command's failure and a row's failed start. Any literal in them is a
+// text that missed the catalogue.
+const std::vector<std::string> sink_keywords{
+    "--keyword=push_log_line:2", "--keyword=gallery_log:2", "--keyword=log_line:1",
+    "--keyword=CommandError:1",  "--keyword=command_failure:1", "--keyword=fail_start:2"};
 
-struct SourceText {
-    std::string file;
-    std::size_t line;
-    std::string context;
-    std::string text;
-};
+// Folders whose sources no user reads: the tests' own texts, the test rigs,
+// the benchmarks and the fuzz targets.
+bool checked(const fs::path& relative) {
+    const std::string first = relative.begin()->string();
+    if (first.starts_with(".") || first.starts_with("build") || first == "testing" ||
+        first == "bench" || first == "fuzz")
+        return false;
+    return std::ranges::none_of(relative, [](const fs::path& part) { return part == "tests"; });
+}
 
-// The C++ reading of one string literal's body, escapes turned back into
-// their bytes; none for a literal this scanner does not read (a raw one).
-std::optional<std::pair<std::string, std::size_t>> read_literal(std::string_view code, std::size_t at) {
-    if (at >= code.size() || code[at] != '"') return std::nullopt;
-    std::string text;
-    for (std::size_t i = at + 1; i < code.size(); ++i) {
-        const char c = code[i];
-        if (c == '"') return std::pair{text, i + 1};
-        if (c != '\\' || i + 1 >= code.size()) {
-            text += c;
+std::vector<std::string> every_source(const fs::path& root) {
+    std::vector<std::string> sources;
+    for (auto entry = fs::recursive_directory_iterator(root);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        const fs::path relative = fs::relative(entry->path(), root);
+        if (entry->is_directory() && !checked(relative)) {
+            entry.disable_recursion_pending();
             continue;
         }
-        const char e = code[++i];
-        if (e == 'n') text += '\n';
-        else if (e == 't') text += '\t';
-        else if (e == 'u' && i + 4 < code.size()) {
-            const unsigned point = static_cast<unsigned>(std::stoul(std::string(code.substr(i + 1, 4)), nullptr, 16));
-            i += 4;
-            if (point < 0x80) text += static_cast<char>(point);
-            else if (point < 0x800) {
-                text += static_cast<char>(0xC0 | (point >> 6));
-                text += static_cast<char>(0x80 | (point & 0x3F));
+        const auto extension = entry->path().extension();
+        if (entry->is_regular_file() && (extension == ".cpp" || extension == ".h"))
+            sources.push_back(relative.string());
+    }
+    std::ranges::sort(sources);
+    return sources;
+}
+
+struct SourceText {
+    std::string place;    // "app/core/x.cpp:12", the first of xgettext's references
+    std::string context;  // the catalogue's: "" plain, "@plural" for a singular and plural
+    std::string text;     // "{n} file|{n} files" for a plural
+};
+
+// The body of one quoted line of a .pot, its C escapes read back.
+std::string unquoted(std::string_view line) {
+    const auto first = line.find('"');
+    const auto last = line.rfind('"');
+    std::string text;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        if (line[i] != '\\' || i + 1 >= last) {
+            text += line[i];
+            continue;
+        }
+        const char e = line[++i];
+        text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+    }
+    return text;
+}
+
+// The entries of xgettext's output, its header aside.
+std::vector<SourceText> read_pot(std::string_view pot) {
+    std::vector<SourceText> texts;
+    struct Entry {
+        std::string place, context, id, plural;
+        bool plural_seen = false;
+    } entry;
+    std::string* open = nullptr;
+    const auto close = [&] {
+        if (!entry.id.empty()) {
+            if (entry.plural_seen) {
+                texts.push_back(
+                    {entry.place, std::string(harvel::i18n::plural_context),
+                     entry.id + std::string(harvel::i18n::plural_separator) + entry.plural});
             } else {
-                text += static_cast<char>(0xE0 | (point >> 12));
-                text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-                text += static_cast<char>(0x80 | (point & 0x3F));
+                texts.push_back({entry.place, entry.context, entry.id});
             }
-        } else text += e;
-    }
-    return std::nullopt;
-}
-
-std::size_t skip_blanks(std::string_view code, std::size_t at) {
-    while (at < code.size()) {
-        if (code[at] == ' ' || code[at] == '\n' || code[at] == '\t' || code[at] == '\r') ++at;
-        else if (code.substr(at, 2) == "//") at = std::min(code.find('\n', at), code.size());
-        else break;
-    }
-    return at;
-}
-
-// Adjacent literals joined, as the compiler joins them; none when the
-// argument does not start with a literal.
-std::optional<std::pair<std::string, std::size_t>> read_literals(std::string_view code, std::size_t at) {
-    std::optional<std::pair<std::string, std::size_t>> joined;
-    for (at = skip_blanks(code, at); auto piece = read_literal(code, at); at = skip_blanks(code, at)) {
-        if (!joined) joined.emplace();
-        joined->first += piece->first;
-        at = joined->second = piece->second;
-    }
-    return joined;
-}
-
-// The place after the comma that ends the argument starting at `at`, at the
-// call's own depth; none at the call's closing parenthesis.
-std::optional<std::size_t> next_argument(std::string_view code, std::size_t at) {
-    int depth = 0;
-    for (std::size_t i = at; i < code.size(); ++i) {
-        const char c = code[i];
-        if (c == '"') {
-            const auto literal = read_literal(code, i);
-            if (!literal) return std::nullopt;
-            i = literal->second - 1;
-        } else if (c == '\'') {
-            i += code[i + 1] == '\\' ? 3 : 2;
-        } else if (c == '(' || c == '[' || c == '{') {
-            ++depth;
-        } else if (c == ')' || c == ']' || c == '}') {
-            if (depth-- == 0) return std::nullopt;
-        } else if (c == ',' && depth == 0) {
-            return i + 1;
         }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::size_t> argument_at(std::string_view code, std::size_t open, std::size_t index) {
-    std::optional<std::size_t> at = open;
-    for (std::size_t i = 0; i < index && at; ++i) at = next_argument(code, *at);
-    return at;
-}
-
-// Where `member` is true, a member's call counts too (`shared->log_line(`).
-bool starts_a_name(std::string_view code, std::size_t at, bool member = false) {
-    if (at == 0) return true;
-    const char before = code[at - 1];
-    if (std::isalnum(static_cast<unsigned char>(before)) || before == '_') return false;
-    return member || (before != '.' && before != '>');
-}
-
-std::size_t line_of(std::string_view code, std::size_t at) {
-    return 1 + static_cast<std::size_t>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
-
-std::vector<std::size_t> calls_of(std::string_view code, std::string_view call, bool member = false) {
-    std::vector<std::size_t> found;
-    for (auto at = code.find(call); at != std::string_view::npos; at = code.find(call, at + 1)) {
-        if (starts_a_name(code, at, member)) found.push_back(at + call.size());
-    }
-    return found;
-}
-
-// Every tr, tr_ctx and tr_n text of a source, and every literal handed to a
-// sink (with the context "sink").
-std::vector<SourceText> texts_of(const std::string& file, std::string_view code) {
-    std::vector<SourceText> texts;
-    const auto add = [&](std::size_t at, std::string context, std::string text) {
-        texts.push_back({file, line_of(code, at), std::move(context), std::move(text)});
+        entry = {};
+        open = nullptr;
     };
-    for (const std::size_t open : calls_of(code, "tr(")) {
-        if (auto text = read_literals(code, open)) add(open, "", text->first);
+    std::size_t at = 0;
+    while (at < pot.size()) {
+        const auto end = std::min(pot.find('\n', at), pot.size());
+        const std::string_view line = pot.substr(at, end - at);
+        at = end + 1;
+        if (line.empty())
+            close();
+        else if (line.starts_with("#: ")) {
+            if (entry.place.empty())
+                entry.place = std::string(line.substr(3, line.find(' ', 3) - 3));
+        } else if (line.starts_with("msgctxt "))
+            (open = &entry.context)->assign(unquoted(line));
+        else if (line.starts_with("msgid_plural ")) {
+            entry.plural_seen = true;
+            (open = &entry.plural)->assign(unquoted(line));
+        } else if (line.starts_with("msgid "))
+            (open = &entry.id)->assign(unquoted(line));
+        else if (line.starts_with("msgstr"))
+            open = nullptr;
+        else if (line.starts_with("\"") && open)
+            *open += unquoted(line);
     }
-    for (const std::size_t open : calls_of(code, "tr_ctx(")) {
-        const auto context = read_literals(code, open);
-        const auto second = argument_at(code, open, 1);
-        const auto text = second ? read_literals(code, *second) : std::nullopt;
-        if (context && text) add(open, context->first, text->first);
-    }
-    for (const std::size_t open : calls_of(code, "tr_n(")) {
-        const auto singular_at = argument_at(code, open, 1);
-        const auto plural_at = argument_at(code, open, 2);
-        const auto singular = singular_at ? read_literals(code, *singular_at) : std::nullopt;
-        const auto plural = plural_at ? read_literals(code, *plural_at) : std::nullopt;
-        if (singular && plural) {
-            add(open, std::string(harvel::i18n::plural_context),
-                singular->first + std::string(harvel::i18n::plural_separator) + plural->first);
-        }
-    }
-    for (const Sink& sink : user_sinks) {
-        for (const std::size_t open : calls_of(code, sink.call, true)) {
-            const auto argument = argument_at(code, open, sink.text_argument);
-            if (!argument) continue;
-            if (auto text = read_literals(code, *argument)) add(open, "sink", text->first);
-        }
-    }
+    close();
     return texts;
 }
 
-std::vector<SourceText> texts_of_folder(const fs::path& root, std::string_view folder) {
-    std::vector<SourceText> texts;
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        const fs::path& path = entry.path();
-        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
-        const std::string relative = fs::relative(path, root).string();
-        // The tests' own texts are not shown to users.
-        if (relative.find("/tests/") != std::string::npos) continue;
-        const std::string code = harvel::testing::read_file(path);
-        for (SourceText& text : texts_of(relative, code)) texts.push_back(std::move(text));
-    }
-    return texts;
+// xgettext run over `sources` (relative to the project) with `keywords`.
+std::vector<SourceText> extracted(const std::vector<std::string>& sources,
+                                  const std::vector<std::string>& keywords) {
+    harvel::testing::TempFolder folder;
+    std::string list;
+    for (const std::string& source : sources) list += source + "\n";
+    harvel::testing::write_file(folder.path() / "sources", list);
+    const fs::path pot = folder.path() / "texts.pot";
+    // The header names UTF-8; without it xgettext writes ASCII and drops
+    // every other character.
+    std::vector<std::string> command{HARVEL_XGETTEXT,
+                                     "--language=C++",
+                                     "--from-code=UTF-8",
+                                     "--no-wrap",
+                                     "--keyword",
+                                     "--directory=" HARVEL_SOURCE_DIR,
+                                     "--files-from=" + (folder.path() / "sources").string(),
+                                     "--output=" + pot.string()};
+    command.insert(command.end(), keywords.begin(), keywords.end());
+    const auto run = harvel::i18n::test::run_program({"LC_ALL=C.UTF-8"}, command);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    if (!fs::exists(pot)) return {};  // no text found at all
+    return read_pot(harvel::testing::read_file(pot));
 }
 
 std::set<std::pair<std::string, std::string>> catalogue_keys() {
@@ -203,44 +166,53 @@ std::set<std::pair<std::string, std::string>> catalogue_keys() {
     return keys;
 }
 
-TEST(CatalogueCoverage, TheScannerReadsEachFormOfACall) {
-    const std::string code = R"(
-        a = tr("One " "joined")  + tr(name);
+TEST(CatalogueCoverage, TheExtractorReadsEachFormOfACall) {
+    harvel::testing::TempFolder folder;
+    const fs::path source = folder.path() / "x.cpp";
+    harvel::testing::write_file(source, R"(
+        a = tr("One " "joined")  + tr(name) + tr("Tasks \u2192 Exit\u2026");
         b = i18n::tr_ctx("menu", "&Open");
         c = tr_n(count, "{n} file", "{n} files");
         push_log_line(shared, "Left \"as\" it is: " + why);
         push_log_line(shared, i18n::tr("Through the catalogue"));
         return CommandError("no data folder");
+        shared->log_line(reason + " joined");
         struct_tr("not a call");
-    )";
-    const auto texts = texts_of("x.cpp", code);
-    std::vector<std::pair<std::string, std::string>> found;
-    for (const SourceText& text : texts) found.emplace_back(text.context, text.text);
-    std::ranges::sort(found);
-    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
-                         {"", "One joined"},
-                         {"", "Through the catalogue"},
-                         {"@plural", "{n} file|{n} files"},
-                         {"menu", "&Open"},
-                         {"sink", "Left \"as\" it is: "},
-                         {"sink", "no data folder"},
-                     }));
+    )");
+    const auto pairs = [](const std::vector<SourceText>& texts) {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const SourceText& text : texts) found.emplace_back(text.context, text.text);
+        std::ranges::sort(found);
+        return found;
+    };
+    EXPECT_EQ(pairs(extracted({source.string()}, lookup_keywords)),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"", "One joined"},
+                  {"", "Tasks → Exit…"},
+                  {"", "Through the catalogue"},
+                  {"@plural", "{n} file|{n} files"},
+                  {"menu", "&Open"},
+              }));
+    EXPECT_EQ(pairs(extracted({source.string()}, sink_keywords)),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"", " joined"},
+                  {"", "Left \"as\" it is: "},
+                  {"", "no data folder"},
+              }));
 }
 
-TEST(CatalogueCoverage, EveryTextOfTheToolsAndTheConsoleIsInTheCatalogue) {
+TEST(CatalogueCoverage, EveryTextTheProgramCanShowIsInTheCatalogue) {
+    const auto sources = every_source(HARVEL_SOURCE_DIR);
+    ASSERT_GT(sources.size(), 100u) << "the sources were not found under " << HARVEL_SOURCE_DIR;
     const auto keys = catalogue_keys();
     std::vector<std::string> missing;
-    std::vector<std::string> untranslated;
-    for (const std::string_view folder : checked_folders) {
-        for (const SourceText& text : texts_of_folder(HARVEL_SOURCE_DIR, folder)) {
-            const std::string place = text.file + ":" + std::to_string(text.line) + ": ";
-            if (text.context == "sink") {
-                untranslated.push_back(place + text.text);
-            } else if (!keys.contains({text.context, text.text}) && !keys.contains({"", text.text})) {
-                missing.push_back(place + text.text);
-            }
-        }
+    for (const SourceText& text : extracted(sources, lookup_keywords)) {
+        if (!keys.contains({text.context, text.text}) && !keys.contains({"", text.text}))
+            missing.push_back(text.place + ": " + text.text);
     }
+    std::vector<std::string> untranslated;
+    for (const SourceText& text : extracted(sources, sink_keywords))
+        untranslated.push_back(text.place + ": " + text.text);
     EXPECT_EQ(missing, std::vector<std::string>{}) << "texts without their row in i18n/catalogs/fa.tsv";
     EXPECT_EQ(untranslated, std::vector<std::string>{}) << "texts shown to the user without tr()";
 }

@@ -37,7 +37,7 @@ TEST(SizeTexts, EnglishSizesRatesAndDurations) {
         std::uint64_t bytes;
         std::string text;
     };
-    for (const Size& c : {Size{0, "0 Bytes"}, Size{1, "1 Bytes"}, Size{1023, "1023 Bytes"},
+    for (const Size& c : {Size{0, "0 bytes"}, Size{1, "1 byte"}, Size{1023, "1023 bytes"},
                           Size{1024, "1.00 KB"}, Size{1536, "1.50 KB"}, Size{1'048'576, "1.00 MB"},
                           Size{1'073'741'824, "1.00 GB"}, Size{1ull << 40, "1024.00 GB"},
                           Size{1152, "1.12 KB"}}) {  // 1.125: a tie goes to the even digit
@@ -50,8 +50,10 @@ TEST(SizeTexts, EnglishSizesRatesAndDurations) {
         double bytes_per_second;
         std::string text;
     };
-    for (const Rate& c : {Rate{512, "0.500 KB/sec"}, Rate{1'048'576, "1.000 MB/sec"}, Rate{0, "0.000 KB/sec"},
-                          Rate{-2048, "-2.000 KB/sec"}}) {
+    for (const Rate& c :
+         {Rate{512, "0.500 KB/sec"}, Rate{1'048'576, "1.000 MB/sec"}, Rate{0, "0.000 KB/sec"},
+          Rate{-2048, "0.000 KB/sec"}, Rate{199'838'720, "190.581 MB/sec"},
+          Rate{std::nan(""), "0.000 KB/sec"}}) {
         EXPECT_EQ(speed_text(c.bytes_per_second), c.text) << c.bytes_per_second;
     }
 

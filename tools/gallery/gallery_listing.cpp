@@ -1,10 +1,11 @@
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
 #include <chrono>
 #include <future>
 
-#include <asio/co_spawn.hpp>
-#include <asio/use_future.hpp>
-
 #include "engine/http/headers.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "tools/gallery/gallery_lines.h"
 #include "tools/gallery/gallery_run.h"
 #include "tools/pieces/pieces_download.h"
@@ -39,7 +40,9 @@ std::optional<Listing> list_gallery_files(GalleryRun& run) {
     std::expected<ToolChild, ProcError> child = command ? spawn_tool(std::move(*command), "gallery-dl")
                                                         : std::unexpected(std::move(command.error()));
     if (!child) {
-        gallery_log(*parts.state, "gallery-dl couldn't list the files: " + child.error().text());
+        gallery_log(*parts.state,
+                    i18n::format_named(i18n::tr("gallery-dl couldn't list the files: {error}"),
+                                       {{"error", child.error().text()}}));
         return std::nullopt;
     }
     const int output = child->take_output();
@@ -123,7 +126,7 @@ void download_listed(GalleryRun& run, std::vector<ListedFile> files) {
         const auto outcome = task.get();
         if (const auto* done = std::get_if<pieces::PiecesOutcome::Done>(&outcome.kind)) bytes = done->bytes;
     } catch (...) {
-        gallery_log(*parts.state, "the program's own downloads stopped on an internal error");
+        gallery_log(*parts.state, i18n::tr("Harvel's own downloads stopped on an internal error"));
     }
     parts.control->set_pieces_token(std::nullopt);
     parts.control->set_busy(false);
@@ -156,9 +159,15 @@ void run_gallery_listing(GalleryRun& run) {
         std::error_code error;
         if (!fs::exists(fs::symlink_status(file.path, error))) missing.push_back(std::move(file));
     }
-    gallery_log(*parts.state, "gallery-dl listed " + std::to_string(listed) + " files (" +
-                                  std::to_string(listed - missing.size()) + " already there)");
-    if (listed == 0) gallery_log(*parts.state, "gallery-dl listed no files: " + listing->failure);
+    gallery_log(
+        *parts.state,
+        i18n::format_named(i18n::tr_n(listed, "gallery-dl listed {n} file ({there} already there)",
+                                      "gallery-dl listed {n} files ({there} already there)"),
+                           {{"there", i18n::format_integer(listed - missing.size())}}));
+    if (listed == 0)
+        gallery_log(*parts.state,
+                    i18n::format_named(i18n::tr("gallery-dl listed no files: {reason}"),
+                                       {{"reason", listing->failure}}));
     {
         std::lock_guard lock(parts.state->mutex);
         if (parts.state->state.view.cancelled()) return;

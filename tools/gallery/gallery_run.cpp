@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "tools/gallery/folder_watch.h"
 #include "tools/gallery/gallery_folder.h"
 #include "tools/gallery/gallery_lines.h"
@@ -95,16 +96,19 @@ std::optional<PhaseEnd> finish_process(ChildSlot& slot) {
 
 std::string final_counts(const GalleryState& state) {
     if (state.saved_by_program == 0) {
-        return i18n::format_named(i18n::tr("gallery-dl saved {saved} files ({there} already there)"),
-                                  {{"saved", std::to_string(state.saved_by_gallery_dl)},
-                                   {"there", std::to_string(state.already_there)}});
+        return i18n::format_named(i18n::tr_n(state.saved_by_gallery_dl,
+                                             "gallery-dl saved {n} file ({there} already there)",
+                                             "gallery-dl saved {n} files ({there} already there)"),
+                                  {{"there", i18n::format_integer(state.already_there)}});
     }
     const std::uint64_t there =
         state.already_there > state.saved_by_program ? state.already_there - state.saved_by_program : 0;
-    return i18n::format_named(i18n::tr("Harvel saved {saved} files, gallery-dl {tool_saved} ({there} already there)"),
-                              {{"saved", std::to_string(state.saved_by_program)},
-                               {"tool_saved", std::to_string(state.saved_by_gallery_dl)},
-                               {"there", std::to_string(there)}});
+    return i18n::format_named(
+        i18n::tr_n(state.saved_by_program,
+                   "Harvel saved {n} file, gallery-dl {tool_saved} ({there} already there)",
+                   "Harvel saved {n} files, gallery-dl {tool_saved} ({there} already there)"),
+        {{"tool_saved", i18n::format_integer(state.saved_by_gallery_dl)},
+         {"there", i18n::format_integer(there)}});
 }
 
 void run_gallery_dl_phase(GalleryRun& run) {

@@ -1,5 +1,6 @@
 #include "tools/hls/media_playlist.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/whatwg/whatwg_url.h"
@@ -182,7 +183,13 @@ private:
 // passed over; text the line reader refuses lists nothing.
 std::expected<MediaList, PlaylistError> read_list(std::string_view text) {
     const auto lines = split_playlist_lines(text);
-    if (!lines) return std::unexpected(Error{Error::NoPieces{}});
+    if (!lines) {
+        // Refused either for its length or for what it holds.
+        const auto count = static_cast<std::size_t>(
+            std::max(std::ranges::count(text, '\n'), std::ranges::count(text, '\r')));
+        return std::unexpected(count >= max_lines ? Error{Error::TooManyLines{}}
+                                                  : Error{Error::NoPieces{}});
+    }
     ListReader reader;
     for (std::string_view raw : *lines) {
         const std::string_view line = i18n::trim_unicode_space(raw);
@@ -192,12 +199,20 @@ std::expected<MediaList, PlaylistError> read_list(std::string_view text) {
     return reader.finish();
 }
 
-std::optional<engine::Url> resolve(const engine::WhatwgUrl& base, std::string_view reference,
-                                   std::optional<std::string_view> query) {
+// A piece's or key's address against the list's; NoPieces for one that
+// does not read, NotWeb for one off the web.
+std::expected<engine::Url, PlaylistError> resolve(const engine::WhatwgUrl& base,
+                                                  std::string_view reference,
+                                                  std::optional<std::string_view> query, bool key) {
     const auto url = resolve_playlist_url(base, reference);
-    if (!url) return std::nullopt;
+    if (!url) {
+        const auto other =
+            reference.empty() ? std::nullopt : engine::parse_whatwg_url(reference, base);
+        if (other) return std::unexpected(Error{Error::NotWeb{other->scheme, key}});
+        return std::unexpected(Error{Error::NoPieces{}});
+    }
     auto engine_url = engine::Url::parse(url->href_without_fragment());
-    if (!engine_url) return std::nullopt;
+    if (!engine_url) return std::unexpected(Error{Error::NoPieces{}});
     return engine::add_query(*engine_url, query);
 }
 
@@ -213,12 +228,12 @@ std::expected<std::vector<pieces::Piece>, PlaylistError> read_media_pieces(
     std::vector<pieces::Piece> found;
     found.reserve(list->pieces.size());
     for (const ListedPiece& listed : list->pieces) {
-        auto url = resolve(*whatwg_base, listed.uri, segment_query);
-        if (!url) return std::unexpected(Error{Error::NoPieces{}});
+        auto url = resolve(*whatwg_base, listed.uri, segment_query, false);
+        if (!url) return std::unexpected(url.error());
         std::optional<pieces::PieceKey> key;
         if (listed.key) {
-            auto key_url = resolve(*whatwg_base, listed.key->uri, key_query);
-            if (!key_url) return std::unexpected(Error{Error::NoPieces{}});
+            auto key_url = resolve(*whatwg_base, listed.key->uri, key_query, true);
+            if (!key_url) return std::unexpected(key_url.error());
             key = pieces::PieceKey{std::move(*key_url), listed.key->iv};
         }
         found.push_back(pieces::Piece{std::move(*url), listed.range, std::move(key)});

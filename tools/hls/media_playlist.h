@@ -32,7 +32,17 @@ struct PlaylistError {
     struct MalformedIv {
         bool operator==(const MalformedIv&) const = default;
     };
-    std::variant<Live, UnsupportedMethod, NoPieces, MalformedIv> kind;
+    struct TooManyLines {  // more than `max_lines` lines
+        bool operator==(const TooManyLines&) const = default;
+    };
+    // A piece's or a key's address that is not on the web (file:, data:, ...):
+    // never fetched, as the list came from a server.
+    struct NotWeb {
+        std::string scheme;
+        bool key = false;
+        bool operator==(const NotWeb&) const = default;
+    };
+    std::variant<Live, UnsupportedMethod, NoPieces, MalformedIv, TooManyLines, NotWeb> kind;
     bool operator==(const PlaylistError&) const = default;
 };
 

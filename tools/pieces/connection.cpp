@@ -5,6 +5,7 @@
 
 #include "engine/async/blocking_pool.h"
 #include "engine/async/cancellable_waits.h"
+#include "i18n/tr.h"
 #include "tools/pieces/one_piece.h"
 #include "tools/pieces/pieces_shared.h"
 
@@ -20,6 +21,13 @@ constexpr std::uint32_t most_refreshes = 5;
 constexpr std::chrono::seconds refresh_pause{10};
 
 std::string number_text(std::uint64_t zero_based) { return std::to_string(zero_based + 1); }
+
+// An error's clause as a log line of its own: its first letter a capital.
+std::string as_line(std::string clause) {
+    if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z')
+        clause[0] = static_cast<char>(clause[0] - 'a' + 'A');
+    return clause;
+}
 
 // The next piece to work on, or none once every piece is handed out (the
 // connection is then counted as ended, under the same lock).
@@ -61,7 +69,7 @@ asio::awaitable<Refresh> refresh_addresses(PiecesShared& shared, std::uint64_t s
     const auto now = std::chrono::steady_clock::now();
     if (state.last_failed && now - *state.last_failed < refresh_pause) co_return Refresh::Failed;
     ++state.count;
-    shared.progress->log("Asking yt-dlp for the pieces' new addresses");
+    shared.progress->log(i18n::tr("Asking yt-dlp for the pieces' new addresses"));
     auto job = [refresher = shared.refresher]() { return refresher->refresh(); };
     std::expected<std::vector<Piece>, std::string> fresh = std::unexpected(std::string());
     bool ended = false;
@@ -82,8 +90,10 @@ asio::awaitable<Refresh> refresh_addresses(PiecesShared& shared, std::uint64_t s
     {
         std::lock_guard lock(shared.pieces_mutex);
         if (fresh->size() != shared.pieces.size()) {
-            shared.progress->log("The new list has " + std::to_string(fresh->size()) + " pieces instead of " +
-                                 std::to_string(shared.pieces.size()));
+            shared.progress->log(i18n::format_named(
+                i18n::tr_n(fresh->size(), "The new list has {n} piece instead of {expected}",
+                           "The new list has {n} pieces instead of {expected}"),
+                {{"expected", std::to_string(shared.pieces.size())}}));
             state.last_failed = std::chrono::steady_clock::now();
             co_return Refresh::Failed;
         }
@@ -109,7 +119,13 @@ std::chrono::milliseconds backoff_delay(std::chrono::milliseconds base, std::uin
 
 asio::awaitable<std::expected<void, PieceError>> run_connection(PiecesShared& shared, std::uint32_t number) {
     PiecesProgress& progress = *shared.progress;
-    const std::string connection = "Connection " + number_text(number);
+    const std::string connection = number_text(number);
+    const auto connection_line = [&](const std::string& sentence, const PieceError& error,
+                                     std::string seconds = {}) {
+        const std::string text = error.text();
+        return i18n::format_named(
+            sentence, {{"connection", connection}, {"error", text}, {"seconds", seconds}});
+    };
     for (;;) {
         const auto taken = take_piece(shared);
         if (!taken) {
@@ -131,13 +147,19 @@ asio::awaitable<std::expected<void, PieceError>> run_connection(PiecesShared& sh
             slot_connecting(progress, number);
             auto attempt = co_await download_piece(shared, number, index, std::move(piece));
             if (attempt) break;
-            const PieceError& error = attempt.error();
-            const std::string message(error.message());
+            PieceError error = std::move(attempt.error());
+            error.index = index;
+            error.file = shared.files();
             const auto leave_file = [&] {
-                progress.log("File " + number_text(index) + ": " + message + "; left for gallery-dl");
+                progress.log(
+                    as_line(i18n::format_named(i18n::tr("{error}; the file is left for gallery-dl"),
+                                               {{"error", error.text()}})));
             };
+            // Out of retries: the download ends on this piece's error.
             const auto give_up = [&]() -> PieceError {
-                return {PieceError::Failed{"piece " + number_text(index) + ": " + message}};
+                PieceError last = error;
+                if (const PieceFault* fault = error.fault()) last.kind = PieceError::Failed{*fault};
+                return last;
             };
             if (std::holds_alternative<PieceError::Cancelled>(error.kind)) co_return std::unexpected(error);
             if (std::holds_alternative<PieceError::Unusable>(error.kind)) {
@@ -145,7 +167,7 @@ asio::awaitable<std::expected<void, PieceError>> run_connection(PiecesShared& sh
                     leave_file();
                     break;
                 }
-                progress.log("Piece " + number_text(index) + ": " + message);
+                progress.log(as_line(error.text()));
                 if (co_await refresh_addresses(shared, generation) == Refresh::Done) continue;
                 co_return std::unexpected(error);
             }
@@ -156,7 +178,8 @@ asio::awaitable<std::expected<void, PieceError>> run_connection(PiecesShared& sh
                 }
                 ++attempts;
                 if (attempts > shared.retries) co_return std::unexpected(give_up());
-                progress.log(connection + ": " + message + "; retrying");
+                progress.log(
+                    connection_line(i18n::tr("Connection {connection}: {error}; retrying"), error));
                 if (!co_await engine::cancellable_sleep(backoff_delay(shared.retry_delay, attempts, retry_cap),
                                                         shared.cancel))
                     co_return std::unexpected(PieceError{PieceError::Cancelled{}});
@@ -164,7 +187,8 @@ asio::awaitable<std::expected<void, PieceError>> run_connection(PiecesShared& sh
             }
             const auto& busy = std::get<PieceError::Busy>(error.kind);
             if (close_for_busy(shared, index)) {
-                progress.log(connection + ": " + message + "; closed, the others go on");
+                progress.log(connection_line(
+                    i18n::tr("Connection {connection}: {error}; closed, the others go on"), error));
                 slot_closed(progress, number);
                 co_return Result{};
             }
@@ -181,7 +205,9 @@ asio::awaitable<std::expected<void, PieceError>> run_connection(PiecesShared& sh
                 delay = std::min(std::max(delay, asked), busy_cap);
             }
             const auto shown = std::max<std::int64_t>(1, delay.count() / 1000);
-            progress.log(connection + ": " + message + "; again in " + std::to_string(shown) + " s");
+            progress.log(
+                connection_line(i18n::tr("Connection {connection}: {error}; again in {seconds} s"),
+                                error, std::to_string(shown)));
             if (!co_await engine::cancellable_sleep(delay, shared.cancel))
                 co_return std::unexpected(PieceError{PieceError::Cancelled{}});
         }

@@ -16,8 +16,14 @@ namespace {
 
 using Result = std::expected<void, PieceError>;
 
-PieceError failed(std::string message) { return {PieceError::Failed{std::move(message)}}; }
-PieceError unusable(std::string message) { return {PieceError::Unusable{std::move(message)}}; }
+using Cause = PieceFault::Cause;
+
+PieceError failed(Cause cause, std::uint64_t number = 0, std::string detail = {}) {
+    return {PieceError::Failed{PieceFault{cause, number, std::move(detail)}}};
+}
+PieceError unusable(Cause cause, std::uint64_t number = 0) {
+    return {PieceError::Unusable{PieceFault{cause, number, {}}}};
+}
 PieceError cancelled() { return {PieceError::Cancelled{}}; }
 
 constexpr std::uint16_t partial_content = 206;
@@ -70,7 +76,8 @@ asio::awaitable<std::expected<Key, PieceError>> fetch_key(PiecesShared& shared, 
     LimitedToken limit(co_await asio::this_coro::executor, shared.cancel, shared.key_time_limit);
     const auto gave_up = [&]() -> PieceError {
         if (shared.cancel.is_cancelled()) return cancelled();
-        return failed("the key: no answer within " + std::to_string((shared.key_time_limit.count() + 999) / 1000) + " s");
+        return failed(Cause::key_no_answer,
+                      static_cast<std::uint64_t>((shared.key_time_limit.count() + 999) / 1000));
     };
     engine::Request request;
     request.url = url;
@@ -78,18 +85,19 @@ asio::awaitable<std::expected<Key, PieceError>> fetch_key(PiecesShared& shared, 
     auto answer = co_await shared.client.send(std::move(request), limit.token());
     if (!answer) {
         if (engine::is_cancelled_error(answer.error())) co_return std::unexpected(gave_up());
-        co_return std::unexpected(failed("the key: " + client_text(answer.error())));
+        co_return std::unexpected(failed(Cause::key_client, 0, client_text(answer.error())));
     }
     const std::uint16_t status = answer->head.status;
     if (status < 200 || status > 299)
-        co_return std::unexpected(status_error(status, "the key", piece_retry_after(answer->head.headers)));
+        co_return std::unexpected(
+            status_error(status, Cause::key_status, piece_retry_after(answer->head.headers)));
     std::vector<std::uint8_t> body;
     std::uint64_t length = 0;
     for (;;) {
         auto chunk = co_await answer->body.next_chunk(limit.token());
         if (!chunk) {
             if (engine::is_cancelled_error(chunk.error())) co_return std::unexpected(gave_up());
-            co_return std::unexpected(failed("the key: " + client_text(chunk.error())));
+            co_return std::unexpected(failed(Cause::key_client, 0, client_text(chunk.error())));
         }
         if (!*chunk) break;
         length += (*chunk)->size();
@@ -97,7 +105,7 @@ asio::awaitable<std::expected<Key, PieceError>> fetch_key(PiecesShared& shared, 
         const std::size_t room = body.size() < 17 ? 17 - body.size() : 0;
         body.insert(body.end(), (*chunk)->begin(), (*chunk)->begin() + static_cast<std::ptrdiff_t>(std::min(room, (*chunk)->size())));
     }
-    if (length != 16) co_return std::unexpected(unusable("the key is " + std::to_string(length) + " bytes, not 16"));
+    if (length != 16) co_return std::unexpected(unusable(Cause::key_length, length));
     Key key{};
     std::copy_n(body.begin(), 16, key.begin());
     co_return key;
@@ -165,9 +173,9 @@ engine::HeaderMap headers_for(const PiecesShared& shared, const engine::Url& url
     return headers;
 }
 
-asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& shared, std::uint32_t connection,
+asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& shared,
+                                                                std::uint32_t connection,
                                                                 std::uint64_t index, Piece piece) {
-    const std::string what = shared.what();
     engine::Request request;
     request.url = piece.url;
     request.headers = headers_for(shared, piece.url);
@@ -176,13 +184,14 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
     if (!answer) {
         if (shared.cancel.is_cancelled() || engine::is_cancelled_error(answer.error()))
             co_return std::unexpected(cancelled());
-        co_return std::unexpected(failed(client_text(answer.error())));
+        co_return std::unexpected(failed(Cause::client, 0, client_text(answer.error())));
     }
     const std::uint16_t status = answer->head.status;
     if (status < 200 || status > 299)
-        co_return std::unexpected(status_error(status, what, piece_retry_after(answer->head.headers)));
+        co_return std::unexpected(
+            status_error(status, Cause::status, piece_retry_after(answer->head.headers)));
     if (piece.range && status != partial_content && !answers_whole_range(*piece.range, answer->body.content_length()))
-        co_return std::unexpected(failed(what + ": " + piece.url.host() + " sent the whole file, not the part asked for"));
+        co_return std::unexpected(failed(Cause::whole_file, 0, piece.url.host()));
 
     std::optional<PieceDecryptor> decryptor;
     if (piece.key) {
@@ -197,13 +206,13 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
     // link planted on the way since the paths were checked.
     const auto beneath = shared.layout.paths ? std::optional(shared.layout.folder) : std::nullopt;
     auto writer = co_await PartWriter::open(target, beneath);
-    if (!writer) co_return std::unexpected(unusable(what + " can't be saved"));
+    if (!writer) co_return std::unexpected(unusable(Cause::cannot_save));
     const std::optional<std::uint64_t> length = answer->body.content_length();
     Attempt attempt(shared, connection, index);
     attempt.begin(length);
-    const auto short_or = [&](std::string message) {
-        if (length && attempt.bytes() < *length) return attempt.undo(failed(what + " came short"));
-        return attempt.undo(failed(std::move(message)));
+    const auto short_or = [&](std::string error) {
+        if (length && attempt.bytes() < *length) return attempt.undo(failed(Cause::came_short));
+        return attempt.undo(failed(Cause::client, 0, std::move(error)));
     };
     std::vector<std::uint8_t> clear;
     for (;;) {
@@ -220,26 +229,31 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
             !co_await pass_limiter(shared.global_limiter, bytes.size(), shared.cancel))
             co_return std::unexpected(attempt.undo(cancelled()));
         attempt.add(bytes.size());
-        if (length && attempt.bytes() > *length) co_return std::unexpected(attempt.undo(failed(what + " came short")));
+        if (length && attempt.bytes() > *length)
+            co_return std::unexpected(attempt.undo(failed(Cause::came_long)));
         std::span<const std::uint8_t> out = bytes;
         if (decryptor) {
             clear.clear();
             if (!decryptor->update(bytes, clear))
-                co_return std::unexpected(attempt.undo(unusable("the piece can't be decrypted")));
+                co_return std::unexpected(attempt.undo(unusable(Cause::cannot_decrypt)));
             out = clear;
         }
-        if (!co_await writer->write(out)) co_return std::unexpected(attempt.undo(unusable(what + " can't be saved")));
+        if (!co_await writer->write(out))
+            co_return std::unexpected(attempt.undo(unusable(Cause::cannot_save)));
     }
-    if (length && attempt.bytes() != *length) co_return std::unexpected(attempt.undo(failed(what + " came short")));
+    if (length && attempt.bytes() != *length)
+        co_return std::unexpected(attempt.undo(failed(Cause::came_short)));
     slot_idle_speed(*shared.progress, connection);
     if (decryptor) {
         clear.clear();
         if (attempt.bytes() % 16 != 0 || !decryptor->finish(clear))
-            co_return std::unexpected(attempt.undo(unusable("the piece can't be decrypted")));
-        if (!co_await writer->write(clear)) co_return std::unexpected(attempt.undo(unusable(what + " can't be saved")));
+            co_return std::unexpected(attempt.undo(unusable(Cause::cannot_decrypt)));
+        if (!co_await writer->write(clear))
+            co_return std::unexpected(attempt.undo(unusable(Cause::cannot_save)));
     }
     const std::uint64_t saved = writer->written();
-    if (!co_await writer->commit()) co_return std::unexpected(attempt.undo(unusable(what + " can't be saved")));
+    if (!co_await writer->commit())
+        co_return std::unexpected(attempt.undo(unusable(Cause::cannot_save)));
     shared.progress->saved.fetch_add(saved);
     shared.progress->pieces_done.fetch_add(1);
     co_return Result{};

@@ -1,31 +1,90 @@
 #include "tools/pieces/piece_error.h"
 
+#include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
+#include "i18n/tr.h"
 #include "i18n/whole_number.h"
 
 namespace harvel::tools::pieces {
+namespace {
 
-std::string_view PieceError::message() const {
+using Cause = PieceFault::Cause;
+using i18n::tr;
+
+// The sentence of `cause` for a piece or a gallery's file: {number} is the
+// piece's place from 1; {status}, {seconds}, {bytes}, {host} and {error} are
+// the fault's fields.
+std::string translated(Cause cause, bool file) {
+    switch (cause) {
+        case Cause::status:
+            return file ? tr("file {number}: the server answered {status}")
+                        : tr("piece {number}: the server answered {status}");
+        case Cause::client:
+            return file ? tr("file {number}: {error}") : tr("piece {number}: {error}");
+        case Cause::whole_file:
+            return file ? tr("file {number}: {host} sent the whole file, not the part asked for")
+                        : tr("piece {number}: {host} sent the whole file, not the part asked for");
+        case Cause::cannot_save:
+            return file ? tr("file {number} can't be saved") : tr("piece {number} can't be saved");
+        case Cause::came_short:
+            return file ? tr("file {number} came short") : tr("piece {number} came short");
+        case Cause::came_long:
+            return file ? tr("file {number} came longer than its stated length")
+                        : tr("piece {number} came longer than its stated length");
+        case Cause::cannot_decrypt:
+            return tr("piece {number} can't be decrypted");
+        case Cause::key_no_answer:
+            return tr("the key of piece {number}: no answer within {seconds} s");
+        case Cause::key_client:
+            return tr("the key of piece {number}: {error}");
+        case Cause::key_status:
+            return tr("the key of piece {number}: the server answered {status}");
+        case Cause::key_length:
+            return tr("the key of piece {number} has {bytes} bytes, not 16");
+    }
+    return {};
+}
+
+}  // namespace
+
+const PieceFault* PieceError::fault() const {
     return std::visit(
-        [](const auto& value) -> std::string_view {
-            if constexpr (requires { value.message; })
-                return value.message;
+        [](const auto& value) -> const PieceFault* {
+            if constexpr (requires { value.fault; })
+                return &value.fault;
             else
-                return {};
+                return nullptr;
         },
         kind);
 }
 
-PieceError status_error(std::uint16_t status, std::string_view what, std::optional<std::uint64_t> retry_after) {
-    std::string message = std::string(what) + ": the server answered " + std::to_string(status);
+std::string PieceError::text() const {
+    const PieceFault* found = fault();
+    if (!found) return {};
+    const std::string number = std::to_string(index.value_or(0) + 1);
+    const std::string figure = std::to_string(found->number);
+    return i18n::format_named(translated(found->cause, file), {{"number", number},
+                                                               {"status", figure},
+                                                               {"seconds", figure},
+                                                               {"bytes", figure},
+                                                               {"host", found->detail},
+                                                               {"error", found->detail}});
+}
+
+PieceError status_error(std::uint16_t status, PieceFault::Cause cause,
+                        std::optional<std::uint64_t> retry_after) {
+    PieceFault fault{cause, status, {}};
     switch (status) {
         case 401:
         case 403:
         case 404:
-        case 410: return {PieceError::Unusable{std::move(message)}};
+        case 410:
+            return {PieceError::Unusable{std::move(fault)}};
         case 429:
-        case 503: return {PieceError::Busy{std::move(message), retry_after}};
-        default: return {PieceError::Failed{std::move(message)}};
+        case 503:
+            return {PieceError::Busy{std::move(fault), retry_after}};
+        default:
+            return {PieceError::Failed{std::move(fault)}};
     }
 }
 

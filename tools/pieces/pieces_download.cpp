@@ -7,6 +7,7 @@
 
 #include "engine/async/blocking_pool.h"
 #include "engine/request/page_fetch.h"
+#include "i18n/tr.h"
 #include "tools/pieces/connection.h"
 #include "tools/pieces/gallery_paths.h"
 #include "tools/pieces/pieces_folder.h"
@@ -22,6 +23,10 @@ using Outcome = PiecesOutcome;
 using ConnectionEnd = std::expected<void, PieceError>;
 
 Outcome failed(std::string message) { return {Outcome::Failed{std::move(message)}}; }
+Outcome folder_failed(const std::string& error) {
+    return failed(i18n::format_named(i18n::tr("the pieces' folder could not be made: {error}"),
+                                     {{"error", error}}));
+}
 
 fs::path files_folder(const std::vector<fs::path>& paths) {
     if (paths.empty() || !paths.front().has_parent_path()) return {};
@@ -75,7 +80,9 @@ std::vector<bool> checked_paths(const fs::path& folder, const std::vector<fs::pa
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (inside_gallery_folder(folder, paths[i])) continue;
         usable[i] = false;
-        progress.log("File " + std::to_string(i + 1) + ": not inside the gallery's folder; left for gallery-dl");
+        progress.log(i18n::format_named(
+            i18n::tr("File {number} is not inside the gallery's folder: it is left for gallery-dl"),
+            {{"number", std::to_string(i + 1)}}));
     }
     return usable;
 }
@@ -115,12 +122,14 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
     if (files) {
         std::error_code error;
         if (!folder.empty()) fs::create_directories(folder, error);
-        if (error) co_return failed("Cannot make the pieces' folder: " + error.message());
+        if (error) co_return folder_failed(error.message());
     } else if (auto made = make_pieces_folder(folder); !made) {
-        co_return failed("Cannot make the pieces' folder: " + made.error().message());
+        co_return folder_failed(made.error().message());
     }
-    if (files && files->paths.size() != request.pieces.size()) co_return failed("a file for each piece");
-    if (request.pieces.empty()) co_return failed("no pieces");
+    if (files && files->paths.size() != request.pieces.size())
+        co_return failed(
+            i18n::tr("the gallery's list names a file for each piece, and this one does not"));
+    if (request.pieces.empty()) co_return failed(i18n::tr("the list holds no pieces"));
 
     auto client = co_await engine::page_client(request.options, request.pieces.front().url, cancel);
     if (!client) co_return failed(client.error().text());
@@ -150,19 +159,30 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
         const std::string address = request.stream_address.empty() ? shared->pieces.front().url.text()
                                                                     : request.stream_address;
         const auto claimed = claim_pieces_folder(folder, {address, count});
-        if (!claimed) co_return failed("Cannot make the pieces' folder: " + claimed.error().message());
-        if (*claimed) progress->log("The pieces' folder held another stream's pieces: starting afresh");
+        if (!claimed) co_return folder_failed(claimed.error().message());
+        if (*claimed)
+            progress->log(
+                i18n::tr("The pieces' folder held another stream's pieces: starting afresh"));
         count_resumed(*shared, count);
         if (const auto done = progress->pieces_done.load(); done > 0)
-            progress->log("Resuming: " + std::to_string(done) + " of " + std::to_string(count) + " pieces on disk");
+            progress->log(
+                i18n::format_named(i18n::tr_n(count, "Resuming: {done} of {n} piece on disk",
+                                              "Resuming: {done} of {n} pieces on disk"),
+                                   {{"done", std::to_string(done)}}));
     }
     shared->usable = files ? checked_paths(folder, files->paths, *progress) : std::vector<bool>(count, true);
 
     const std::uint32_t connections = pieces_connection_count(request.options, files != nullptr, count);
-    const std::string counted = std::to_string(count) + (files ? " files" : " pieces") + ", " +
-                                std::to_string(connections) + " at once, from ";
-    progress->log(counted + folder_text(folder));
-    progress->set_status_text(counted + shared->pieces.front().url.host());
+    const std::string counted =
+        files ? i18n::tr_n(count, "{n} file, {connections} at once, from {place}",
+                           "{n} files, {connections} at once, from {place}")
+              : i18n::tr_n(count, "{n} piece, {connections} at once, from {place}",
+                           "{n} pieces, {connections} at once, from {place}");
+    const std::string at_once = std::to_string(connections);
+    progress->log(
+        i18n::format_named(counted, {{"connections", at_once}, {"place", folder_text(folder)}}));
+    progress->set_status_text(i18n::format_named(
+        counted, {{"connections", at_once}, {"place", shared->pieces.front().url.host()}}));
     {
         std::lock_guard lock(progress->connections_mutex);
         progress->connections = new_connection_slots(0, connections);
@@ -185,22 +205,23 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
             asio::experimental::as_tuple(asio::use_awaitable));
         (void)code;
         if (failure) {
-            std::string why = "?";
+            std::string why = i18n::tr("an unknown error");
             try {
                 std::rethrow_exception(failure);
             } catch (const std::exception& exception) {
                 why = exception.what();
             } catch (...) {
             }
-            progress->log("A connection stopped: " + why);
-            error_message = "a connection stopped";
+            progress->log(
+                i18n::format_named(i18n::tr("A connection stopped: {reason}"), {{"reason", why}}));
+            error_message = i18n::tr("a connection stopped on an internal error");
             error_is_cancel = false;
             continue;
         }
         if (end) continue;
         if (!error_message) {
             error_is_cancel = std::holds_alternative<PieceError::Cancelled>(end.error().kind);
-            error_message = std::string(end.error().message());
+            error_message = end.error().text();
         }
         cancel.cancel();
     }
@@ -217,10 +238,12 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
     auto join = [folder, count, destination]() { return join_pieces(folder, count, destination); };
     try {
         const auto written = co_await engine::run_blocking(std::move(join));
-        if (!written) co_return failed("Cannot join the pieces: " + written.error().message());
+        if (!written)
+            co_return failed(i18n::format_named(i18n::tr("the pieces could not be joined: {error}"),
+                                                {{"error", written.error().message()}}));
         co_return Outcome{Outcome::Done{*written}};
     } catch (...) {
-        co_return failed("Cannot join the pieces");
+        co_return failed(i18n::tr("the pieces could not be joined"));
     }
 }
 

@@ -62,7 +62,6 @@ struct PiecesShared {
     RefreshState refresh_state;
 
     bool files() const { return layout.paths.has_value(); }
-    const char* what() const { return files() ? "the file" : "the piece"; }
     std::size_t piece_count() {
         std::lock_guard lock(pieces_mutex);
         return pieces.size();

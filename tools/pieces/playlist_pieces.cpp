@@ -8,13 +8,18 @@
 #include "engine/request/client_waits.h"
 #include "engine/request/page_fetch.h"
 #include "engine/texts.h"
+#include "i18n/size_texts.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "tools/hls/media_playlist.h"
+#include "tools/hls/playlist_text.h"
 
 namespace harvel::tools::pieces {
 namespace {
 
-PieceListError playlist_message(std::string text) {
-    return PieceListError{PieceListError::Message{"the playlist: " + std::move(text)}};
+PieceListError playlist_message(std::string_view reason) {
+    return PieceListError{PieceListError::Message{
+        i18n::format_named(i18n::tr("the playlist: {reason}"), {{"reason", reason}})}};
 }
 
 PieceListError from_playlist_error(const hls::PlaylistError& error) {
@@ -22,9 +27,26 @@ PieceListError from_playlist_error(const hls::PlaylistError& error) {
     if (std::holds_alternative<PlaylistError::Live>(error.kind)) return {PieceListError::Live{}};
     if (std::holds_alternative<PlaylistError::UnsupportedMethod>(error.kind)) return {PieceListError::Protected{}};
     if (std::holds_alternative<PlaylistError::MalformedIv>(error.kind)) {
-        return {PieceListError::Message{"the playlist gives a key a malformed IV"}};
+        return {PieceListError::Message{i18n::tr("the playlist gives a key a malformed IV")}};
     }
-    return {PieceListError::Message{"the playlist lists no pieces"}};
+    if (std::holds_alternative<PlaylistError::TooManyLines>(error.kind)) {
+        return {PieceListError::Message{i18n::format_named(
+            i18n::tr("the playlist has more than {count} lines, more than Harvel reads"),
+            {{"count", i18n::format_integer(hls::max_lines)}})}};
+    }
+    if (const auto* other = std::get_if<PlaylistError::NotWeb>(&error.kind)) {
+        const std::string scheme = other->scheme + ":";
+        return {PieceListError::Message{i18n::format_named(
+            other->key
+                ? i18n::tr(
+                      "the playlist names a key by a {scheme} address, which is not on the web: "
+                      "Harvel fetches only http and https addresses for a list from a server")
+                : i18n::tr(
+                      "the playlist names a piece by a {scheme} address, which is not on the web: "
+                      "Harvel fetches only http and https addresses for a list from a server"),
+            {{"scheme", scheme}})}};
+    }
+    return {PieceListError::Message{i18n::tr("the playlist lists no pieces")}};
 }
 
 }  // namespace
@@ -44,7 +66,8 @@ asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist
     if (!response) co_return std::unexpected(playlist_message(engine::DownloadError::from_client(response.error()).text()));
     const std::uint16_t status = response->head.status;
     if (status < 200 || status > 299) {
-        co_return std::unexpected(playlist_message("the server answered " + engine::status_text(status)));
+        co_return std::unexpected(playlist_message(i18n::format_named(
+            i18n::tr("the server answered {status}"), {{"status", engine::status_text(status)}})));
     }
     std::string bytes;
     while (true) {
@@ -53,7 +76,9 @@ asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist
         if (!chunk) co_return std::unexpected(playlist_message(chunk.error().text()));
         if (!*chunk) break;
         if (bytes.size() + (*chunk)->size() > max_piece_list_bytes) {
-            co_return std::unexpected(playlist_message("the list is larger than 32 MiB"));
+            co_return std::unexpected(playlist_message(
+                i18n::format_named(i18n::tr("the list is larger than {size}"),
+                                   {{"size", i18n::size_text(max_piece_list_bytes)}})));
         }
         bytes.append((*chunk)->begin(), (*chunk)->end());
     }

@@ -37,7 +37,7 @@ TEST(BuiltinKeys, AMissingKeyIsNamedBeforeAnyFetch) {
         const auto missing = missing_key(key);
         ASSERT_TRUE(missing);
         EXPECT_TRUE(std::holds_alternative<InstallError::NoKey>(missing->what));
-        EXPECT_TRUE(missing->text().starts_with("This build of Harvel carries no key to check ")) << missing->text();
+        EXPECT_TRUE(missing->text().starts_with("this build of Harvel carries no key to check ")) << missing->text();
     }
 }
 

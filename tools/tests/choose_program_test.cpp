@@ -19,7 +19,7 @@ TEST(ChooseProgram, OnlyAProgramThatAnswersIsRecorded) {
     const auto old_one = script(tree.path() / "old/gallery-dl", "echo 1.19.9");
     const auto refused = set_program(tools, Tool::GalleryDl, old_one);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().text(), "gallery-dl 1.19.9 is too old: it needs 1.20.0 or newer");
+    EXPECT_EQ(refused.error().text(), "gallery-dl 1.19.9 is too old: Harvel needs 1.20.0 or newer");
     EXPECT_FALSE(fs::exists(tools / "programs.json"));
 
     const auto silent = script(tree.path() / "silent/yt-dlp", "exit 0");

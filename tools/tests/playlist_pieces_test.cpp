@@ -94,7 +94,7 @@ TEST_F(PlaylistPieces, AListOverThirtyTwoMebibytesIsRefused) {
     std::string huge = "#EXTM3U\n";
     while (huge.size() <= (33u << 20)) huge += "#EXTINF:2,\npiece-with-a-long-name.ts\n";
     server_->put("/huge.m3u8", testing::Body::bytes(std::move(huge)));
-    EXPECT_EQ(message_of(list("/huge.m3u8")), "the playlist: the list is larger than 32 MiB");
+    EXPECT_EQ(message_of(list("/huge.m3u8")), "the playlist: the list is larger than 32.00 MB");
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(ReleaseFetch, ACutDownloadIsKeptAndResumedWithARange) {
     const fs::path destination = folder.path() / release_file_name("yt-dlp", expected);
     const auto failed = downloaded(server->url("/yt-dlp_linux"), destination, expected);
     ASSERT_FALSE(failed);
-    EXPECT_TRUE(failed.error().text().starts_with("127.0.0.1: ")) << failed.error().text();
+    EXPECT_TRUE(failed.error().text().starts_with("the download from 127.0.0.1 failed: ")) << failed.error().text();
     EXPECT_TRUE(fs::exists(engine::state_path(destination)));
 
     server->set_route("/yt-dlp_linux", RouteOptions{});
@@ -181,7 +181,7 @@ TEST(ReleaseAddresses, TestReleasesTakeOverSchemeHostAndPortOnly) {
     EXPECT_EQ(release_address("https://h.example/list?page=2", "https://[::1]:9443").value(),
               "https://[::1]:9443/list?page=2");
     EXPECT_EQ(release_address("", std::nullopt).error().text(),
-              "unexpected release data: no release address in this build");
+              "its release information is not as expected: no release address in this build");
     EXPECT_FALSE(built_ytdlp_source().release.empty());
 }
 

@@ -21,7 +21,7 @@ TEST(Releases, ReadsTheHostsShapeAndFindsFilesByExactName) {
     EXPECT_EQ(asset_url(*release, "yt-dlp"), "https://files.example/2025.10.22/yt-dlp");  // the first of two
     const auto missing = asset_url(*release, "sha2-256sums");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().text(), "the release has no sha2-256sums");
+    EXPECT_EQ(missing.error().text(), "the release has no file sha2-256sums");
 
     auto empty = read_release(R"({"tag_name": "v1", "assets": [], "n": 1.5, "o": {"p": [null]}})");
     ASSERT_TRUE(empty);

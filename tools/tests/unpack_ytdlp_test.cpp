@@ -81,11 +81,11 @@ TEST_F(UnpackYtDlp, RefusedArchivesLeaveThePreviousCopyCurrent) {
     };
     const fs::path outside = tree_.path() / "outside";
     const Case cases[] = {
-        {zip({"yt-dlp", "_internal"}, ",^yt-dlp$,../evil,"), "unexpected release data: unsafe name in the archive"},
+        {zip({"yt-dlp", "_internal"}, ",^yt-dlp$,../evil,"), "its release information is not as expected: unsafe name in the archive"},
         {zip({"yt-dlp", "_internal"}, ",^yt-dlp$," + outside.string() + ","),
-         "unexpected release data: unsafe name in the archive"},
-        {zip({"yt-dlp", "_internal", "link"}), "unexpected release data: unsafe name in the archive"},
-        {zip({"yt-dlp"}), "the release has no yt-dlp in the release's archive"},
+         "its release information is not as expected: unsafe name in the archive"},
+        {zip({"yt-dlp", "_internal", "link"}), "its release information is not as expected: unsafe name in the archive"},
+        {zip({"yt-dlp"}), "the release's archive holds no yt-dlp"},
         {"not a zip at all", ""},
     };
     for (const Case& c : cases) {
@@ -107,9 +107,9 @@ TEST_F(UnpackYtDlp, RefusedArchivesLeaveThePreviousCopyCurrent) {
     for (int n = 2; n <= 20; ++n) fs::create_directories(folder() / ("2025.03.01-" + std::to_string(n)));
     const auto full = unpack("2025.03.01", zip({"yt-dlp", "_internal"}));
     ASSERT_FALSE(full);
-    EXPECT_EQ(full.error().text(), "unexpected release data: no free folder for 2025.03.01");
+    EXPECT_EQ(full.error().text(), "its release information is not as expected: no free folder for 2025.03.01");
     EXPECT_FALSE(work_folder_left());
-    EXPECT_EQ(unpack("../up", zip({"yt-dlp", "_internal"})).error().text(), "unexpected release data: version ../up");
+    EXPECT_EQ(unpack("../up", zip({"yt-dlp", "_internal"})).error().text(), "its release information is not as expected: version ../up");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/videojob/info_runs.h"
 
+#include "i18n/tr.h"
 #include "tools/proc/ytdlp_lookup.h"
 #include "tools/servers/server_filter.h"
 #include "tools/streams/format_streams.h"
@@ -30,7 +31,9 @@ std::expected<nlohmann::json, std::string> refetch_format(const RefetchContext& 
                                     context.settings);
     if (!resolved) return std::unexpected(std::move(resolved.error()));
     const nlohmann::json* format = format_by_id(*resolved, format_id);
-    if (!format) return std::unexpected("the page no longer offers format " + std::string(format_id));
+    if (!format)
+        return std::unexpected(i18n::format_named(
+            i18n::tr("the page no longer offers format {format}"), {{"format", format_id}}));
     return *format;
 }
 

@@ -1,18 +1,18 @@
 #include "tools/videojob/stream_download.h"
 
 #include <algorithm>
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <thread>
 #include <utility>
 
-#include <asio/co_spawn.hpp>
-#include <asio/use_future.hpp>
-
 #include "engine/download_start.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/state/sidecar_paths.h"
+#include "i18n/tr.h"
 #include "tools/pieces/playlist_pieces.h"
 #include "tools/streams/format_streams.h"
 
@@ -130,8 +130,9 @@ StreamEnd engine_stream(const std::vector<Stream>& streams, std::size_t index, S
     control.set_busy(false);
     if (last == engine::DownloadStatus::Complete && answer && *answer) {
         if (!same_file((*answer)->path, stream.file)) {
-            return StreamsOutcome{StreamsOutcome::Failed{"the stream was saved as " + (*answer)->path.string() +
-                                                         " instead of " + stream.file.string()}};
+            return StreamsOutcome{StreamsOutcome::Failed{i18n::format_named(
+                i18n::tr("the stream was saved as {path} instead of {wanted}"),
+                {{"path", (*answer)->path.string()}, {"wanted", stream.file.string()}})}};
         }
         sizes[index] = (*answer)->size;
         return std::nullopt;
@@ -141,7 +142,8 @@ StreamEnd engine_stream(const std::vector<Stream>& streams, std::size_t index, S
         if (answer->error().is<engine::DownloadError::Cancelled>()) return StreamsOutcome{StreamsOutcome::Cancelled{}};
         return StreamsOutcome{StreamsOutcome::Failed{answer->error().text()}};
     }
-    return StreamsOutcome{StreamsOutcome::Failed{"the engine stopped"}};
+    return StreamsOutcome{
+        StreamsOutcome::Failed{i18n::tr("the download of the stream stopped without an answer")}};
 }
 
 std::vector<engine::ConnectionInfo> pieces_rows(pieces::PiecesProgress& progress) {
@@ -229,7 +231,9 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
     pass_lines();
     control.set_pieces_token(std::nullopt);
     control.set_busy(false);
-    if (!outcome) return StreamsOutcome{StreamsOutcome::Failed{"the pieces stopped on an internal error"}};
+    if (!outcome)
+        return StreamsOutcome{
+            StreamsOutcome::Failed{i18n::tr("the pieces stopped on an internal error")}};
     if (const auto* done = std::get_if<pieces::PiecesOutcome::Done>(&outcome->kind)) {
         sizes[index] = done->bytes;
         reporter.say("Format " + stream.format_id + ": " + std::to_string(count) + " pieces joined into " +

@@ -72,11 +72,13 @@ struct LinkEntry {
 };
 
 // Pasted or typed text into the list; a text without any link says so.
-void take_text(app::Grabber& grabber, LinkEntry& entry, std::string_view text, std::string_view no_links) {
+// `no_links`: the sentence shown when the text holds none.
+void take_text(app::Grabber& grabber, LinkEntry& entry, std::string_view text,
+               std::string no_links) {
     const std::size_t before = grabber.links().size();
     grabber.paste(text);
     const bool none = grabber.links().size() == before && model::transfer::links_in_text(text).empty();
-    entry.notice = none ? i18n::tr(no_links) : std::string();
+    entry.notice = none ? std::move(no_links) : std::string();
 }
 
 float paste_left(memory::WidgetUi& ui) { return right_edge - std::max(std::ceil(text_width(ui, "Paste") + 24), 73.0f); }
@@ -105,7 +107,7 @@ bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
     }
     const bool entered = field.focused && memory::ui_input::plain_enter_pressed(ui.input());
     if (entered && !engine::trim_white_space(entry.typed).empty()) {
-        take_text(grabber, entry, entry.typed, "no links in the typed text");
+        take_text(grabber, entry, entry.typed, i18n::tr("No links in the typed text."));
         if (entry.notice.empty()) entry.typed.clear();
     }
     const auto paste = buttons::winui::text_button(
@@ -115,7 +117,8 @@ bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
     if (entry.paste_ticket) {
         if (auto answer = edit::clipboard_answer(*entry.paste_ticket)) {
             entry.paste_ticket.reset();
-            take_text(grabber, entry, answer->value_or(std::string()), "no links in the pasted text");
+            take_text(grabber, entry, answer->value_or(std::string()),
+                      i18n::tr("No links in the pasted text."));
         }
     }
     if (field.focused) grabber.typing = true;
@@ -284,7 +287,8 @@ GrabberAction grabber_body(app::Grabber& grabber, memory::WidgetUi& ui, memory::
     // The paste goes to the list unless a field had the focus: then the field takes it.
     const bool typing = std::exchange(grabber.typing, false);
     if (!typing) {
-        if (auto pasted = memory::ui_input::pasted_text(input)) take_text(grabber, entry, *pasted, "no links in the pasted text");
+        if (auto pasted = memory::ui_input::pasted_text(input))
+            take_text(grabber, entry, *pasted, i18n::tr("No links in the pasted text."));
     }
     const bool enter_taken = link_row(grabber, ui, origin, entry);
     source_line(grabber, ui, origin, entry);

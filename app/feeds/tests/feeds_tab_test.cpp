@@ -15,7 +15,7 @@ using model::rss::Article;
 using model::rss::Feed;
 using model::rss::Store;
 
-constexpr std::string_view refused = "A feed's address starts with http:// or https://";
+constexpr std::string_view refused = "A feed's address starts with http:// or https://.";
 
 Store two_feeds() {
     Store store = Store::empty();

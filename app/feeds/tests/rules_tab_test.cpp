@@ -13,7 +13,9 @@ using model::rss::Rule;
 using model::rss::Store;
 
 constexpr std::string_view help =
-    "Words: all of them; | between alternatives; * and ?. Episodes: 1x2;1x5-8;2x1-. Each episode once.";
+    "Every word must be in the title; | separates alternatives; * and ? are wildcards. Episodes "
+    "such as "
+    "1x2;1x5-8;2x1- (season x episode) are added once each.";
 constexpr std::string_view episodes_hint = "Episodes: like 1x2;1x5-8;2x1- (season x episode)";
 
 TEST(RulesTab, NewRulesTakeTheCounterAndTheSameName) {

@@ -201,7 +201,7 @@ TEST_F(SymbolsFetch, EachRefusalLeavesNoStoreAndNoPackage) {
         {"2.0.2", {.who = "stranger", .listed_bytes = ""}, "the release's checksum list is not signed by Harvel's release key"},
         {"2.0.3", {.signature = false, .listed_bytes = ""}, ""},
         {"2.0.4", {.listed_bytes = "other bytes"}, "the downloaded program doesn't match its signed checksum"},
-        {"2.0.5", {.listed = false, .listed_bytes = ""}, "the release has no checksum for " + symbols_asset_name("2.0.5")},
+        {"2.0.5", {.listed = false, .listed_bytes = ""}, "the release's checksum list has no line for " + symbols_asset_name("2.0.5")},
     };
     for (const Case& c : cases) {
         publish(c.version, c.release);

@@ -64,7 +64,7 @@ TEST_F(GalleryRows, RunsToCompleteAndAgainForWhatIsNew) {
     tick_until_idle(*app, id);
     const model::Item& row = *app->find_item(id);
     ASSERT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
-    EXPECT_TRUE(log_has(row, "gallery-dl saved 1 files (0 already there)"));
+    EXPECT_TRUE(log_has(row, "gallery-dl saved 1 file (0 already there)"));
     EXPECT_EQ(row.downloaded, 4000U);
 
     app->start_download(id, false);

@@ -122,7 +122,7 @@ def main():
             log = row_log(data, 1)
             texts = [text for _, text in log]
             check("the list file keeps gallery-dl's counts of the first run",
-                  "gallery-dl saved 1 files (0 already there)" in texts, True)
+                  "gallery-dl saved 1 file (0 already there)" in texts, True)
             check("and of the second", "gallery-dl saved 0 files (1 already there)" in texts, True)
             check("each line has its time", all(isinstance(when, int) and when > 0 for when, _ in log), True)
             check("the paused row stays Stopped in the list file",

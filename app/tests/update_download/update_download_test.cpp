@@ -117,10 +117,10 @@ TEST_F(UpdateDownload, EachRefusalStopsBeforeInstalling) {
     const Case cases[] = {
         {"v-stranger", {.who = "stranger", .signature = true, .listed_bytes = ""}, std::string(deb),
          "the release's checksum list is not signed by Harvel's release key"},
-        {"v-unsigned", {.who = "publisher", .signature = false, .listed_bytes = ""}, std::string(deb), "the release has no SHA256SUMS.txt.sig"},
+        {"v-unsigned", {.who = "publisher", .signature = false, .listed_bytes = ""}, std::string(deb), "the release has no file SHA256SUMS.txt.sig"},
         {"v-mismatch", {.who = "publisher", .signature = true, .listed_bytes = "other bytes"}, std::string(deb),
          "the downloaded program doesn't match its signed checksum"},
-        {"v-climbing", {}, "../x", "unexpected release data: the file name ../x is not a plain name"},
+        {"v-climbing", {}, "../x", "its release information is not as expected: the file name ../x is not a plain name"},
     };
     for (const Case& c : cases) {
         fs::remove(opened_record);

@@ -60,8 +60,8 @@ def run_row(display, folder, language, server):
             return session.list_file()["items"][0]
         if wait_for(f"the row ends ({language})", lambda: row()["status"] in ("Complete", "Error"), seconds=120):
             check(f"it ends Complete ({language})", (row()["status"], row()["error"]), ("Complete", None))
-            counts = {"en": "gallery-dl saved 1 files (0 already there)",
-                      "fa": "gallery-dl تعداد 1 فایل ذخیره کرد (0 از پیش بود)"}[language]
+            counts = {"en": "gallery-dl saved 1 file (0 already there)",
+                      "fa": "gallery-dl تعداد ۱ فایل ذخیره کرد (۰ از پیش بود)"}[language]
             # The numbers stand in bidi isolates in a Persian sentence.
             plain = [re.sub("[\u2066-\u2069]", "", text) for _, text in row()["log"]]
             check(f"its log has gallery-dl's counts, in the window's language ({language})", counts in plain, True)

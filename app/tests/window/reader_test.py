@@ -93,7 +93,7 @@ def read_main(frame):
     check("each row is read with its file's cell", all(any("." in cell for cell in row) for row in cells), True)
     report = [row for row in cells if "report.pdf" in row]
     check("a row's cells: its file, size and status",
-          bool(report) and "9 Bytes" in report[0] and "Complete" in report[0], True)
+          bool(report) and "9 bytes" in report[0] and "Complete" in report[0], True)
     check("the rows count from 1",
           ["posinset:%d" % (i + 1) in row.getAttributes() for i, row in enumerate(rows)], [True] * len(rows))
 

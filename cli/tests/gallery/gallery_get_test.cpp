@@ -37,13 +37,22 @@ class GalleryGet : public ::testing::Test {
     }
     static void TearDownTestSuite() { delete nginx_; }
 
-    GalleryRan run(const std::vector<std::string>& arguments, const std::string& path = "/usr/bin:/bin") {
+    GalleryRan run(const std::vector<std::string>& arguments,
+                   const std::string& path = "/usr/bin:/bin", const std::string& language = "en") {
         const std::string n = std::to_string(++runs_);
         const fs::path out = logs_.path() / ("out-" + n);
         const fs::path err = logs_.path() / ("err-" + n);
-        std::vector<std::string> line{"/bin/sh", "-c", R"(out=$1 err=$2; shift 2; exec "$@" >"$out" 2>"$err")", "sh",
-                                      out.string(), err.string(), "/usr/bin/env", "QRV_DATA_DIR=" + data_.path().string(),
-                                      "PATH=" + path, HARVEL_CLI_PROGRAM};
+        std::vector<std::string> line{"/bin/sh",
+                                      "-c",
+                                      R"(out=$1 err=$2; shift 2; exec "$@" >"$out" 2>"$err")",
+                                      "sh",
+                                      out.string(),
+                                      err.string(),
+                                      "/usr/bin/env",
+                                      "QRV_DATA_DIR=" + data_.path().string(),
+                                      "PATH=" + path,
+                                      "LANGUAGE=" + language,
+                                      HARVEL_CLI_PROGRAM};
         line.insert(line.end(), arguments.begin(), arguments.end());
         auto child = testing::ChildProcess::spawn(line, logs_.path() / ("log-" + n));
         EXPECT_TRUE(child) << (child ? "" : child.error());
@@ -76,8 +85,9 @@ TEST_F(GalleryGet, SavesIntoTheGalleryFolder) {
     ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
     const fs::path folder = out_.path() / "127.0.0.1 - pics";
     EXPECT_EQ(ran.out, "saved into " + folder.string() + "\n");
-    EXPECT_NE(ran.err.find(" bytes so far"), std::string::npos) << ran.err;
-    EXPECT_NE(ran.err.find("gallery-dl saved 1 files (0 already there)\n"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find(" so far"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("gallery-dl saved 1 file (0 already there)\n"), std::string::npos)
+        << ran.err;
     std::vector<fs::path> saved;
     for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1U);
@@ -90,7 +100,8 @@ TEST_F(GalleryGet, ARelativeOutputFolderCountsTheFilesSavedInIt) {
     const auto ran = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", relative.string()});
     ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
     EXPECT_EQ(ran.err.find("outside the gallery's folder"), std::string::npos) << ran.err;
-    EXPECT_NE(ran.err.find("gallery-dl saved 1 files (0 already there)\n"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("gallery-dl saved 1 file (0 already there)\n"), std::string::npos)
+        << ran.err;
     EXPECT_EQ(ran.out, "saved into " + (out_.path() / "127.0.0.1 - pics").string() + "\n");
 }
 
@@ -100,7 +111,7 @@ TEST_F(GalleryGet, JsonPrintsOneObject) {
     const auto object = nlohmann::json::parse(ran.out);
     EXPECT_EQ(object, (nlohmann::json{{"bytes", 5007}, {"folder", (out_.path() / "127.0.0.1 - pics").string()}}));
     EXPECT_EQ(ran.out.find('\n'), ran.out.size() - 1);
-    EXPECT_EQ(ran.err.find("bytes so far"), std::string::npos);
+    EXPECT_EQ(ran.err.find(" so far"), std::string::npos);
 }
 
 TEST_F(GalleryGet, Refusals) {
@@ -108,6 +119,16 @@ TEST_F(GalleryGet, Refusals) {
     EXPECT_EQ(unreadable.code, 1);
     EXPECT_NE(unreadable.err.find("gallery-dl can't read this address"), std::string::npos) << unreadable.err;
     EXPECT_TRUE(fs::is_empty(out_.path()));
+    // In Persian the refusal is the catalogue's sentence.
+    const auto persian =
+        run({"gallery-get", nginx_->http_url("/pics/page.html"), "-o", out_.path().string()},
+            "/usr/bin:/bin", "fa");
+    EXPECT_EQ(persian.code, 1);
+    EXPECT_NE(
+        persian.err.find("gallery-dl این نشانی را نمی‌تواند بخواند"),
+        std::string::npos)
+        << persian.err;
+    EXPECT_EQ(persian.err.find("can't read"), std::string::npos) << persian.err;
 
     const auto missing = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()}, "");
     EXPECT_EQ(missing.code, 1);

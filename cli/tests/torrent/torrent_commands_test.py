@@ -183,6 +183,17 @@ class CreateTest(Case):
         self.assertEqual(listed.returncode, 0, listed.stderr)
         self.assertTrue(listed.stdout.startswith("payload  %s  3600000 bytes\n" % expected), listed.stdout)
         self.assertIn("   2          500000  c.bin\n", listed.stdout)
+        self.assertNotIn("pad file", listed.stdout)
+
+        # A pad file keeps its number but is not listed: a line says why the
+        # numbers skip it.
+        padded = run(["torrent-info", PADDED_TORRENT], self.temp)
+        self.assertEqual(padded.returncode, 0, padded.stderr)
+        self.assertIn("   0           40000  real.bin\n", padded.stdout)
+        self.assertNotIn(".pad", padded.stdout)
+        self.assertTrue(padded.stdout.endswith(
+            "The numbers skip 1 pad file: filler the torrent keeps between its files to align them to its "
+            "pieces, never downloaded. --files takes the numbers shown.\n"), padded.stdout)
 
         listed = run(["--json", "torrent-info", TORRENT], self.temp)
         self.assertEqual(listed.stderr, "")
@@ -336,7 +347,7 @@ class SlowSwarmTest(Case):
         got = self.get(SLOW_TORRENT, "-o", self.out, "--seconds", "1")
         self.assertEqual(got.returncode, 0, got.stderr)
         line = got.stdout.strip()
-        self.assertRegex(line, r"^stopped after 1 s; \d+ bytes there$")
+        self.assertRegex(line, r"^stopped after 1 s; (\d+ bytes|\d+\.\d\d [KMG]B) there$")
         self.assertTrue(os.path.isdir(os.path.join(self.out, "slow")))
         self.assert_no_session_left()
 
@@ -404,7 +415,7 @@ class TerminalTest(Case):
         text = shown.decode()
         self.assertTrue(text.startswith("\r"), text)
         self.assertNotIn("\n", text.split("\rFinished ")[0].replace("\r\n", "!"))
-        self.assertRegex(text, r"\rFinished 100\.0% 3\.43 MB / 3\.43 MB  \d+ KB/s  peers \d+/\d+      \r\nsaved in ")
+        self.assertRegex(text, r"\rFinished 100\.0% 3\.43 MB / 3\.43 MB  \d+\.\d{3} [KM]B/sec  peers \d+/\d+      \r\nsaved in ")
 
 
 if __name__ == "__main__":

@@ -200,14 +200,16 @@ TEST_F(VideoCommands, AListOfVideosPointsToPlaylistInfo) {
     EXPECT_EQ(info.out, "Three clips: a list of videos, 3 videos; see playlist-info\n");
     const Ran get = run({"video-get", url("/three.xml"), "-o", out_.path().string()});
     EXPECT_EQ(get.code, 1);
-    EXPECT_EQ(get.err, "Error: yt-dlp failed: the address is a list of videos (Three clips)\n");
+    EXPECT_EQ(
+        get.err,
+        "Error: the address is a list of videos (Three clips): playlist-get downloads them\n");
 }
 
 TEST_F(VideoCommands, GetSavesTheServedFileWithItsProgress) {
     const Ran get = run({"video-get", url("/clip.mp4"), "-o", out_.path().string()});
     ASSERT_EQ(get.code, 0) << get.err;
     EXPECT_TRUE(get.err.starts_with("\r")) << get.err;
-    EXPECT_NE(get.err.find(" KB/s      "), std::string::npos) << get.err;
+    EXPECT_NE(get.err.find(" KB/sec      "), std::string::npos) << get.err;
     const fs::path saved = out_.path() / "clip.mp4";
     EXPECT_EQ(get.out, "saved " + saved.string() + "\n");
     EXPECT_EQ(sha256_of(saved), sha256_of(pages_->media.path() / "clip.mp4"));

@@ -95,7 +95,8 @@ TEST_F(GalleryJobs, DirectLinkSavedIntoTheGalleryFolder) {
     EXPECT_EQ(files[0].parent_path(), folder);
     EXPECT_EQ(testing::read_file(files[0]), testing::read_file(root_.path() / "pics/a.jpg"));
     EXPECT_EQ(end.downloaded, fs::file_size(files[0]));
-    EXPECT_NE(job_log(end).find("gallery-dl saved 1 files (0 already there)"), std::string::npos) << job_log(end);
+    EXPECT_NE(job_log(end).find("gallery-dl saved 1 file (0 already there)"), std::string::npos)
+        << job_log(end);
 
     auto again = start_gallery_job(request(system_gallery_dl, page, folder));
     ASSERT_TRUE(again);
@@ -123,8 +124,9 @@ TEST_F(GalleryJobs, ARelativeFolderSavesAndCountsItsFiles) {
         EXPECT_EQ(std::get<VideoDone>(end.state).file, out_.path() / saved_in) << relative;
         ASSERT_EQ(job->files().size(), 1U) << relative << "\n" << job_log(end);
         EXPECT_EQ(end.downloaded, fs::file_size(job->files()[0])) << relative;
-        EXPECT_NE(job_log(end).find("gallery-dl saved 1 files (0 already there)"), std::string::npos)
-            << relative << "\n" << job_log(end);
+        EXPECT_NE(job_log(end).find("gallery-dl saved 1 file (0 already there)"), std::string::npos)
+            << relative << "\n"
+            << job_log(end);
     }
 }
 

@@ -87,7 +87,7 @@ TEST(GalleryPage, PicturesSavedOnceUpToTheLimitAndPastAMissingOne) {
     const VideoStatus failed = wait_for_end(*broken);
     const std::string log = job_log(failed);
     ASSERT_TRUE(std::holds_alternative<VideoDone>(failed.state)) << log;
-    EXPECT_NE(log.find("gallery-dl saved 1 files (0 already there)"), std::string::npos) << log;
+    EXPECT_NE(log.find("gallery-dl saved 1 file (0 already there)"), std::string::npos) << log;
     EXPECT_NE(log.find("Some files failed: "), std::string::npos) << log;
     EXPECT_NE(log.find("gone.jpg"), std::string::npos) << log;
     EXPECT_EQ(saved_names(out.path() / "g"), (std::vector<std::string>{"p1.jpg"}));

@@ -221,7 +221,7 @@ TEST_F(FfmpegInstall, ABuildWithoutFfmpegFailsAndItsArchiveIsGone) {
     publish({{"2025-02-01T00:00:00Z", {name}}}, {{name, make_build("x", false)}});
     const auto refused = install();
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().text(), "the release has no ffmpeg in the build");
+    EXPECT_EQ(refused.error().text(), "the release's archive holds no ffmpeg");
     expect_no_archive(tools());
     EXPECT_FALSE(installed_ffmpeg(tools()));
 }
@@ -232,14 +232,14 @@ TEST_F(FfmpegInstall, AListWithoutAUsableReleaseOrLineDownloadsNothing) {
             {{name, "zip"}, {"ffmpeg-n7.1-latest-win64-lgpl-shared-7.1.zip", "zip"}});
     auto refused = install();
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().text(), "the release has no LGPL Windows build (linux64)");
+    EXPECT_EQ(refused.error().text(), "the release has no ffmpeg build for linux64");
 
     publish({{"2025-02-01T00:00:00Z", {name}}}, {{name, "zip"}});
     harvel::testing::write_file(nginx_root / "ffmpeg-files" / std::to_string(published_) / "checksums.sha256",
                                 std::string(64, '0') + "  another.zip\n");
     refused = install();
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().text(), "the release has no checksum for " + name);
+    EXPECT_EQ(refused.error().text(), "the release's checksum list has no line for " + name);
     EXPECT_FALSE(asked_for_a_build());
     EXPECT_FALSE(fs::exists(folder()));
 }
@@ -271,7 +271,8 @@ TEST_F(FfmpegInstall, WithoutBuildsForThisSystemTheSystemsFfmpegIsTheAnswer) {
     const auto none = engine::test::run_async(install_ffmpeg(tools(), test::one_connection_options(), std::nullopt));
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().text(),
-              "the release has no ffmpeg build for this processor (choose your own ffmpeg in Helpers)");
+              "Harvel brings no ffmpeg of its own for this system: install Debian's ffmpeg (`apt install ffmpeg`), "
+              "or choose your own ffmpeg in Helpers");
     EXPECT_TRUE(asked().empty());
 }
 

@@ -138,7 +138,7 @@ TEST_F(GalleryDlInstall, ATagThatCannotNameAFolderWritesNothing) {
         publish(tag, gallery_program());
         const auto refused = install();
         ASSERT_FALSE(refused) << tag;
-        EXPECT_EQ(refused.error().text(), "unexpected release data: version " + gallery_dl_version_of_tag(tag));
+        EXPECT_EQ(refused.error().text(), "its release information is not as expected: version " + gallery_dl_version_of_tag(tag));
         EXPECT_FALSE(fs::exists(folder())) << tag;
         EXPECT_FALSE(asked_for_program()) << tag;
     }

@@ -176,9 +176,9 @@ TEST_F(YtDlpInstall, AnUnprovenListNeverFetchesTheBuild) {
         std::string text;
     };
     const Case cases[] = {
-        {"publisher", false, true, "the release has no SHA2-256SUMS.sig"},
+        {"publisher", false, true, "the release has no file SHA2-256SUMS.sig"},
         {"stranger", true, true, "the release's checksum list is not signed by yt-dlp's key"},
-        {"publisher", true, false, "the release has no checksum for yt-dlp_linux"},
+        {"publisher", true, false, "the release's checksum list has no line for yt-dlp_linux"},
     };
     for (const Case& c : cases) {
         publish("2025.01.15", program_bytes(), c.who, c.sign, c.listed);
@@ -210,7 +210,7 @@ TEST_F(YtDlpInstall, ACutBuildIsResumedByTheNextRun) {
     code_host->set_route("/2025.01.15/yt-dlp_linux", cut);
     const auto failed = install();
     ASSERT_FALSE(failed);
-    EXPECT_TRUE(failed.error().text().starts_with("127.0.0.1: ")) << failed.error().text();
+    EXPECT_TRUE(failed.error().text().starts_with("the download from 127.0.0.1 failed: ")) << failed.error().text();
     const fs::path destination = folder() / ("yt-dlp-" + sha256_hex(sha256_bytes(bytes)).substr(0, 16) + ".download");
     EXPECT_TRUE(fs::exists(engine::part_path(destination)) || fs::exists(destination));
     EXPECT_TRUE(fs::exists(engine::state_path(destination)));

@@ -104,7 +104,7 @@ TEST(FfmpegUnpack, LinksAndUpwardEntriesNeverWriteOutside) {
     fs::create_symlink(outside / "target", linked / "ffmpeg");
     const auto refused = unpack_ffmpeg(make_zip(data.path() / "plain.zip", {"b/bin/ffmpeg=x"}), folder, "7.2", source);
     ASSERT_FALSE(refused);
-    EXPECT_TRUE(refused.error().text().starts_with("disk: ")) << refused.error().text();
+    EXPECT_TRUE(refused.error().text().starts_with("its files could not be written: ")) << refused.error().text();
     EXPECT_TRUE(fs::is_empty(outside));
 }
 
@@ -114,7 +114,7 @@ TEST(FfmpegUnpack, FailuresAndWhatStays) {
     const fs::path no_program = make_zip(data.path() / "np.zip", {"x/bin/ffprobe=probe", "x/bin/a.dll=dll"});
     const auto missing = unpack_ffmpeg(no_program, folder, "7.1", source);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().text(), "the release has no ffmpeg in the build");
+    EXPECT_EQ(missing.error().text(), "the release's archive holds no ffmpeg");
     EXPECT_EQ(names_in(folder / "7.1"), (std::set<std::string>{"ffprobe", "a.dll"}));
 
     struct Case {
@@ -122,12 +122,12 @@ TEST(FfmpegUnpack, FailuresAndWhatStays) {
         std::string text;
     };
     const std::vector<Case> versions{
-        {"", "unexpected release data: version \"\""},
-        {".hidden", "unexpected release data: version \".hidden\""},
-        {"7/1", "unexpected release data: version \"7/1\""},
-        {"7:1", "unexpected release data: version \"7:1\""},
-        {"a\\\"b", "unexpected release data: version \"a\\\\\\\"b\""},
-        {std::string("7\0" "1", 3), "unexpected release data: version \"7\\u{0}1\""},
+        {"", "its release information is not as expected: version \"\""},
+        {".hidden", "its release information is not as expected: version \".hidden\""},
+        {"7/1", "its release information is not as expected: version \"7/1\""},
+        {"7:1", "its release information is not as expected: version \"7:1\""},
+        {"a\\\"b", "its release information is not as expected: version \"a\\\\\\\"b\""},
+        {std::string("7\0" "1", 3), "its release information is not as expected: version \"7\\u{0}1\""},
     };
     for (const auto& c : versions) {
         const auto refused = unpack_ffmpeg(no_program, folder, c.version, source);
@@ -137,10 +137,10 @@ TEST(FfmpegUnpack, FailuresAndWhatStays) {
 
     const auto absent = unpack_ffmpeg(data.path() / "none.zip", folder, "7.1", source);
     ASSERT_FALSE(absent);
-    EXPECT_TRUE(absent.error().text().starts_with("disk: ")) << absent.error().text();
+    EXPECT_TRUE(absent.error().text().starts_with("its files could not be written: ")) << absent.error().text();
     const auto damaged = unpack_ffmpeg(data.write("bad.zip", "not a zip at all"), folder, "7.1", source);
     ASSERT_FALSE(damaged);
-    EXPECT_TRUE(damaged.error().text().starts_with("unexpected release data: ")) << damaged.error().text();
+    EXPECT_TRUE(damaged.error().text().starts_with("its release information is not as expected: ")) << damaged.error().text();
 }
 
 }  // namespace

@@ -105,8 +105,10 @@ void rules_reaction(model::rss::Store& store, RowListState& rules, const RowList
 }
 
 std::string matches_heading(std::size_t rows) {
-    return i18n::tr_n(rows, "Matches {n} article now (it adds new ones only):",
-                      "Matches {n} articles now (it adds new ones only):");
+    // Feeds download torrents only: the rows are the matching articles
+    // that link one.
+    return i18n::tr_n(rows, "Matches {n} article with a torrent now (it adds new ones only):",
+                      "Matches {n} articles with a torrent now (it adds new ones only):");
 }
 
 }  // namespace rssdlg

@@ -149,8 +149,10 @@ TEST(FeedReactions, ArticlesRuleFeedsAndHeadings) {
     EXPECT_TRUE(rule.feeds.empty());
     EXPECT_EQ(rssdlg::rule_feeds_note(rule), "None ticked: every feed.");
 
-    EXPECT_EQ(rssdlg::matches_heading(0), "Matches 0 articles now (it adds new ones only):");
-    EXPECT_EQ(rssdlg::matches_heading(1), "Matches 1 article now (it adds new ones only):");
+    EXPECT_EQ(rssdlg::matches_heading(0),
+              "Matches 0 articles with a torrent now (it adds new ones only):");
+    EXPECT_EQ(rssdlg::matches_heading(1),
+              "Matches 1 article with a torrent now (it adds new ones only):");
 }
 
 // The lists the reactions' view is made over.

@@ -48,10 +48,15 @@ void draw_answer(memory::WidgetUi& ui, const app::help::UpdateCheck& check, bool
             ui, x + left, y + 24,
             i18n::format_named(i18n::tr("You have the latest version of Harvel ({version})."), {{"version", version}}),
             palette.text, x + right, line_pitch);
-    } else if (std::holds_alternative<app::help::UpdatedByPackageManager>(check)) {
-        paragraphs::winui::paragraph(ui, x + left, y + 24,
-                                     i18n::tr("This copy of Harvel is updated by its package manager (apt)."),
-                                     palette.text, x + right, line_pitch);
+    } else if (const auto* packaged = std::get_if<app::help::UpdatedByPackageManager>(&check)) {
+        paragraphs::winui::paragraph(
+            ui, x + left, y + 24,
+            packaged->from_source
+                ? i18n::tr("This copy of Harvel was built from its source code and checks for no "
+                           "releases: to "
+                           "update it, build a newer source.")
+                : i18n::tr("This copy of Harvel is updated by its package manager (apt)."),
+            palette.text, x + right, line_pitch);
     } else if (const auto* failed = std::get_if<CheckFailed>(&check)) {
         text_widgets::winui::elided_label(
             ui, x + left, y + 24,

@@ -89,7 +89,9 @@ TEST_F(help_windows_app, CheckForUpdatesWithoutAReleaseKeySaysThePackageManagerU
     command(app::CommandKind::CheckUpdates);
     ASSERT_TRUE(app->help_windows.updates);
     EXPECT_FALSE(app->help_windows.updates->pending) << "no check runs";
-    EXPECT_EQ(app->help_windows.updates->check, app::help::UpdateCheck(app::help::UpdatedByPackageManager{}));
+    // The tests run from the build tree: a copy built from its source.
+    EXPECT_EQ(app->help_windows.updates->check,
+              app::help::UpdateCheck(app::help::UpdatedByPackageManager{.from_source = true}));
     EXPECT_EQ(app::help::update_buttons(app->help_windows.updates->check, false, false, app::help::TaskPhase::none),
               (app::help::UpdateButtons{.action = app::help::UpdateAction::none, .closing = "OK",
                                         .closing_default = true}));

@@ -135,12 +135,12 @@ TEST_F(feeds_panels, DeletingTheOnlyRuleLeavesTheHintAndNoLogLine) {
 TEST_F(feeds_panels, ABadPatternEmptiesThePreview) {
     dialog.tab = 1;
     store.rules[0].must = "show";
-    EXPECT_TRUE(drawn_soon("Matches 1 article now"));
+    EXPECT_TRUE(drawn_soon("Matches 1 article with a torrent now"));
     store.rules[0].regex = true;
     store.rules[0].must = "(";
     const auto record = draw();
     EXPECT_TRUE(drew_text_part(record, "Not a regular expression: missing )"));
-    EXPECT_TRUE(drew_text_part(record, "Matches 0 articles now"));
+    EXPECT_TRUE(drew_text_part(record, "Matches 0 articles with a torrent now"));
     EXPECT_EQ(outcome, std::nullopt) << "nothing was edited in the panel";
 }
 

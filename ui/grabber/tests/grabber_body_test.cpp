@@ -205,7 +205,7 @@ TEST_F(grabber_window, ThePackageBoxMovesOnWhenItsLastVisibleLinkIsHidden) {
 TEST_F(grabber_window, APasteWithoutLinksSaysSoAndATypedLinkIsAddedByEnter) {
     paste("just some words, no address");
     EXPECT_TRUE(grabber.links().empty());
-    EXPECT_TRUE(drew_text_part(draw(), "no links in the pasted text"));
+    EXPECT_TRUE(drew_text_part(draw(), "No links in the pasted text."));
 
     click(link_field);
     ASSERT_TRUE(grabber.typing) << "the link field has the focus";
@@ -214,12 +214,12 @@ TEST_F(grabber_window, APasteWithoutLinksSaysSoAndATypedLinkIsAddedByEnter) {
     ASSERT_EQ(grabber.links().size(), 1u);
     EXPECT_EQ(action, GrabberAction::KeepOpen) << "Enter in the link field adds, it does not start";
     auto record = draw();
-    EXPECT_FALSE(drew_text_part(record, "no links in the pasted text")) << "a link came in";
+    EXPECT_FALSE(drew_text_part(record, "No links in the pasted text.")) << "a link came in";
 
     type(U"readme");
     tap(window, host::Key::Enter, [&] { draw(); });
     EXPECT_EQ(grabber.links().size(), 1u);
-    EXPECT_TRUE(drew_text_part(draw(), "no links in the typed text"));
+    EXPECT_TRUE(drew_text_part(draw(), "No links in the typed text."));
 }
 
 TEST_F(grabber_window, AnEmptyGrabberShowsItsHintAndAMaskedPassword) {

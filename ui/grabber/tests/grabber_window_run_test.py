@@ -14,8 +14,8 @@ against a loopback server whose every path serves one small file:
   six rows in downloads.json with two package numbers and one group, in
   the first queue, which downloads them into the chosen folder and the
   category's;
-- a copied text without a link pasted with Ctrl+V says "no links in the
-  pasted text" in red on the source line; Paste with a link copied takes
+- a copied text without a link pasted with Ctrl+V says "No links in the
+  pasted text." in red on the source line; Paste with a link copied takes
   it in and the line goes; a link typed into the link field and Enter
   adds it without starting; Enter in the list then starts both;
 - with `language` "fa", the example window mirrored, and a paste without

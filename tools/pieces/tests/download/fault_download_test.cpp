@@ -87,14 +87,14 @@ TEST_F(FaultDownload, AWholeAnswerToAPartialRangeFailsNamingTheServer) {
     PiecesRun run(runtime, request(ranges, 1, 2));
     const auto outcome = run.outcome();
     ASSERT_FALSE(is_done(outcome));
-    EXPECT_EQ(message_of(outcome), "piece 1: the piece: 127.0.0.1 sent the whole file, not the part asked for");
+    EXPECT_EQ(message_of(outcome), "piece 1: 127.0.0.1 sent the whole file, not the part asked for");
     EXPECT_EQ(requests_to(**server, "/p/d"), 3u) << "retried twice";
     EXPECT_FALSE(fs::exists(clip));
 }
 
 TEST_F(FaultDownload, BusyLastConnectionWaitsAsAskedAndCancelsAtOnce) {
     PiecesRun run(runtime, request({piece("/p/a?status=503&retry_after=120")}, 1));
-    ASSERT_TRUE(run.wait_for_line("Connection 1: the piece: the server answered 503; again in 60 s"));
+    ASSERT_TRUE(run.wait_for_line("Connection 1: piece 1: the server answered 503; again in 60 s"));
     const auto cancelled_at = std::chrono::steady_clock::now();
     run.cancel();
     const auto outcome = run.outcome();
@@ -114,7 +114,7 @@ TEST_F(FaultDownload, BusyConnectionClosesAndAnotherTakesThePieceBack) {
     EXPECT_EQ(fs::file_size(clip), 100'000u);
     const auto lines = run.lines();
     EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) {
-                  return line.ends_with(": the piece: the server answered 503; closed, the others go on");
+                  return line.ends_with(": the server answered 503; closed, the others go on");
               }),
               1);
     EXPECT_EQ(requests_to(**server, "/p/a"), 2u);
@@ -141,7 +141,7 @@ TEST_F(FaultDownload, SixthRefreshIsNotAskedFor) {
     auto refresher = std::make_shared<RecordingRefresher>(
         [&](int) -> std::expected<std::vector<Piece>, std::string> { return always; });
     PiecesRun run(runtime, request(always, 1), refresher);
-    EXPECT_EQ(message_of(run.outcome()), "the piece: the server answered 403");
+    EXPECT_EQ(message_of(run.outcome()), "piece 1: the server answered 403");
     EXPECT_EQ(refresher->calls(), 5);
 }
 
@@ -149,7 +149,7 @@ TEST_F(FaultDownload, FailedRefreshIsNotRepeatedWithinTenSeconds) {
     auto refresher = std::make_shared<RecordingRefresher>(
         [](int) -> std::expected<std::vector<Piece>, std::string> { return std::unexpected("yt-dlp: gone"); });
     PiecesRun run(runtime, request({piece("/p/a?status=404"), piece("/p/b?status=410")}, 1), refresher);
-    EXPECT_EQ(message_of(run.outcome()), "the piece: the server answered 404");
+    EXPECT_EQ(message_of(run.outcome()), "piece 1: the server answered 404");
     EXPECT_EQ(refresher->calls(), 1);
     const auto lines = run.lines();
     EXPECT_NE(std::ranges::find(lines, "yt-dlp: gone"), lines.end());
@@ -159,15 +159,15 @@ TEST_F(FaultDownload, RefreshWithAnotherCountFails) {
     auto refresher = std::make_shared<RecordingRefresher>(
         [&](int) -> std::expected<std::vector<Piece>, std::string> { return std::vector<Piece>{piece("/p/a")}; });
     PiecesRun run(runtime, request({piece("/p/a?status=403"), piece("/p/b")}, 1), refresher);
-    EXPECT_EQ(message_of(run.outcome()), "the piece: the server answered 403");
+    EXPECT_EQ(message_of(run.outcome()), "piece 1: the server answered 403");
     const auto lines = run.lines();
-    EXPECT_NE(std::ranges::find(lines, "The new list has 1 pieces instead of 2"), lines.end());
+    EXPECT_NE(std::ranges::find(lines, "The new list has 1 piece instead of 2"), lines.end());
 }
 
 TEST_F(FaultDownload, ShortBodiesByFraming) {
     {
         PiecesRun run(runtime, request({piece("/p/a?cut=1000")}, 1, 0));
-        EXPECT_EQ(message_of(run.outcome()), "piece 1: the piece came short");
+        EXPECT_EQ(message_of(run.outcome()), "piece 1 came short");
         EXPECT_EQ(run.progress->received.load(), 0u);
     }
     {
@@ -184,9 +184,9 @@ TEST_F(FaultDownload, ShortBodiesByFraming) {
 
 TEST_F(FaultDownload, RetriesWithRetryLinesThenGivesUp) {
     PiecesRun run(runtime, request({piece("/p/a?status=500")}, 1, 2));
-    EXPECT_EQ(message_of(run.outcome()), "piece 1: the piece: the server answered 500");
+    EXPECT_EQ(message_of(run.outcome()), "piece 1: the server answered 500");
     const auto lines = run.lines();
-    EXPECT_EQ(std::ranges::count(lines, "Connection 1: the piece: the server answered 500; retrying"), 2);
+    EXPECT_EQ(std::ranges::count(lines, "Connection 1: piece 1: the server answered 500; retrying"), 2);
     EXPECT_EQ(requests_to(**server, "/p/a"), 3u);
 }
 
@@ -200,7 +200,7 @@ TEST_F(FaultDownload, HostileLengthFailsShortWithoutTheMemory) {
     const auto before = rss();
     PiecesRun run(runtime,
                   request({piece("/p/a?framing=close&header=Content-Length:1099511627776")}, 1, 0));
-    EXPECT_EQ(message_of(run.outcome()), "piece 1: the piece came short");
+    EXPECT_EQ(message_of(run.outcome()), "piece 1 came short");
     EXPECT_LT(rss(), before + 64 * 1024);  // kB
 }
 
@@ -216,7 +216,7 @@ protected:
 TEST_F(KeyDownload, KeyOfTheWrongLength) {
     (*server)->put("/k32", testing::Body::bytes(std::string(32, 'k')));
     PiecesRun run(runtime, request({keyed("/k32")}, 1));
-    EXPECT_EQ(message_of(run.outcome()), "the key is 32 bytes, not 16");
+    EXPECT_EQ(message_of(run.outcome()), "the key of piece 1 has 32 bytes, not 16");
 }
 
 TEST_F(KeyDownload, StalledKeyServerEndsOnCancelAndOnItsLimit) {
@@ -232,7 +232,7 @@ TEST_F(KeyDownload, StalledKeyServerEndsOnCancelAndOnItsLimit) {
     auto limited = request({keyed("/k?stall_head=forever")}, 1, 0);
     limited.key_time_limit = 300ms;
     PiecesRun run(runtime, std::move(limited));
-    EXPECT_EQ(message_of(run.outcome()), "piece 1: the key: no answer within 1 s");
+    EXPECT_EQ(message_of(run.outcome()), "the key of piece 1: no answer within 1 s");
 }
 
 TEST_F(KeyDownload, WrongKeyIsNeverSaved) {
@@ -241,7 +241,7 @@ TEST_F(KeyDownload, WrongKeyIsNeverSaved) {
     Piece keyed_piece = keyed("/k");
     keyed_piece.url = *engine::Url::parse((*server)->url("/blocks"));
     PiecesRun run(runtime, request({keyed_piece}, 1));
-    EXPECT_EQ(message_of(run.outcome()), "the piece can't be decrypted");
+    EXPECT_EQ(message_of(run.outcome()), "piece 1 can't be decrypted");
     EXPECT_FALSE(fs::exists(piece_file_path(pieces_folder_for(clip), 0)));
     EXPECT_EQ(requests_to(**server, "/k"), 1u);
 }

@@ -52,9 +52,9 @@ TEST(FilesDownload, BadPathsAndMissingFilesAreLeftForGalleryDl) {
     EXPECT_FALSE(fs::exists(temp.path() / "escaped.jpg"));
     EXPECT_TRUE(fs::is_empty(temp.path() / "elsewhere"));
     const auto lines = run.lines();
-    EXPECT_EQ(lines.front(), "File 4: not inside the gallery's folder; left for gallery-dl");
-    for (const char* line : {"File 5: not inside the gallery's folder; left for gallery-dl",
-                             "File 3: the file: the server answered 404; left for gallery-dl",
+    EXPECT_EQ(lines.front(), "File 4 is not inside the gallery's folder: it is left for gallery-dl");
+    for (const char* line : {"File 5 is not inside the gallery's folder: it is left for gallery-dl",
+                             "File 3: the server answered 404; the file is left for gallery-dl",
                              "6 files, 4 at once, from "})
         EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& seen) { return seen.starts_with(line); }))
             << line;

@@ -138,7 +138,7 @@ TEST_F(StreamDownload, SetUpRefusals) {
         auto request = stream_request(8);
         request.pieces.clear();
         PiecesRun run(runtime, std::move(request));
-        EXPECT_EQ(message_of(run.outcome()), "no pieces");
+        EXPECT_EQ(message_of(run.outcome()), "the list holds no pieces");
         EXPECT_TRUE(fs::is_directory(pieces_folder_for(clip)));
     }
     {
@@ -146,14 +146,14 @@ TEST_F(StreamDownload, SetUpRefusals) {
         request.pieces.resize(3);
         request.target = PiecesTarget{PiecesTarget::Files{{temp.path() / "g" / "a", temp.path() / "g" / "b"}}};
         PiecesRun run(runtime, std::move(request));
-        EXPECT_EQ(message_of(run.outcome()), "a file for each piece");
+        EXPECT_EQ(message_of(run.outcome()), "the gallery's list names a file for each piece, and this one does not");
     }
     {
         testing::write_file(temp.path() / "taken", "a file, not a folder");
         auto request = stream_request(8);
         request.target = PiecesTarget{PiecesTarget::Stream{temp.path() / "taken" / "clip.ts"}};
         PiecesRun run(runtime, std::move(request));
-        EXPECT_TRUE(message_of(run.outcome()).starts_with("Cannot make the pieces' folder: ")) ;
+        EXPECT_TRUE(message_of(run.outcome()).starts_with("the pieces' folder could not be made: ")) ;
     }
     EXPECT_TRUE(server->get()->requests().empty());
 }
