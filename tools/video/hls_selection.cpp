@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "i18n/text_pieces.h"
 #include "tools/video/selectors.h"
 
 namespace harvel::tools {
@@ -105,26 +106,16 @@ std::optional<std::vector<std::size_t>> select_part(const std::vector<hls::HlsSt
     return std::nullopt;
 }
 
-std::vector<std::string_view> split(std::string_view text, char mark) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(mark, start);
-        pieces.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) return pieces;
-        start = end + 1;
-    }
-}
-
 }  // namespace
 
 std::optional<std::vector<std::size_t>> select_hls_streams(const std::vector<hls::HlsStream>& streams,
                                                            const std::vector<std::string>& ids,
                                                            std::string_view selector) {
     if (parse_audio_choice(selector)) return std::nullopt;  // a conversion is yt-dlp's
-    for (const std::string_view alternative : split(selector, '/')) {
+    for (const std::string_view alternative : i18n::split_at(selector, "/")) {
         std::vector<std::size_t> chosen;
         bool all = !alternative.empty();
-        for (const std::string_view part : split(alternative, '+')) {
+        for (const std::string_view part : i18n::split_at(alternative, "+")) {
             const auto indexes = part.empty() ? std::nullopt : select_part(streams, ids, part);
             if (!indexes) {
                 all = false;
