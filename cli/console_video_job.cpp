@@ -12,8 +12,10 @@
 namespace harvel::cli {
 namespace {
 
-// How often the console reads a job's status.
+// How often the console shows a job's progress, and how often it looks
+// for the job's end: a job that ends between two lines is not held up.
 constexpr std::chrono::milliseconds status_step{500};
+constexpr std::chrono::milliseconds end_step{20};
 
 }  // namespace
 
@@ -39,13 +41,17 @@ asio::awaitable<tools::VideoStatus> follow_video_job(const tools::VideoJob& job,
                                                      StatusSeen each) {
     asio::steady_timer timer(co_await asio::this_coro::executor);
     bool cancelled = false;
+    auto next_line = std::chrono::steady_clock::now() + status_step;
     for (;;) {
-        timer.expires_after(status_step);
+        timer.expires_after(end_step);
         co_await timer.async_wait(asio::use_awaitable);
         if (stop.asked() && !cancelled) {
             job.cancel();
             cancelled = true;
         }
+        const bool ended = job.ended();
+        if (!ended && std::chrono::steady_clock::now() < next_line) continue;
+        next_line = std::chrono::steady_clock::now() + status_step;
         tools::VideoStatus status = job.snapshot();
         if (each) each(status);
         if (!std::holds_alternative<tools::VideoRunning>(status.state)) co_return status;

@@ -20,6 +20,7 @@
 #include "tools/gallery/gallery_agent.h"
 #include "tools/gallery/gallery_folder.h"
 #include "tools/gallery/gallery_job.h"
+#include "tools/gallery/gallery_pages.h"
 #include "tools/gallery/gallery_probe.h"
 #include "tools/gallery/gallery_versions.h"
 #include "tools/tools_folder.h"
@@ -85,10 +86,10 @@ std::expected<tools::Installed, CommandError> choose_gallery_dl() {
 
 // The probe on the blocking pool, built as a named task first: the runtime's
 // workers stay free meanwhile.
-asio::awaitable<std::expected<bool, tools::ProcError>> probe_gallery(tools::Installed program, std::string url,
-                                                                      tools::ToolNetworkSettings network) {
+asio::awaitable<std::expected<std::optional<std::string>, tools::ProcError>> probe_gallery(
+    tools::Installed program, std::string url, tools::ToolNetworkSettings network) {
     auto probe = [program = std::move(program), url = std::move(url), network = std::move(network)] {
-        return tools::gallery_dl_supports(program, url, network);
+        return tools::gallery_dl_address(program, url, network);
     };
     co_return co_await engine::run_blocking(std::move(probe));
 }
@@ -118,15 +119,15 @@ asio::awaitable<CommandOutcome> run_gallery_get(CliCommand::GalleryGet get, Comm
     auto program = choose_gallery_dl();
     if (!program) co_return std::unexpected(program.error());
     const tools::ToolSettings settings = console_tool_settings();
-    auto supported = co_await probe_gallery(*program, get.url, settings.network);
-    if (!supported) co_return command_failure(supported.error().text());
-    if (!*supported) co_return command_failure(i18n::tr("gallery-dl can't read this address"));
-    const auto address = engine::Url::parse(get.url);
+    auto taken = co_await probe_gallery(*program, get.url, settings.network);
+    if (!taken) co_return command_failure(taken.error().text());
+    if (!*taken) co_return command_failure(i18n::tr("gallery-dl can't read this address"));
+    const auto address = engine::Url::parse(tools::gallery_web_address(**taken));
     if (!address) co_return command_failure(address.error());
     auto job_settings = tool_job_settings(context.runtime, 8, binding);
     auto job = tools::start_gallery_job(tools::GalleryRequest{
         .program = std::move(*program),
-        .page = get.url,
+        .page = std::move(**taken),
         .folder = get.output / tools::gallery_folder_name(*address),
         .limit = get.limit,
         .rate = std::nullopt,

@@ -235,18 +235,28 @@ void print_stopped(Clock::time_point start, std::uint64_t downloaded, bool json)
     }
 }
 
-// Once a second until the torrent is complete, fails, or the time since
-// `start` is up; the speed shown is that of the last second.
+// How often the torrent's end is looked for between two progress lines: a
+// torrent that ends between them is not held up until the next.
+constexpr auto torrent_end_check = std::chrono::milliseconds(50);
+
+// A line once a second until the torrent is complete, fails, or the time
+// since `start` is up, and the end as soon as it comes; the speed shown is
+// that of the last second.
 asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const std::string& key,
                                                const std::filesystem::path& target, Clock::time_point start,
                                                std::optional<std::uint64_t> seconds, bool json) {
     asio::steady_timer timer(co_await asio::this_coro::executor);
     SpeedGauge last_second(Clock::now(), 1.0);
+    auto next_line = Clock::now() + std::chrono::seconds(1);
     for (;;) {
-        timer.expires_after(std::chrono::seconds(1));
+        timer.expires_after(torrent_end_check);
         co_await timer.async_wait(asio::use_awaitable);
         const auto snapshot = torrent::torrent_stats_now(*own.session(), key);
         if (!snapshot) co_return fail(snapshot.error());
+        const bool out_of_time = seconds && whole_seconds_since(start) >= *seconds;
+        const bool ended = snapshot->phase == 2 || snapshot->error || out_of_time;
+        if (!ended && Clock::now() < next_line) continue;
+        next_line = Clock::now() + std::chrono::seconds(1);
         const double speed = last_second.measure(snapshot->received_bytes, Clock::now());
         if (json) {
             print_json(torrent_progress_event(*snapshot, speed));
@@ -266,7 +276,7 @@ asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const
             if (!json) print_err("\n");
             co_return fail(*snapshot->error);
         }
-        if (seconds && whole_seconds_since(start) >= *seconds) {
+        if (out_of_time) {
             if (auto refused = co_await torrent::pause_torrent(own.session(), key)) co_return fail(*refused);
             if (!json) print_err("\n");
             print_stopped(start, snapshot->have_bytes, json);

@@ -15,6 +15,8 @@
 #include "cli/video_output.h"
 #include "i18n/tr.h"
 #include "model/network/tool_network.h"
+#include "tools/hls/playlist_url.h"
+#include "tools/manifest/manifest_probe.h"
 #include "tools/video/selectors.h"
 
 namespace harvel::cli {
@@ -125,32 +127,42 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
     // yt-dlp and the ffmpeg it starts go through the adapter too.
     if (get.adapter) model::set_tool_network(binding);
     tools::SubtitleChoice subs = subs_from_args(get.subs, get.auto_subs, get.embed_subs);
-    const auto ytdlp = find_video_program();
-    if (!ytdlp) co_return std::unexpected(ytdlp.error());
-    engine::DownloadOptions options = engine::DownloadOptions::defaults();
-    options.adapter = binding;
-    auto answer = co_await look_up(context, *ytdlp, get.url, std::move(options), &stop);
-    if (!answer) co_return std::move(answer.error());
-    const Found found = found_in(*answer);
-    if (found.list)
-        co_return command_failure(i18n::format_named(
-            i18n::tr("the address is a list of videos ({title}): playlist-get downloads them"),
-            {{"title", found.list->title}}));
-    print_notes(*found.video, *answer);
-    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
-    ConsoleVideo video{.ytdlp = *ytdlp,
+    ConsoleVideo video{.ytdlp = {},
                        .page = get.url,
                        .format = get.format,
                        .folder = get.output,
-                       .stem = video_file_stem(get.output, found.video->title, file_extension(get.format)),
+                       .stem = {},
                        .ffmpeg = find_ffmpeg_program(),
                        .context = {},
                        .subs = std::move(subs),
                        .settings = tool_job_settings(context.runtime, get.connections, binding)};
-    if (answer->declared) {
-        video.page = answer->declared->url;
-        video.context = tools::declared_video_context(*answer->declared, {});
+    if (const auto playlist = tools::manifest::manifest_address(get.url)) {
+        // A playlist given directly is read by the job itself: no look-up,
+        // and yt-dlp only for what the program's own reader leaves to it.
+        if (auto ytdlp = find_video_program()) video.ytdlp = std::move(*ytdlp);
+        video.stem = video_file_stem(get.output, tools::hls::url_title(*playlist).value_or("video"),
+                                     file_extension(get.format));
+    } else {
+        const auto ytdlp = find_video_program();
+        if (!ytdlp) co_return std::unexpected(ytdlp.error());
+        engine::DownloadOptions options = engine::DownloadOptions::defaults();
+        options.adapter = binding;
+        auto answer = co_await look_up(context, *ytdlp, get.url, std::move(options), &stop);
+        if (!answer) co_return std::move(answer.error());
+        const Found found = found_in(*answer);
+        if (found.list)
+            co_return command_failure(i18n::format_named(
+                i18n::tr("the address is a list of videos ({title}): playlist-get downloads them"),
+                {{"title", found.list->title}}));
+        print_notes(*found.video, *answer);
+        video.ytdlp = *ytdlp;
+        video.stem = video_file_stem(get.output, found.video->title, file_extension(get.format));
+        if (answer->declared) {
+            video.page = answer->declared->url;
+            video.context = tools::declared_video_context(*answer->declared, {});
+        }
     }
+    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
     auto job = start_console_video_job(std::move(video));
     if (!job) co_return command_failure(job.error().text());
     const bool json = context.json;

@@ -118,11 +118,16 @@ std::pair<engine::DownloadOptions, engine::HeaderMap> App::download_options(cons
     return {std::move(options), std::move(headers)};
 }
 
-// What a video or gallery job's own transfers start from: the row's proxy,
-// adapter and other network choices, the global limiter, and the row's own
+// What a video or gallery job's own transfers start from: the row's options
+// as a web row's are built (its proxy, adapter and other network choices,
+// its own login, its premium-link account unless the row goes directly, the
+// public-peers rule of a posted page), the global limiter, and the row's own
 // limit. The page's headers stay with the tool; its streams bring their own.
 engine::DownloadOptions App::tool_job_options(const model::Item& item) const {
-    engine::DownloadOptions options = download_options(item.url, std::nullopt, *item.origin, true).first;
+    std::optional<engine::Login> login;
+    if (item.own_login) login = engine::Login{item.own_login->user, item.own_login->password};
+    engine::DownloadOptions options = download_options(item.url, login, *item.origin, item.direct).first;
+    options.public_peers_only = item.page_posted;
     options.speed_limit = speed_limits(item.id).per_download;
     return options;
 }

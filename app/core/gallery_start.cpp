@@ -8,6 +8,7 @@
 #include "app/netwatch/tool_settings.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "tools/gallery/gallery_pages.h"
 #include "tools/work_folder.h"
 
 namespace harvel::app {
@@ -25,7 +26,8 @@ void App::run_gallery_row(model::Item& item, bool want_window, const launch::Fou
         auto mark = origin_mark_hook(item.url, std::nullopt);
         auto job = tools::start_gallery_job(tools::GalleryRequest{
             .program = *program,
-            .page = item.url.text(),
+            .page = item.gallery->generic ? std::string(tools::generic_gallery_prefix) + item.url.text()
+                                          : item.url.text(),
             .folder = item.dest,
             .limit = item.gallery->limit,
             .rate = rate,

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/core/app.h"
+#include "tools/manifest/manifest_probe.h"
 #include "tools/tools_folder.h"
 
 namespace harvel::app {
@@ -19,8 +20,10 @@ namespace {
 // How old an answer that names the tool may be to start a row at once.
 constexpr auto young_tools_answer = std::chrono::seconds(10);
 
+// A playlist given directly needs no yt-dlp: any answer starts it.
 bool names_the_tool(const model::Item& item, const launch::FoundTools& found) {
-    return item.video ? found.ytdlp.has_value() : found.gallery_dl.has_value();
+    if (item.video) return found.ytdlp.has_value() || tools::manifest::manifest_address(item.url.text()).has_value();
+    return found.gallery_dl.has_value();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/netwatch/tool_settings.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "tools/manifest/manifest_probe.h"
 #include "tools/videojob/video_driver.h"
 
 namespace harvel::app {
@@ -39,7 +40,7 @@ std::string video_refusal_text(const tools::ProcError& error,
 tools::VideoJobRequest video_job_request(const model::Item& item, const launch::FoundTools& found,
                                          std::optional<std::uint64_t> rate, bool own_streams) {
     const model::VideoSpec& video = *item.video;
-    return {.ytdlp = found.ytdlp->exe,
+    return {.ytdlp = found.ytdlp ? found.ytdlp->exe : std::filesystem::path(),
             .page = item.url.text(),
             .selector = video.selector,
             .folder = item.dest.parent_path().string(),
@@ -64,7 +65,9 @@ void App::run_video_row(model::Item& item, bool want_window, const launch::Found
     std::optional<KeptVideoInfo> kept;
     if (auto taken = video_infos.extract(id))
         kept = fresh_video_info(std::move(taken.mapped()), clock->now());
-    if (!found.ytdlp) {
+    // A playlist given directly is read and fetched by the program itself.
+    const bool direct_playlist = own_streams && tools::manifest::manifest_address(item.url.text()).has_value();
+    if (!found.ytdlp && !direct_playlist) {
         fail_start(
             item,
             i18n::tr("yt-dlp is not installed (Tasks → Download video from a page installs it)"));
@@ -89,9 +92,12 @@ void App::run_video_row(model::Item& item, bool want_window, const launch::Found
                 std::move(*job), model::Item::create(id, item.url, item.dest, item.category)});
             video->own_streams = own_streams;
             run_started(item, std::move(video),
-                        i18n::format_named(
-                            i18n::tr("Started with yt-dlp {version} ({format})"),
-                            {{"version", found.ytdlp->version}, {"format", item.video->selector}}),
+                        direct_playlist
+                            ? i18n::format_named(i18n::tr("Started on the playlist itself ({format})"),
+                                                 {{"format", item.video->selector}})
+                            : i18n::format_named(
+                                  i18n::tr("Started with yt-dlp {version} ({format})"),
+                                  {{"version", found.ytdlp->version}, {"format", item.video->selector}}),
                         std::nullopt, want_window);
         } else {
             fail_start(item, video_refusal_text(job.error(), item.dest));

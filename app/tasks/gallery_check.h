@@ -15,6 +15,8 @@ namespace harvel::app {
 struct GalleryCheckAnswer {
     std::optional<std::string> error;  // the tool's failure, as displayed
     bool supported = false;
+    // gallery-dl reads the page only through its generic extractor.
+    bool generic = false;
 };
 
 using GalleryCheckSlot = std::shared_ptr<ResultSlot<GalleryCheckAnswer>>;

@@ -51,6 +51,9 @@ struct RemoteSpec {
 
 struct GallerySpec {
     std::optional<std::uint64_t> limit;
+    // gallery-dl reads the page through its generic extractor: the page's
+    // images, whatever the site ("generic:" before the address).
+    bool generic = false;
 
     bool operator==(const GallerySpec&) const = default;
 };
@@ -140,7 +143,7 @@ template <>
 struct RecordFields<model::GallerySpec> {
     using R = model::GallerySpec;
     static constexpr std::string_view name = "GallerySpec";
-    static constexpr std::tuple fields{field<&R::limit>("limit")};
+    static constexpr std::tuple fields{field<&R::limit>("limit"), omitted_when_empty<&R::generic>("generic")};
 };
 
 template <>

@@ -159,7 +159,7 @@ Item full_row(std::uint64_t id) {
     row.own_limit = 5000;
     row.video = VideoSpec{"best", Subs{{"en"}, true, false}, {"/downloads/part.1"}, true};
     row.torrent = TorrentSpec{"abcdef", std::vector<std::uint64_t>{1, 2}, "/downloads/t", 10, 20, 30, true, false};
-    row.gallery = GallerySpec{40};
+    row.gallery = GallerySpec{40, false};
     row.log = {{1700000000, "first"}, {1700000001, "second"}};
     row.name_from_url = true;
     row.number_at_start = true;

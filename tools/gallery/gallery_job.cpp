@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/naming/unicode_text.h"
+#include "tools/gallery/gallery_pages.h"
 #include "tools/gallery/gallery_run.h"
 #include "tools/gallery/gallery_versions.h"
 #include "tools/proc/tool_arguments.h"
@@ -68,7 +69,7 @@ std::expected<GalleryArguments, ProcError> gallery_arguments(const GalleryReques
     if (request.rate && *request.rate != 0) {
         download.insert(download.end(), {"--limit-rate", std::to_string(*request.rate)});
     }
-    auto common = ytdlp_common_args(request.context, request.page, request.work_folder);
+    auto common = ytdlp_common_args(request.context, gallery_web_address(request.page), request.work_folder);
     if (!common) return std::unexpected(std::move(common.error()));
     if (common->cookie_file) made.cookie_file.emplace(std::move(*common->cookie_file));
     std::optional<std::string> page_agent;

@@ -7,6 +7,7 @@
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
 #include "tools/gallery/gallery_lines.h"
+#include "tools/gallery/gallery_pages.h"
 #include "tools/gallery/gallery_run.h"
 #include "tools/pieces/pieces_download.h"
 #include "tools/proc/tool_child.h"
@@ -76,7 +77,8 @@ std::optional<Listing> list_gallery_files(GalleryRun& run) {
 engine::HeaderMap own_download_headers(const GalleryRun& run) {
     engine::HeaderMap headers;
     if (engine::is_valid_header_value(run.arguments.agent)) headers["User-Agent"] = run.arguments.agent;
-    if (engine::is_valid_header_value(run.request.page)) headers["Referer"] = run.request.page;
+    const std::string_view page = gallery_web_address(run.request.page);
+    if (engine::is_valid_header_value(page)) headers["Referer"] = std::string(page);
     return headers;
 }
 

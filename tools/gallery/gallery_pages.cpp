@@ -59,3 +59,12 @@ bool looks_like_gallery_page(const engine::Url& url) {
 }
 
 }  // namespace harvel::tools
+
+namespace harvel::tools {
+
+std::string_view gallery_web_address(std::string_view address) {
+    if (address.starts_with(generic_gallery_prefix)) address.remove_prefix(generic_gallery_prefix.size());
+    return address;
+}
+
+}  // namespace harvel::tools

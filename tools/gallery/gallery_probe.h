@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <expected>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "tools/installed.h"
@@ -18,5 +20,15 @@ inline constexpr std::chrono::seconds gallery_probe_limit{30};
 // other failure of the run is the error.
 std::expected<bool, ProcError> gallery_dl_supports(const Installed& program, std::string_view address,
                                                    const ToolNetworkSettings& network);
+
+// The address gallery-dl takes for a page: the address itself when an
+// extractor knows it (a "generic:" one included), else, for an http or https
+// page, the same with gallery-dl's "generic:" prefix when its generic
+// extractor finds a picture there (a page of images no site extractor
+// knows); none when gallery-dl reads neither. Blocks for the probe, and for
+// the generic extractor's read of the page after an unknown one.
+std::expected<std::optional<std::string>, ProcError> gallery_dl_address(const Installed& program,
+                                                                        std::string_view address,
+                                                                        const ToolNetworkSettings& network);
 
 }  // namespace harvel::tools

@@ -15,7 +15,9 @@
 #include "tools/video/choices.h"
 #include "tools/video/video_details.h"
 #include "tools/streams/format_streams.h"
+#include "tools/videojob/direct_playlist.h"
 #include "tools/videojob/finished_file.h"
+#include "tools/videojob/job_reports.h"
 #include "tools/videojob/stream_download.h"
 #include "tools/videojob/info_runs.h"
 #include "tools/work_folder.h"
@@ -50,11 +52,6 @@ struct AttemptFacts {
 // How an attempt ended when it did not fail with a text.
 enum class AttemptEnd { Done, Stopped, JobEnded };
 using AttemptOutcome = std::variant<AttemptEnd, std::string>;
-
-bool job_cancelled(SharedStatus& shared) {
-    std::lock_guard lock(shared.mutex);
-    return shared.status.cancelled();
-}
 
 bool passes_browser_cookies(const VideoJobRecord& job) {
     return uses_browser_cookies(job.arguments.lookup, job.settings.cookie_browser);
@@ -136,43 +133,7 @@ void finish_file(VideoJobRecord& job, const DriverState& state, std::filesystem:
     if (state.lowered && run.choice) {
         push_log_line(shared, i18n::format_named(i18n::tr("Downloaded {quality} instead"), {{"quality", *run.choice}}));
     }
-    std::error_code unsized;
-    const auto size = std::filesystem::file_size(file, unsized);
-    const auto sidecars = subtitle_sidecars(file);
-    if (job.file_hook) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error)) job.file_hook(file);
-        for (const auto& sidecar : sidecars) {
-            if (std::filesystem::is_regular_file(sidecar, error)) job.file_hook(sidecar);
-        }
-    }
-    std::lock_guard lock(shared.mutex);
-    VideoStatus& status = shared.status;
-    if (status.cancelled()) return;
-    status.speed = 0;
-    status.sidecars = sidecars;
-    status.subtitles = std::move(subtitles);
-    if (!unsized) {
-        status.total = size;
-        status.downloaded = size;
-    }
-    status.state = VideoDone{file};
-}
-
-StreamReporter status_reporter(SharedStatus& shared) {
-    return StreamReporter{
-        .progress =
-            [&shared](std::uint64_t downloaded, bool known, std::uint64_t total, double speed,
-                      StreamsProgress progress) {
-                std::lock_guard lock(shared.mutex);
-                VideoStatus& status = shared.status;
-                status.downloaded = downloaded;
-                status.total = known ? std::optional<std::uint64_t>(total) : std::nullopt;
-                status.speed = speed;
-                status.streams = std::move(progress);
-            },
-        .say = [&shared](std::string line) { push_log_line(shared, std::move(line)); },
-        .cancelled = [&shared] { return job_cancelled(shared); }};
+    report_finished_file(job, file, std::move(subtitles));
 }
 
 // A: the program fetches the streams itself; none: yt-dlp goes on (B),
@@ -211,16 +172,7 @@ std::optional<AttemptOutcome> download_streams_first(VideoJobRecord& job, const 
             });
         const auto outcome = download_streams(streams->streams, *job.runtime, *job.stream_options, *page, refetch,
                                               *job.control, status_reporter(shared));
-        {
-            std::lock_guard lock(shared.mutex);
-            shared.status.speed = 0;
-            if (std::holds_alternative<StreamsOutcome::Finished>(outcome.kind) && shared.status.streams) {
-                for (auto& row : shared.status.streams->connections) {
-                    row.finish();
-                    row.speed = 0;
-                }
-            }
-        }
+        settle_stream_rows(shared, std::holds_alternative<StreamsOutcome::Finished>(outcome.kind));
         fetched = std::holds_alternative<StreamsOutcome::Finished>(outcome.kind);
         if (const auto* left = std::get_if<StreamsOutcome::LeftToTool>(&outcome.kind)) reason = left->reason;
         if (std::holds_alternative<StreamsOutcome::Cancelled>(outcome.kind)) return AttemptEnd::Stopped;
@@ -408,6 +360,12 @@ bool recover(VideoJobRecord& job, DriverState& state, const AttemptFacts& facts,
 }  // namespace
 
 void run_video_job(VideoJobRecord& job) {
+    if (is_direct_playlist(job) && run_direct_playlist(job) == DirectEnd::Ended) return;
+    if (job.ytdlp.empty()) {
+        std::lock_guard lock(job.status->mutex);
+        if (!job.status->status.cancelled()) job.status->status.state = VideoFailed{"yt-dlp is not installed"};
+        return;
+    }
     DriverState state;
     state.download = job.arguments.download;
     for (int attempt = 0; attempt < most_attempts; ++attempt) {

@@ -6,6 +6,7 @@
 
 #include "engine/naming/sanitize.h"
 #include "i18n/tr.h"
+#include "platform/programs/run_to_end.h"
 #include "tools/work_folder.h"
 
 namespace harvel::tools {
@@ -68,6 +69,15 @@ VideoStatus VideoJob::snapshot() const {
     return copy;
 }
 
+bool VideoJob::ended() const {
+    {
+        std::lock_guard lock(status_->mutex);
+        if (std::holds_alternative<VideoRunning>(status_->status.state)) return false;
+        if (!status_->status.cancelled()) return true;
+    }
+    return !control_->busy();
+}
+
 void VideoJob::cancel() const {
     {
         std::lock_guard lock(status_->mutex);
@@ -118,7 +128,12 @@ std::expected<VideoJob, ProcError> start_video_job(const VideoJobRequest& reques
                                                                   .cached_limit = extras.cached_limit,
                                                                   .servers = std::move(extras.servers),
                                                                   .runtime = std::move(extras.runtime),
-                                                                  .stream_options = std::move(extras.stream_options)});
+                                                                  .stream_options = std::move(extras.stream_options),
+                                                                  .ffmpeg = request.ffmpeg,
+                                                                  .page_context = request.page_context,
+                                                                  .selector = request.selector,
+                                                                  .folder = platform::absolute_or_given(request.folder),
+                                                                  .name = request.name});
     if (extras.cached && extras.cached->selector == request.selector) record->cached = std::move(extras.cached);
     try {
         std::thread([record = std::move(record), driver = std::move(driver)]() mutable {

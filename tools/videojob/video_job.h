@@ -54,6 +54,13 @@ struct VideoJobRecord {
     // downloads everything.
     std::shared_ptr<engine::Runtime> runtime{};
     std::optional<engine::DownloadOptions> stream_options{};
+    // For the HLS playlist the program reads itself: the muxer, the page's
+    // headers, the selector and where the file goes ("{folder}/{name}.mp4").
+    std::optional<std::filesystem::path> ffmpeg{};
+    PageContext page_context{};
+    std::string selector{};
+    std::filesystem::path folder{};
+    std::string name{};
 };
 
 // The job's driver, run on the job's thread.
@@ -70,6 +77,8 @@ class VideoJob {
     // A whole copy; Cancelled shows as Running at speed 0 while the
     // program's own stream transfer has not stopped yet.
     VideoStatus snapshot() const;
+    // The job is no longer running (read without copying its status).
+    bool ended() const;
     // Cancelled from any thread, whatever the state was; kills yt-dlp.
     void cancel() const;
     std::optional<std::uint64_t> speed_limit() const { return control_->speed_limit(); }

@@ -26,7 +26,7 @@ std::uint64_t add_gallery_download(App& app, GalleryDownload download, ipc::IpcR
                                           gallery_source);
     model::Item& row = app.items.back();
     row.file_name = download.name;
-    row.gallery = model::GallerySpec{download.limit};
+    row.gallery = model::GallerySpec{download.limit, download.generic};
     row.preexisting_folder = download.preexisting_folder;
     selection::select_only(app.selection, id);
     if (download.start_now) {

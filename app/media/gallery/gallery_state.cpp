@@ -20,6 +20,7 @@
 #include "model/network/shared_network.h"
 #include "tools/find_tool.h"
 #include "tools/gallery/gallery_folder.h"
+#include "tools/gallery/gallery_pages.h"
 #include "tools/release_addresses.h"
 #include "tools/tools_folder.h"
 
@@ -70,7 +71,7 @@ void take_gallery_jobs(GalleryState& state) {
                 state.error = std::move(answer->error);
                 state.failed_address = std::move(state.checking);
             } else {
-                state.verdict = GalleryVerdict{std::move(state.checking), answer->supported};
+                state.verdict = GalleryVerdict{std::move(state.checking), answer->supported, answer->generic};
             }
             state.checking.clear();
         }
@@ -173,9 +174,12 @@ std::filesystem::path gallery_target_folder(const GalleryState& state) {
 }
 
 std::optional<GalleryDownload> gallery_download(const GalleryState& state) {
-    auto address = engine::Url::parse(state.trimmed_address());
+    const std::string trimmed = state.trimmed_address();
+    auto address = engine::Url::parse(tools::gallery_web_address(trimmed));
     if (!address) return std::nullopt;
     GalleryDownload download;
+    download.generic = trimmed.starts_with(tools::generic_gallery_prefix) ||
+                       (state.verdict && state.verdict->address == trimmed && state.verdict->generic);
     download.name = tools::gallery_folder_name(*address);
     download.folder = gallery_target_folder(state) / download.name;
     download.limit = gallery_limit(state.limit);

@@ -30,6 +30,7 @@ namespace harvel::app::media {
 struct GalleryVerdict {
     std::string address;
     bool supported = false;
+    bool generic = false;  // read through gallery-dl's generic extractor
 };
 
 // The gallery-dl program: none yet, or the look-up's answer (itself none
@@ -43,6 +44,7 @@ struct GalleryDownload {
     std::string name;
     bool start_now = false;
     bool preexisting_folder = false;  // the folder is there and holds entries
+    bool generic = false;             // gallery-dl reads it as "generic:{address}"
 };
 
 struct GalleryState {

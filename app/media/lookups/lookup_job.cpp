@@ -54,6 +54,13 @@ std::shared_future<void> start_manifest_read(engine::Runtime& runtime, const Loo
 
 void look_up_in_thread(const LookupJob& job, engine::Runtime& runtime, const YtdlpStep& step) {
     const std::shared_future<void> manifest = start_manifest_read(runtime, job);
+    // A playlist given directly that the program reads itself needs no
+    // yt-dlp: its job reads it again and fetches it without yt-dlp too.
+    if (tools::manifest::manifest_address(job.page)) {
+        manifest.wait_for(manifest_wait);
+        if (!job.state->read([](const LookupValue& value) { return std::holds_alternative<LookupRunning>(value); }))
+            return;
+    }
     BrowserLookupOutcome outcome = step(job, runtime);
     if (auto* found = std::get_if<FoundVideoInfo>(&outcome)) {
         job.info->finish(found->info_json, false);

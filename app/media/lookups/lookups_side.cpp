@@ -11,6 +11,7 @@
 #include "engine/async/blocking_pool.h"
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
+#include "tools/manifest/manifest_probe.h"
 
 namespace harvel::app::media {
 namespace {
@@ -65,10 +66,16 @@ public:
         const std::optional<ToolsCache> tools = tools_.known();
         tools_.search();
         if (!tools) return ipc::VideoLookupAnswer::with_state("busy");
-        if (!ytdlp_usable(*tools)) return ipc::VideoLookupAnswer::failed("no-ytdlp");
-        if (tools->folder) start_ytdlp_update_check(app.runtime(), *tools->folder);
+        // A playlist given directly is read by the program itself, so it
+        // neither needs yt-dlp nor asks about yt-dlp's updates.
+        const bool playlist = tools::manifest::manifest_address(request.video_lookup->address).has_value();
+        const bool usable = ytdlp_usable(*tools);
+        if (!usable && !playlist) return ipc::VideoLookupAnswer::failed("no-ytdlp");
+        if (tools->folder && !playlist) start_ytdlp_update_check(app.runtime(), *tools->folder);
         return lookups_.look_up(*request.video_lookup, request,
-                                LookupTools{tools->ytdlp->exe, tools->ffmpeg.has_value()}, now);
+                                LookupTools{usable ? tools->ytdlp->exe : std::filesystem::path(),
+                                            tools->ffmpeg.has_value()},
+                                now);
     }
 
     ipc::VideoLookupAnswer poll(std::string_view token, Clock::Instant now) override {

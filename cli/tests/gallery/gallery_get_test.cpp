@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/namespace_rerun.h"
 #include "testing/nginx_server.h"
 #include "testing/temp_folder.h"
 #include "tools/programs.h"
@@ -141,6 +143,60 @@ TEST_F(GalleryGet, Refusals) {
     EXPECT_EQ(no_adapter.code, 1);
     EXPECT_NE(no_adapter.err.find("no-such-nic"), std::string::npos) << no_adapter.err;
     EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+constexpr const char* page_namespace = "HARVEL_CLI_GALLERY_PAGE_NAMESPACE";
+
+// A page of pictures no site extractor knows, read through gallery-dl's
+// generic extractor, which asks the page's host on port 80 whatever port
+// the address names: nginx listens on port 80 of a private network
+// namespace, which the test enters by running itself again inside one.
+TEST(GalleryPage, APageOfPicturesIsSavedWithAndWithoutTheGenericPrefix) {
+    if (!testing::inside_namespace_rerun(page_namespace)) {
+        const auto run = testing::rerun_in_network_namespace(
+            page_namespace, "GalleryPage.APageOfPicturesIsSavedWithAndWithoutTheGenericPrefix", std::chrono::seconds(240));
+        if (!run.available) GTEST_SKIP() << run.output;
+        EXPECT_TRUE(run.passed) << run.output;
+        return;
+    }
+    ASSERT_TRUE(testing::ip_command("link set lo up"));
+    testing::TempFolder root;
+    fs::create_directories(root.path() / "gal");
+    std::string page = "<html><head><title>Album</title></head><body>\n";
+    std::vector<std::string> names;
+    for (int i = 1; i <= 10; ++i) {
+        const std::string name = "picture" + std::to_string(i) + ".jpg";
+        names.push_back(name);
+        std::string bytes;
+        for (int k = 0; k < 4000 + 97 * i; ++k) bytes += static_cast<char>((k * 31 + i * 7) & 0xff);
+        root.write("gal/" + name, bytes);
+        page += "<img src=\"" + (i % 2 ? name : "/gal/" + name) + "\">\n";
+    }
+    root.write("gal/index.html", page + "</body></html>\n");
+    std::ranges::sort(names);
+    auto nginx = testing::NginxServer::start(root.path(), {.http_port = 80});
+    ASSERT_TRUE(nginx) << nginx.error();
+    for (const char* address : {"generic:http://127.0.0.1/gal/", "http://127.0.0.1/gal/"}) {
+        SCOPED_TRACE(address);
+        testing::TempFolder data;
+        testing::TempFolder out;
+        testing::TempFolder logs;
+        const fs::path err = logs.path() / "err";
+        auto child = testing::ChildProcess::spawn(
+            {"/bin/sh", "-c", R"(err=$1; shift; exec "$@" 2>"$err")", "sh", err.string(), "/usr/bin/env",
+             "QRV_DATA_DIR=" + data.path().string(), "PATH=/usr/bin:/bin", HARVEL_CLI_PROGRAM, "gallery-get", address,
+             "-o", out.path().string()},
+            logs.path() / "log");
+        ASSERT_TRUE(child) << child.error();
+        ASSERT_EQ(child->wait_for_exit(std::chrono::minutes(3)).value_or(-1), 0) << testing::read_file(err);
+        const fs::path folder = out.path() / "127.0.0.1 - gal";
+        std::vector<std::string> saved;
+        for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path().filename().string());
+        std::ranges::sort(saved);
+        EXPECT_EQ(saved, names) << testing::read_file(err);
+        for (const auto& name : names)
+            EXPECT_EQ(testing::read_file(folder / name), testing::read_file(root.path() / "gal" / name)) << name;
+    }
 }
 
 TEST_F(GalleryGet, TooOldChoiceGivesWayToTheSystems) {

@@ -219,6 +219,61 @@ TEST_F(VideoCommands, GetSavesTheServedFileWithItsProgress) {
     EXPECT_EQ(again.out, "saved " + (out_.path() / "clip (1).mp4").string() + "\n");
 }
 
+// What ffprobe reads of a file: its streams' kinds and heights, and its length.
+struct Probed {
+    std::string streams;
+    double seconds = 0;
+};
+
+Probed probe_streams(const fs::path& file) {
+    const auto out = testing::program_output({"ffprobe", "-v", "error", "-show_entries", "stream=codec_type,height",
+                                              "-of", "csv=p=0", file.string()},
+                                             std::chrono::seconds(60));
+    const auto length = testing::program_output({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                                                 "csv=p=0", file.string()},
+                                                std::chrono::seconds(60));
+    Probed probed;
+    if (out) probed.streams = out->output;
+    if (length && !length->output.empty()) probed.seconds = std::stod(length->output);
+    return probed;
+}
+
+TEST_F(VideoCommands, AnHlsPlaylistGivenDirectlyIsFetchedAndMuxedWithoutYtdlp) {
+    struct Case {
+        const char* path;
+        const char* format;
+        const char* streams;  // ffprobe's lines, picture first
+    };
+    // The master's three pictures are 640x360, 1280x720 at 30 and at 60
+    // frames a second; its sound comes apart.
+    const std::vector<Case> cases{{"/hls/master.m3u8", "b", "video,720\naudio\n"},
+                                  {"/hls/master.m3u8", "bv*[height=360]+ba", "video,360\naudio\n"},
+                                  {"/hls/stream_0.m3u8", "b", "video,360\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.format);
+        const testing::TempFolder folder;
+        const Ran get = run({"video-get", url(c.path), "-f", c.format, "-o", folder.path().string()});
+        ASSERT_EQ(get.code, 0) << get.err;
+        EXPECT_TRUE(ytdlp_pids().empty()) << "yt-dlp ran " << ytdlp_pids().size() << " times";
+        const fs::path saved = only_file_in(folder.path(), ".mp4");
+        EXPECT_EQ(get.out, "saved " + saved.string() + "\n");
+        // The streams' part files and pieces folders are gone with the mux.
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{saved.filename()});
+        const Probed probed = probe_streams(saved);
+        EXPECT_EQ(probed.streams, c.streams);
+        // ffmpeg's own copy of the same address is as long.
+        const testing::TempFolder reference;
+        const fs::path copied = reference.path() / "copy.mp4";
+        const auto copy = testing::program_output({"ffmpeg", "-nostdin", "-loglevel", "error", "-i", url(c.path),
+                                                   "-c", "copy", copied.string()},
+                                                  std::chrono::seconds(120));
+        ASSERT_TRUE(copy && copy->exit_code == 0) << (copy ? copy->output : copy.error());
+        EXPECT_NEAR(probed.seconds, probe_streams(copied).seconds, 0.1);
+    }
+}
+
 TEST_F(VideoCommands, JsonGetPrintsProgressThenOneDoneObject) {
     const Ran get = run({"--json", "video-get", url("/clip.mp4"), "-o", out_.path().string()});
     ASSERT_EQ(get.code, 0) << get.err;

@@ -320,7 +320,7 @@ TEST_F(GalleryDialog, DownloadNowRunsTheRowToCompleteThroughGalleryDl) {
     ASSERT_TRUE(gallery_downloads_enabled(state));
     state.start_now = true;
     const std::uint64_t id = add_gallery_download(*app, accepted(state));
-    EXPECT_EQ(app->find_item(id)->gallery, model::GallerySpec{5});
+    EXPECT_EQ(app->find_item(id)->gallery, (model::GallerySpec{5, false}));
     EXPECT_TRUE(app->is_running(id));
     tick_until_idle(*app, id);
     const model::Item& row = *app->find_item(id);
