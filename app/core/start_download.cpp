@@ -8,6 +8,7 @@
 #include "app/core/row_run.h"
 #include "app/errors/error_sentences.h"
 #include "engine/download_start.h"
+#include "engine/state/kept_sidecars.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/tr.h"
 #include "model/display_texts.h"
@@ -142,6 +143,8 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     std::optional<engine::Login> resume_login = login_for(settings, item.url, login);
     if (!resume_login) resume_login = address_login(item.url);
     if (!item.number_at_start) separate_destination(item.id);
+    // Removed once the list that calls the row Complete is saved (refresh_rows).
+    engine::keep_sidecar_at_finish(item.dest);
     const auto sidecar = engine::state_path(item.dest);
     std::string started = i18n::tr("Started");
     engine::DownloadHandle handle;

@@ -16,6 +16,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/naming/destination.h"
 #include "engine/naming/unicode_text.h"
+#include "engine/state/kept_sidecars.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/texts.h"
 #include "engine/transfer/part_file.h"
@@ -188,8 +189,12 @@ std::expected<Finished, DownloadError> finish_part_file_now(
     auto moved = move_into_place(shared, part_path(destination), destination, may_replace);
     if (!moved) return std::unexpected(DownloadError::from_io(moved.error(), destination));
 
-    std::error_code ignored;
-    std::filesystem::remove(state_path(destination), ignored);
+    // A sidecar kept beside another name would call that stranger's file
+    // finished on a resume.
+    if (!take_kept_sidecar(destination) || *moved != destination) {
+        std::error_code ignored;
+        std::filesystem::remove(state_path(destination), ignored);
+    }
     return Finished{std::move(*moved), size};
 }
 
