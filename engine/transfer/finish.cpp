@@ -37,8 +37,9 @@ constexpr auto longest_retry_wait = std::chrono::milliseconds(200);
 constexpr int free_name_attempts = 100;
 // A connection told to finish can still hold the file for a moment, its
 // writer released on its own thread after the last write: the finish waits
-// this long for it to let go before it calls the file still in use.
-constexpr auto let_go_wait = std::chrono::seconds(1);
+// this long for it to let go before it calls the file still in use. With
+// hundreds of downloads running on a busy machine that took over a second.
+constexpr auto let_go_wait = std::chrono::seconds(10);
 constexpr auto let_go_step = std::chrono::milliseconds(5);
 
 RenameResult errno_result(int result) {
