@@ -6,11 +6,13 @@
 #include "ipc/automation_channel.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -33,6 +35,9 @@ constexpr const char* connection_thread_name = "qrv-ipc-conn";
 // Threads of connections closed to make room end as soon as they see the
 // close; this bounds how many may still be ending at once.
 constexpr unsigned thread_limit = 2 * live_connection_limit;
+// How long a refused peer is given to read "busy" and close: a client on
+// this machine does within a few milliseconds; the accept thread waits.
+constexpr std::chrono::milliseconds refusal_linger{100};
 
 // What every connection thread of one endpoint shares.
 struct EndpointShared {
@@ -64,9 +69,21 @@ void serve_and_close(detail::Socket stream, detail::ConnectionSlots::SlotId slot
     shared->threads.fetch_sub(1);
 }
 
-// Told to the peer so that its client says "busy", not "not Harvel".
+// Told to the peer so that its client says "busy", not "not Harvel". What
+// the peer sends meanwhile (its hello) is read until it closes, for a short
+// while: a close with bytes unread resets the connection, and the line
+// would be lost on its way.
 void refuse_busy(const detail::Socket& stream, std::string_view why) {
     (void)detail::write_all(stream.get(), std::string(answer_busy) + '\n');
+    ::shutdown(stream.get(), SHUT_WR);
+    const auto until = std::chrono::steady_clock::now() + refusal_linger;
+    char unread[4096];
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+        pollfd peer{stream.get(), POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+        if (::poll(&peer, 1, static_cast<int>(left.count()) + 1) <= 0) break;
+        if (::recv(stream.get(), unread, sizeof unread, MSG_DONTWAIT) <= 0) break;
+    }
     detail::log_refusal(why);
 }
 
@@ -84,11 +101,17 @@ void admit(detail::Socket stream, const std::shared_ptr<EndpointShared>& shared,
         return;
     }
     if (taken->made_room) detail::log_refusal("closed to make room: the token was not proven");
+    // Held as a number until the thread runs, so a thread that cannot be
+    // made leaves the stream open for its answer.
+    const int handle = stream.release();
     try {
-        std::thread(serve_and_close, std::move(stream), taken->id, shared, requests).detach();
+        std::thread([handle, id = taken->id, shared, requests] {
+            serve_and_close(detail::Socket(handle), id, shared, requests);
+        }).detach();
     } catch (const std::system_error&) {
         shared->slots.release(taken->id);
         shared->threads.fetch_sub(1);
+        refuse_busy(detail::Socket(handle), "no thread could serve the connection");
     }
 }
 

@@ -3,8 +3,8 @@
 // port the system picks, announced with a fresh token in ipc.json, and the
 // accept thread "qrv-ipc" that serves each loopback peer on a thread
 // "qrv-ipc-conn" of its own, at most 8 at a time: when all are held, the
-// oldest connection that has not proved the token is closed for the
-// newcomer. It runs for the rest of the process.
+// oldest connection that has not proved the token is answered "busy" and
+// closed for the newcomer, or the newcomer is. Every connection gets a line. It runs for the rest of the process.
 
 #include <expected>
 #include <memory>

@@ -1,5 +1,6 @@
 // ipc.json trusted only when this user owns it and it is no link, the
-// listener's proof read before the token leaves, and the 100 ms retries.
+// listener's proof read before the token leaves, the retries of a request
+// the listener had no room for, and the 100 ms retries.
 
 #include "ipc/client.h"
 
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <span>
 #include <thread>
 
@@ -32,9 +34,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds proof_wait{2};
 constexpr std::size_t answer_buffer_size = 8192;
 constexpr std::string_view white_space = " \t\r\n\v\f";
-// A slot frees within a second (an unproven connection is closed by then).
-constexpr std::chrono::seconds busy_retry_limit{1};
-constexpr std::chrono::milliseconds busy_retry_pause{50};
+// A slot frees within a second (an unproven connection is closed by then)
+// or once an answer held for the list's save has gone, within two: the
+// pauses grow to 200 ms, about five seconds over all the tries.
+constexpr int busy_retries = 30;
+constexpr std::chrono::milliseconds first_busy_pause{20};
+constexpr std::chrono::milliseconds longest_busy_pause{200};
 
 IpcSendError not_running(std::string text) {
     return IpcSendError{IpcSendError::Kind::NotRunning, std::move(text)};
@@ -128,18 +133,27 @@ Listener listener_proves_token(int stream, const Endpoint& endpoint) {
     return proven ? Listener::Proven : Listener::NotHarvel;
 }
 
-// The request and its answer, once the listener has proved the token.
-std::expected<std::string, IpcSendError> exchange_proven(int stream, const Endpoint& endpoint,
-                                                         const IpcRequest& request, std::chrono::seconds wait) {
+// The request and its answer, once the listener has proved the token;
+// none when the listener closed the connection to make room before it took
+// the request, which may then be sent again: it answered "busy", or reset
+// the connection with the request still unread.
+std::expected<std::optional<std::string>, IpcSendError> exchange_proven(
+    int stream, const Endpoint& endpoint, const IpcRequest& request, std::chrono::seconds wait) {
     (void)detail::set_read_wait(stream, wait);
     auto line = write_envelope(Envelope{endpoint.token, request});
     if (!line) return std::unexpected(refused(line.error()));
     if (auto sent = detail::write_all(stream, *line + '\n'); !sent) {
+        if (sent.error() == EPIPE || sent.error() == ECONNRESET) return std::nullopt;
         return std::unexpected(refused(system_text(sent.error())));
     }
     auto answer = read_line(stream);
-    if (!answer) return std::unexpected(refused(system_text(answer.error())));
-    return std::string(trimmed_end(*answer));
+    if (!answer) {
+        if (answer.error() == ECONNRESET) return std::nullopt;
+        return std::unexpected(refused(system_text(answer.error())));
+    }
+    const std::string_view text = trimmed_end(*answer);
+    if (text == answer_busy) return std::nullopt;
+    return std::string(text);
 }
 
 }  // namespace
@@ -150,23 +164,25 @@ std::expected<std::string, IpcSendError> Client::exchange(const IpcRequest& requ
                                                           std::chrono::seconds wait) const {
     auto endpoint = read_endpoint_file(endpoint_file_);
     if (!endpoint) return std::unexpected(endpoint.error());
-    // Nothing has been sent when the listener had no room, so trying again
-    // a little later can never ask twice.
-    const Clock::time_point started = Clock::now();
-    for (;;) {
+    // A listener without room carried nothing out, so trying again a little
+    // later can never ask twice.
+    auto pause = first_busy_pause;
+    for (int tries = 0;; ++tries) {
         auto stream = detail::connect_loopback(endpoint->port, connect_limit);
         if (!stream) return std::unexpected(not_running(system_text(stream.error())));
         const Listener listener = listener_proves_token(stream->get(), *endpoint);
-        if (listener == Listener::Proven) return exchange_proven(stream->get(), *endpoint, request, wait);
-        if (listener == Listener::NotHarvel) {
+        if (listener == Listener::Proven) {
+            auto answer = exchange_proven(stream->get(), *endpoint, request, wait);
+            if (!answer) return std::unexpected(answer.error());
+            if (*answer) return std::move(**answer);
+        } else if (listener == Listener::NotHarvel) {
             return std::unexpected(not_running(detail::tr_with(
                 "127.0.0.1:{port} is not the running Harvel (stale ipc.json)", "port",
                 std::to_string(endpoint->port))));
         }
-        if (Clock::now() - started >= busy_retry_limit) {
-            return std::unexpected(IpcSendError{IpcSendError::Kind::Busy, busy_text()});
-        }
-        std::this_thread::sleep_for(busy_retry_pause);
+        if (tries == busy_retries) return std::unexpected(IpcSendError{IpcSendError::Kind::Busy, busy_text()});
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, longest_busy_pause);
     }
 }
 

@@ -16,7 +16,8 @@ inline constexpr std::string_view answer_gone = "gone";
 inline constexpr std::string_view answer_denied = "denied";
 inline constexpr std::string_view answer_too_large = "too-large";
 inline constexpr std::string_view answer_timeout = "timeout";
-// Before the hello's proof: the listener had no room for the connection.
+// Before the hello's proof, or in place of the answer: the listener had no
+// room for the connection and carried nothing out.
 inline constexpr std::string_view answer_busy = "busy";
 
 // What the exchange tells the slot that holds the connection; either may

@@ -17,6 +17,7 @@
 #include "crash/window_notes.h"
 #include "crash/monitor_link.h"
 #include "crash/records.h"
+#include "engine/state/kept_sidecars.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
@@ -148,10 +149,15 @@ void App::refresh_rows() {
     const auto now = clock->now();
     // Only a running row changes here: the rest of the list is not walked.
     running_rows_.each(items, [&](model::Item& item) {
+        const RowRun* run = row_run(item);
+        const bool engine_run = run && std::holds_alternative<engine::DownloadHandle>(run->transfer);
         const RowChange change = refresh_item_row(item, now);
         charge_tool_fetch(item);
         if (change.changed) list_changed = true;
         if (!change.ended) return;
+        // The engine left a finished row's sidecar for the save that
+        // records the end (start_engine_download).
+        if (engine_run) engine::end_kept_sidecar(item.dest, item.status == model::Status::Complete);
         if (item.status == model::Status::Complete) {
             item.moved_away = false;
             completed_this_frame.push_back(item.id);
@@ -248,6 +254,18 @@ std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::st
     std::vector<std::uint64_t> ids;
     ids.reserve(items.size());
     for (const model::Item& item : items) ids.push_back(item.id);
+    if (auto sidecars = engine::take_recorded_sidecars(); !sidecars.empty()) {
+        done.push_back([sidecars = std::move(sidecars)](const model::store::SaveOutcome& outcome) {
+            if (outcome.kind == model::store::SaveOutcome::Kind::Failed) {
+                engine::give_back_recorded_sidecars(sidecars);
+                return;
+            }
+            for (const auto& sidecar : sidecars) {
+                std::error_code ignored;  // one already gone is no fault
+                std::filesystem::remove(sidecar, ignored);
+            }
+        });
+    }
     done.push_back([on_disk = list_on_disk_, ids = std::move(ids), changes = list_changed.edits()](
                        const model::store::SaveOutcome& outcome) mutable {
         if (outcome.kind == model::store::SaveOutcome::Kind::Written) on_disk->hold_ids(std::move(ids), changes);

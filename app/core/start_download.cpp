@@ -8,7 +8,9 @@
 #include "app/core/row_run.h"
 #include "app/errors/error_sentences.h"
 #include "engine/download_start.h"
+#include "engine/state/kept_sidecars.h"
 #include "engine/state/sidecar_paths.h"
+#include "engine/transfer/part_file.h"
 #include "i18n/tr.h"
 #include "model/display_texts.h"
 
@@ -40,6 +42,19 @@ bool replaces_existing(const model::Item& item) {
 bool cannot_resume(const model::Item& item) {
     return item.downloaded > 0 && !item.number_at_start && !path_exists(engine::state_path(item.dest)) &&
            path_exists(engine::part_path(item.dest));
+}
+
+// A part file with no sidecar beside a row that has recorded no bytes: its
+// own, left by a run stopped before its first save (a crash). Nothing in it
+// can be resumed; left there, it would send the row to a numbered name.
+// One that another download holds (locked) is not the row's.
+void remove_leftover_part(const model::Item& item) {
+    if (item.number_at_start || item.downloaded != 0 || path_exists(engine::state_path(item.dest))) return;
+    const auto part = engine::part_path(item.dest);
+    if (!path_exists(part)) return;
+    if (!engine::PartFile::open(part, engine::PartFile::Open::Existing, engine::PartFile::Lock::Exclusive)) return;
+    std::error_code ignored;  // left as it was when it cannot go
+    std::filesystem::remove(part, ignored);
 }
 
 }  // namespace
@@ -101,6 +116,7 @@ void App::start_download(std::uint64_t id, bool want_window) {
         ask_redownload(id);
     } else {
         if (cannot_resume(*item)) start_over(*item);
+        remove_leftover_part(*item);
         start_engine_download(*item, want_window);
     }
 }
@@ -142,6 +158,8 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     std::optional<engine::Login> resume_login = login_for(settings, item.url, login);
     if (!resume_login) resume_login = address_login(item.url);
     if (!item.number_at_start) separate_destination(item.id);
+    // Removed once the list that calls the row Complete is saved (refresh_rows).
+    engine::keep_sidecar_at_finish(item.dest);
     const auto sidecar = engine::state_path(item.dest);
     std::string started = i18n::tr("Started");
     engine::DownloadHandle handle;

@@ -22,6 +22,7 @@
 #include "engine/state/sidecar_paths.h"
 #include "engine/tasks/verify_download.h"
 #include "engine/texts.h"
+#include "engine/state/kept_sidecars.h"
 #include "engine/transfer/finish.h"
 #include "engine/transfer/part_file.h"
 #include "engine/transfer/range_probe.h"
@@ -125,8 +126,10 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
         // before its own check.
         auto verified = co_await verify_file(state.dest, checksum, shared);
         if (!verified) co_return std::unexpected(verified.error());
-        std::error_code ignored;
-        std::filesystem::remove(sidecar, ignored);
+        if (!take_kept_sidecar(state.dest)) {
+            std::error_code ignored;
+            std::filesystem::remove(sidecar, ignored);
+        }
         shared->set_status(DownloadStatus::Finishing);
         co_return Finished{state.dest, state.size};
     }

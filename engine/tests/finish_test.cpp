@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "engine/state/kept_sidecars.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/basics.h"
 #include "engine/tests/rig/disk.h"
@@ -95,6 +96,34 @@ TEST(FinishPartFile, TakesTheServerTime) {
     struct stat info {};
     ASSERT_EQ(::stat(finished->path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mtim.tv_sec, 1'500'000'000);
+}
+
+// A caller that records the end itself keeps the sidecar until it has:
+// only while the file took the name the sidecar belongs to.
+TEST(FinishPartFile, LeavesAKeptSidecarBesideTheFileItBelongsTo) {
+    struct Case {
+        const char* name;
+        AtDestination at;
+        bool kept;
+        bool sidecar_stays;
+    };
+    const Case cases[] = {
+        {"not kept", AtDestination::Nothing, false, false},
+        {"kept", AtDestination::Nothing, true, true},
+        {"kept, but the file took a free name", AtDestination::File, true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Finishing finishing(test.at, 10);
+        if (test.kept) keep_sidecar_at_finish(finishing.destination);
+        Runtime runtime;
+        auto finished = runtime.run(finish_part_file(finishing.shared, std::move(finishing.file),
+                                                     finishing.destination, 10, std::nullopt, false));
+        ASSERT_TRUE(finished) << finished.error().text();
+        EXPECT_EQ(std::filesystem::exists(state_path(finishing.destination)), test.sidecar_stays);
+        // Asked once: the finish took the entry.
+        EXPECT_FALSE(take_kept_sidecar(finishing.destination));
+    }
 }
 
 TEST(FinishPartFile, RefusesWhileAWriterHoldsThePartFile) {

@@ -16,6 +16,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/naming/destination.h"
 #include "engine/naming/unicode_text.h"
+#include "engine/state/kept_sidecars.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/texts.h"
 #include "engine/transfer/part_file.h"
@@ -36,8 +37,9 @@ constexpr auto longest_retry_wait = std::chrono::milliseconds(200);
 constexpr int free_name_attempts = 100;
 // A connection told to finish can still hold the file for a moment, its
 // writer released on its own thread after the last write: the finish waits
-// this long for it to let go before it calls the file still in use.
-constexpr auto let_go_wait = std::chrono::seconds(1);
+// this long for it to let go before it calls the file still in use. With
+// hundreds of downloads running on a busy machine that took over a second.
+constexpr auto let_go_wait = std::chrono::seconds(10);
 constexpr auto let_go_step = std::chrono::milliseconds(5);
 
 RenameResult errno_result(int result) {
@@ -188,8 +190,12 @@ std::expected<Finished, DownloadError> finish_part_file_now(
     auto moved = move_into_place(shared, part_path(destination), destination, may_replace);
     if (!moved) return std::unexpected(DownloadError::from_io(moved.error(), destination));
 
-    std::error_code ignored;
-    std::filesystem::remove(state_path(destination), ignored);
+    // A sidecar kept beside another name would call that stranger's file
+    // finished on a resume.
+    if (!take_kept_sidecar(destination) || *moved != destination) {
+        std::error_code ignored;
+        std::filesystem::remove(state_path(destination), ignored);
+    }
     return Finished{std::move(*moved), size};
 }
 

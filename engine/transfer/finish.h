@@ -19,7 +19,8 @@ namespace harvel::engine {
 
 class PartFile;
 
-// Moves the part file of `destination` into place and removes its sidecar.
+// Moves the part file of `destination` into place and removes its sidecar,
+// unless its caller keeps it (kept_sidecars.h) and the file took that name.
 // `file` must be the last reference to the part file: every writer has
 // ended. The file work runs on the blocking pool.
 asio::awaitable<std::expected<Finished, DownloadError>> finish_part_file(

@@ -1,5 +1,5 @@
-// The table is searched under one lock; its streams are shut down, never
-// closed, here: the connection's own thread closes its stream once it has
+// The table is searched under one lock; its streams are told "busy" and
+// shut down, never closed, here: the connection's own thread closes its stream once it has
 // given the slot back, so a number in the table is never reused under it.
 
 #include "ipc/detail/connection_slots.h"
@@ -54,7 +54,15 @@ bool ConnectionSlots::close_one_unproven() {
     auto chosen = std::ranges::find_if(slots_, [this](const Slot& slot) { return !slot.proven && !has_spoken(slot); });
     if (chosen == slots_.end()) chosen = std::ranges::find_if(slots_, [](const Slot& slot) { return !slot.proven; });
     if (chosen == slots_.end()) return false;
-    ::shutdown(chosen->stream, SHUT_RDWR);
+    // Its asker is told, as a newcomer without room would be: its request
+    // was not carried out and may be sent again. Never waited for: the
+    // line fits an empty send buffer. Only the sending side is shut: the
+    // connection's thread goes on reading until the peer closes (within
+    // its deadline), so its close finds nothing unread, which would reset
+    // the connection and lose the line on its way.
+    static constexpr char busy_line[] = "busy\n";
+    (void)::send(chosen->stream, busy_line, sizeof busy_line - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(chosen->stream, SHUT_WR);
     slots_.erase(chosen);
     return true;
 }

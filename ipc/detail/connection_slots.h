@@ -21,7 +21,8 @@ public:
     explicit ConnectionSlots(unsigned limit) : limit_(limit) {}
 
     // A slot for the stream, closing an unproven connection when every
-    // slot is held (`made_room` tells); none when all hold proven ones.
+    // slot is held (`made_room` tells; that connection is answered "busy"
+    // first); none when all hold proven ones.
     struct Taken {
         SlotId id = 0;
         bool made_room = false;

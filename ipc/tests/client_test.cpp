@@ -66,6 +66,24 @@ TEST(Client, ReadsTheAnswerOfAListenerThatKnowsTheToken) {
         << fake->output();
 }
 
+// A listener that had no room for the request carried nothing out: it is
+// asked again, and its next answer is the one given.
+TEST(Client, AsksAgainWhenTheListenerHadNoRoomForTheRequest) {
+    rig::TempFolder folder;
+    const std::string token = new_token();
+    auto fake = rig::start_python_peer("fake_listener.py", {token, "busy", "busy", "ok"}, folder.path() / "fake.log");
+    ASSERT_TRUE(fake);
+    const auto file = folder.path() / "ipc.json";
+    ASSERT_TRUE(write_atomic(file, *endpoint_json(Endpoint{fake->port, token, 1})));
+    EXPECT_TRUE(Client(file).send_expect_ok(add_request()));
+    std::size_t requests = 0;
+    for (auto at = fake->output().find("request "); at != std::string::npos;
+         at = fake->output().find("request ", at + 1)) {
+        ++requests;
+    }
+    EXPECT_EQ(requests, 3u) << fake->output();
+}
+
 TEST(Client, FindsNothingToTalkTo) {
     EXPECT_EQ(Client(std::nullopt).send_expect_ok(add_request()).error().user_text(),
               "not running: no data dir");

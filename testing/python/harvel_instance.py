@@ -40,13 +40,18 @@ class Instance:
             wait_for("the instance's first answer", lambda: self.ask(query="list").startswith("{"))
 
     def ask(self, **members):
-        """One request through the client's handshake; the answer line."""
+        """One request through the client's handshake; the answer line
+        ("busy" or nothing in place of the proof when the channel had no
+        room)."""
         nonce = os.urandom(32).hex()
         token = self.endpoint["token"]
         with socket.create_connection(("127.0.0.1", self.endpoint["port"]), timeout=10) as peer:
             stream = peer.makefile("rb")
             peer.sendall(json.dumps({"hello": nonce}).encode() + b"\n")
-            proof = json.loads(stream.readline())["proof"]
+            first = stream.readline()
+            if first in (b"busy\n", b""):
+                return first.decode()  # no room: nothing was carried out
+            proof = json.loads(first)["proof"]
             expected = hmac.new(token.encode(), b"harvel-ipc-proof\n" + nonce.encode(), hashlib.sha256).hexdigest()
             if proof != expected:
                 raise AssertionError(f"the instance's proof {proof!r} is not the token's {expected!r}")

@@ -69,19 +69,19 @@ def killed_after_ok(folder):
 
 
 def ask_admitted(instance, **members):
-    """`ask`, again when the channel closed the connection before the
-    request was proven (a slot freed a moment after its client saw the
+    """`ask`, again when the channel answered "busy" or closed the
+    connection before the request was proven (a slot freed a moment after its client saw the
     answer, or an unproven connection closed to make room)."""
     # A loaded machine (a sanitizer build among other tests) can hold a
     # client past the channel's proof deadline more than once.
     # A connection closed after the proof but before the request was read
-    # (the oldest unproven one makes room for a newcomer) ends without a
-    # line: the request was never taken, so it is sent again.
+    # (the oldest unproven one makes room for a newcomer) is answered
+    # "busy": the request was never taken, so it is sent again.
     give_up = time.monotonic() + 60
     while time.monotonic() < give_up:
         try:
             answer = instance.ask(**members)
-            if answer:
+            if answer and answer != "busy\n":
                 return answer
         except (ValueError, ConnectionError):
             pass

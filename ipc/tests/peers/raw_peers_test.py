@@ -219,14 +219,14 @@ def window_never_replies(endpoint):
 
 def full_slots(endpoint):
     """Eight idle peers hold every slot: a newcomer is served and the oldest
-    idle one is closed for it. Eight that proved the token hold them: a
+    idle one is told "busy" and closed for it. Eight that proved the token hold them: a
     newcomer is told "busy"."""
     time.sleep(0.3)  # the earlier connections' threads have ended
     held = [connect(endpoint) for _ in range(SLOTS)]
     time.sleep(0.2)
     check("a ninth connection while eight are idle", exchange(endpoint, envelope(endpoint, url="a") + b"\n"),
           b"ok\n")
-    check("the oldest idle one is closed for it", read_answer(held[0]), NO_ANSWER)
+    check("the oldest idle one is told busy and closed for it", read_answer(held[0]), b"busy\n")
     for peer in held:
         peer.close()
     time.sleep(1.2)  # the rest have been closed unproven
