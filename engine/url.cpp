@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/address_characters.h"
 #include "engine/naming/unicode_text.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ std::uint16_t default_port(std::string_view scheme) {
 std::expected<Url, std::string> Url::parse(std::string_view text) {
     // curl reads a C string: past a NUL it would parse another address
     // than the one given, and a line break would split a request line.
-    if (has_control_character(text)) return std::unexpected(std::string(control_character_text));
+    if (auto refusal = hidden_character_refusal(text)) return std::unexpected(std::string(*refusal));
     if (is_magnet_link(text)) {
         // The URL Standard reads "magnet:" as a scheme with an opaque query:
         // no authority, so nothing for curl to normalise.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "i18n/control_characters.h"
+#include "i18n/invisible_characters.h"
 #include "i18n/text_pieces.h"
 
 namespace harvel::nmhost {
@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::array<std::string_view, 5> download_schemes{"http", "https", "ftp", "ftps", "ftpes"};
 
-// A space, a control character (C0, DEL, C1, the direction controls) or a
+// A space, a control or invisible character (i18n/control_characters.h) or a
 // Unicode space.
 bool holds_blank_or_control(std::string_view text) {
-    if (text.find(' ') != std::string_view::npos || i18n::has_control_character(text)) return true;
+    if (text.find(' ') != std::string_view::npos || i18n::has_invisible_character(text)) return true;
     return std::ranges::any_of(i18n::unicode_words(text), [&](std::string_view word) { return word != text; });
 }
 

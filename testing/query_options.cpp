@@ -170,6 +170,8 @@ constexpr Key kKeys[] = {
          o.gzip_whole = v == "gzip";
          return v == "gzip" || v == "identity";
      }},
+    {"range_shift", [](const std::string& v, RouteOptions& o) { return set_number(v, o.range_faults.shift); }},
+    {"range_short", [](const std::string& v, RouteOptions& o) { return set_number(v, o.range_faults.short_by); }},
     {"if_range",
      [](const std::string& v, RouteOptions& o) {
          o.range_faults.ignore_if_range = v == "ignore";

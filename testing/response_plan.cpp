@@ -278,11 +278,13 @@ bool apply_range(ResponsePlan& plan, Headers& headers, const RequestHead& head,
         return false;
     }
     if (answer.verdict == RangeVerdict::Satisfiable) {
+        const std::uint64_t last_byte = plan.body.size() - 1;
+        const std::uint64_t first = std::min(answer.first + faults.shift, last_byte);
+        const std::uint64_t last = std::min(answer.last + faults.shift, last_byte);
         plan.status = 206;
-        plan.offset = answer.first;
-        plan.length = answer.last - answer.first + 1;
-        headers.push_back({"Content-Range", "bytes " + std::to_string(answer.first) + "-" +
-                                                std::to_string(answer.last) + "/" + size});
+        plan.offset = first;
+        plan.length = last - first + 1 - std::min(faults.short_by, last - first);
+        headers.push_back({"Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + size});
     }
     return true;
 }

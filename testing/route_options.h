@@ -99,6 +99,12 @@ struct RangeFaults {
     // Content-Encoding, while a whole answer stays plain.
     bool gzip = false;
     bool ignore_if_range = false;  // the range is served even when If-Range no longer holds
+    // The 206 serves, and names in its Content-Range, the range `shift`
+    // bytes later than the one asked (kept inside the content).
+    std::uint64_t shift = 0;
+    // The 206 names the range asked but sends `short_by` bytes fewer, its
+    // Content-Length saying so.
+    std::uint64_t short_by = 0;
 };
 
 struct RouteOptions {

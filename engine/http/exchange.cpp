@@ -1,5 +1,6 @@
 // Pinning every name of the hop (the proxy's, and the target's unless the
-// proxy looks it up) to the addresses the adapter allows.
+// proxy looks it up) to the addresses the adapter allows, and holding an
+// address someone else named to the rule of outside_links.h.
 
 #include "engine/http/exchange.h"
 
@@ -11,6 +12,7 @@
 #include "engine/http/resolve_pin.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"
+#include "engine/net/outside_links.h"
 
 namespace harvel::engine {
 namespace {
@@ -32,12 +34,18 @@ ClientError connect_error(const Url& url, std::string detail,
 }
 
 // "host:port:addr,addr" for CURLOPT_RESOLVE, or nothing for an IP literal,
-// which curl never looks up.
+// which curl never looks up. With `outside_link` the host is one someone
+// else named: any address of it the rule refuses refuses the request
+// (outside_links.h), since what is pinned is what is connected to.
 asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     const detail::ClientCore& client, const Url& url, std::string host, std::uint16_t port,
-    const CancellationToken& cancel) {
+    const CancellationToken& cancel, bool outside_link = false) {
     using Pin = std::expected<std::optional<std::string>, ClientError>;
-    if (parse_ip(host)) co_return Pin(std::nullopt);
+    if (const auto literal = parse_ip(host)) {
+        if (outside_link && !outside_link_may_reach(*literal))
+            co_return std::unexpected(connect_error(url, outside_link_refusal(*literal)));
+        co_return Pin(std::nullopt);
+    }
     auto looking_up = detail::or_cancelled(client.settings.resolver->resolve(host, port), cancel);
     auto found = co_await std::move(looking_up);
     if (!found) co_return std::unexpected(cancelled_error());
@@ -51,6 +59,10 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
                                                 : ClientError::Lookup::NoAddress;
         }
         co_return std::unexpected(std::move(error));
+    }
+    if (outside_link) {
+        if (auto refused = outside_link_refusal_of(**found))
+            co_return std::unexpected(connect_error(url, std::move(*refused)));
     }
     std::vector<asio::ip::address> addresses;
     std::optional<RouteError> refusal;
@@ -115,12 +127,23 @@ asio::awaitable<std::expected<Response, ClientError>> exchange(
         if (!pinned) co_return std::unexpected(std::move(pinned.error()));
         if (*pinned) pins.push_back(std::move(**pinned));
     }
+    // An address someone else named is held to the rule by what its host
+    // resolves to here: the addresses pinned are those connected to, or
+    // handed to a proxy that takes addresses (SOCKS4, SOCKS5). A proxy
+    // that looks the name up itself (HTTP, SOCKS4a, SOCKS5h) is asked only
+    // when this look-up finds nothing refused; past it, the proxy's own
+    // rules hold.
+    const bool outside_link = settings.public_peers_only;
+    const std::uint16_t port = url.port_or_default() != 0 ? url.port_or_default() : fallback_port;
     if (!*proxy || (*proxy)->resolves_target_here()) {
-        const std::uint16_t port = url.port_or_default() != 0 ? url.port_or_default() : fallback_port;
-        auto pinning = pin(*client, url, ascii_host(url), port, cancel);
+        auto pinning = pin(*client, url, ascii_host(url), port, cancel, outside_link);
         auto pinned = co_await std::move(pinning);
         if (!pinned) co_return std::unexpected(std::move(pinned.error()));
         if (*pinned) pins.push_back(std::move(**pinned));
+    } else if (outside_link) {
+        auto checking = pin(*client, url, ascii_host(url), port, cancel, outside_link);
+        auto checked = co_await std::move(checking);
+        if (!checked) co_return std::unexpected(std::move(checked.error()));
     }
 
     TransferPlan plan{

@@ -9,11 +9,10 @@
 #include <cerrno>
 
 #include "engine/net/adapter_rules.h"
-#include "i18n/format_named.h"
-#include "i18n/tr.h"
 #include "engine/net/adapter_socket.h"
 #include "engine/net/detail/sockaddr.h"
 #include "engine/net/ip_rules.h"
+#include "engine/net/outside_links.h"
 #include "engine/net/socket_error.h"
 
 namespace harvel::engine {
@@ -21,10 +20,8 @@ namespace harvel::engine {
 curl_socket_t open_bound_socket(void* opaque, curlsocktype /*purpose*/, curl_sockaddr* address) {
     auto& binding = *static_cast<SocketBinding*>(opaque);
     const auto peer = detail::address_of(&address->addr);
-    if (peer && binding.public_only && is_local_network_ip(*peer)) {
-        binding.failure = i18n::format_named(
-            i18n::tr("{address} is on this computer or its network, which a web page's link may not reach"),
-            {{"address", peer->to_string()}});
+    if (peer && binding.public_only && !outside_link_may_reach(*peer)) {
+        binding.failure = outside_link_refusal(*peer);
         return CURL_SOCKET_BAD;
     }
     if (peer) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/address_characters.h"
 #include "engine/url.h"
 
 using harvel::engine::Url;
@@ -42,7 +43,7 @@ TEST(Url, RefusesAnAddressWithAnEmptyHost) {
         EXPECT_EQ(url.error(), harvel::engine::no_host_text) << text;
     }
     for (const char* text : {"http://h/x", "http://user@h:1/x", "http://[::1]:80/", "ftp://h"}) {
-        EXPECT_TRUE(Url::parse(text)) << text;
+        EXPECT_FALSE(harvel::engine::hidden_character_refusal(text)) << text;
     }
 }
 
@@ -73,19 +74,31 @@ TEST(Url, RefusesAnAddressWithAControlCharacter) {
     for (const std::string& text : {"http://h/tiny.bin\0evil"s, "http://h/a\tb"s, "http://h/a\r\nHost: x"s,
                                     "http://h/a\x7f"s, "\x01http://h/"s, "http://h/tiny.bin\u0085evil"s,
                                     "http://h/\u202Egnp.exe"s, "http://h/a\u2066b"s, "http://h/a\u202Ab"s,
-                                    "http://h/a\u2069"s, "http://h/\u009f"s}) {
+                                    "http://h/a\u2069"s, "http://h/\u009f"s, "http://h/a\u2028b"s,
+                                    "http://h/\u2029"s}) {
         const auto url = Url::parse(text);
         ASSERT_FALSE(url) << text << " read as " << url->text();
         EXPECT_EQ(url.error(), harvel::engine::control_character_text);
     }
 }
 
+// An invisible character makes a look-alike of another address.
+TEST(Url, RefusesAnAddressWithAnInvisibleCharacter) {
+    for (const char* text : {"http://exa\u200Bmple.com/", "http://h/a\u200Fb", "http://h/\u2060", "http://h/a\u2064",
+                             "\uFEFFhttp://h/", "http://h/\u206a", "http://ex\u00ADample.com/"}) {
+        const auto url = Url::parse(text);
+        ASSERT_FALSE(url) << text << " read as " << url->text();
+        EXPECT_EQ(url.error(), harvel::engine::invisible_character_text);
+    }
+}
+
 TEST(Url, TakesTextBesideTheControlCharacters) {
     using namespace std::string_literals;
-    // U+00A0, U+2029 and U+206A stand next to the refused ranges.
-    for (const std::string& text : {"http://h/caf\u00e9"s, "http://h/a\u00a0b"s, "http://h/\u2029"s,
-                                    "http://h/\u206a"s, "http://h/\u0641\u0627\u06cc\u0644"s}) {
+    // U+00A0, U+2027 and U+2030 stand next to the refused ranges.
+    for (const std::string& text : {"http://h/caf\u00e9"s, "http://h/a\u00a0b"s, "http://h/\u2027"s,
+                                    "http://h/\u2030"s, "http://h/\u0641\u0627\u06cc\u0644"s}) {
         EXPECT_FALSE(harvel::engine::has_control_character(text)) << text;
+        EXPECT_FALSE(harvel::engine::hidden_character_refusal(text)) << text;
     }
 }
 

@@ -3,6 +3,7 @@
 // touched.
 
 #include "i18n/control_characters.h"
+#include "i18n/invisible_characters.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,41 @@ TEST(ControlCharacters, EachOneIsEscapedAndEverythingElseKept) {
         {"caf\xc3\xa9 \xe2\x82\xac\xc2\xa0", "caf\xc3\xa9 \xe2\x82\xac\xc2\xa0"},
         {"cut \xe2\x80", "cut \xe2\x80"},
         {"\\x1b stays", "\\x1b stays"},
+        // The line and paragraph separators start a line in many viewers.
+        {"a\xe2\x80\xa8" "2027-01-01 forged", "a\\u2028" "2027-01-01 forged"},
+        {"a\xe2\x80\xa9z", "a\\u2029z"},
+        // Invisible characters are no controls: a name keeps them.
+        {"\xd9\x86\xd8\xa7\xd9\x85\xe2\x80\x8c\xd9\x87\xd8\xa7", "\xd9\x86\xd8\xa7\xd9\x85\xe2\x80\x8c\xd9\x87\xd8\xa7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(escape_control_characters(c.text), c.escaped) << c.escaped;
         EXPECT_EQ(has_control_character(c.text), c.text != c.escaped) << c.escaped;
         EXPECT_FALSE(has_control_character(escape_control_characters(c.text))) << c.escaped;
+    }
+}
+
+TEST(ControlCharacters, AnAddressRefusesInvisibleCharactersToo) {
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"http://example.com/a.bin", "http://example.com/a.bin"},
+        {"http://exa\xe2\x80\x8bmple.com/", "http://exa\\u200bmple.com/"},        // zero width space
+        {"http://exa\xe2\x80\x8cmple.com/", "http://exa\\u200cmple.com/"},        // zero width non-joiner
+        {"http://example.com/\xe2\x80\x8f", "http://example.com/\\u200f"},        // right-to-left mark
+        {"http://example.com/\xe2\x81\xa0\xe2\x81\xa4", "http://example.com/\\u2060\\u2064"},
+        {"\xef\xbb\xbfhttp://example.com/", "\\ufeffhttp://example.com/"},      // byte order mark
+        {"http://ex\xc2\xad" "ample.com/", "http://ex\\u00adample.com/"},           // soft hyphen
+        {"http://example.com/\xf3\xa0\x80\x81", "http://example.com/\\ue0001"},  // a tag character
+        {"http://example.com/a\xe2\x80\xa8" "b", "http://example.com/a\\u2028b"},
+        {"http://example.com/\x1b", "http://example.com/\\x1b"},
+        // Visible letters and spaces of other scripts are kept.
+        {"http://\xd9\x85\xd8\xab\xd8\xa7\xd9\x84.com/\xc2\xa0", "http://\xd9\x85\xd8\xab\xd8\xa7\xd9\x84.com/\xc2\xa0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escape_invisible_characters(c.text), c.escaped) << c.escaped;
+        EXPECT_EQ(has_invisible_character(c.text), c.text != c.escaped) << c.escaped;
+        EXPECT_FALSE(has_invisible_character(escape_invisible_characters(c.text))) << c.escaped;
     }
 }
 

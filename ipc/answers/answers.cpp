@@ -7,40 +7,21 @@
 #include <cstdio>
 #include <optional>
 
-#include "i18n/control_characters.h"
+#include "i18n/invisible_characters.h"
 
 namespace harvel::ipc {
-
-namespace {
-
-// The C1 or direction control that starts at `at`, as its code point; none
-// when there is none.
-std::optional<unsigned> wide_control_at(std::string_view text, std::size_t at) {
-    const std::size_t length = static_cast<unsigned char>(text[at]) == 0xc2 ? 2 : 3;
-    if (at + length > text.size()) return std::nullopt;
-    const std::string_view bytes = text.substr(at, length);
-    // Continuation bytes only after the first: a C0 byte there is its own.
-    const bool one_character = std::all_of(bytes.begin() + 1, bytes.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xc0u) == 0x80u;
-    });
-    if (!one_character || !i18n::has_control_character(bytes)) return std::nullopt;
-    if (length == 2) return static_cast<unsigned char>(bytes[1]);
-    return 0x2000u | ((static_cast<unsigned char>(bytes[1]) & 0x3fu) << 6) | (static_cast<unsigned char>(bytes[2]) & 0x3fu);
-}
-
-}  // namespace
 
 std::string quoted_debug(std::string_view text) {
     std::string out = "\"";
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0xc2 || byte == 0xe2) {
-            if (const auto control = wide_control_at(text, at)) {
-                char escaped[12];
-                std::snprintf(escaped, sizeof escaped, "\\u{%x}", *control);
+        if (byte >= 0x80) {
+            if (const auto hidden = i18n::invisible_character_at(text, at)) {
+                char escaped[16];
+                std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(hidden->code));
                 out += escaped;
-                at += byte == 0xc2 ? 1 : 2;
+                at += hidden->length - 1;
                 continue;
             }
         }

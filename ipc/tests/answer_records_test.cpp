@@ -101,10 +101,12 @@ TEST(AnswerRecords, UnknownQueriesAndActionsQuoteTheRequest) {
         {unknown_query_text("a\"b\\c\nd\x01"), R"(unknown query "a\"b\\c\nd\u{1}" (the one query is "list"))"},
         {unknown_action_text("resume"), R"(unknown action "resume")"},
         {unknown_action_text("x\"y"), R"(unknown action "x\"y")"},
-        // C1 and direction controls are shown as their code points; other
-        // characters of the same lead bytes stay as they are.
+        // C1, direction controls, the line separators and invisible
+        // characters are shown as their code points; other characters of
+        // the same lead bytes stay as they are.
         {unknown_action_text("a\u0085b\u202Ec\u2066d\u2069"), R"(unknown action "a\u{85}b\u{202e}c\u{2066}d\u{2069}")"},
-        {unknown_action_text("\u00e9\u200b\u2030\xe2\n"), "unknown action \"\u00e9\u200b\u2030\xe2\\n\""},
+        {unknown_action_text("a\u2028b\u200bc\ufeffd\U000E0041"), R"(unknown action "a\u{2028}b\u{200b}c\u{feff}d\u{e0041}")"},
+        {unknown_action_text("\u00e9\u2030\xe2\n"), "unknown action \"\u00e9\u2030\xe2\\n\""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }

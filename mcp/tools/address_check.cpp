@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/address_characters.h"
 #include "engine/url.h"
 #include "i18n/tr.h"
 
@@ -37,7 +38,7 @@ bool non_special_without_authority(std::string_view address, std::string_view sc
 
 std::optional<std::string> address_refusal(std::string_view address) {
     const std::string schemes_taken = i18n::tr("it takes http, https, ftp and ftps addresses and magnet links");
-    if (engine::has_control_character(address)) return i18n::tr(engine::control_character_text);
+    if (auto refusal = engine::hidden_character_refusal(address)) return i18n::tr(*refusal);
     if (starts_with_magnet(address)) return std::nullopt;
     auto url = engine::Url::parse(address);
     if (!url) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/address_characters.h"
 #include "engine/http/retry_rules.h"
 #include "engine/naming/unicode_text.h"
 #include "model/categories/category_by_name.h"
@@ -40,7 +41,7 @@ std::optional<engine::Url> read_request_address(const std::optional<std::string>
 std::string_view request_address_refusal(const std::optional<std::string>& text) {
     const std::string_view address = text ? engine::trim_white_space(*text) : std::string_view();
     if (address.empty()) return empty_address_text;
-    if (engine::has_control_character(address)) return engine::control_character_text;
+    if (auto refusal = engine::hidden_character_refusal(address)) return *refusal;
     // "javascript:x" names no host either, but its scheme is the reason.
     auto parsed = engine::Url::parse(address);
     if (!parsed && parsed.error() == engine::no_host_text && is_download_scheme(address.substr(0, address.find(':')))) {

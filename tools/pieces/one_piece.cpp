@@ -5,6 +5,7 @@
 
 #include "engine/async/cancellable_waits.h"
 #include "engine/error.h"
+#include "engine/http/content_range.h"
 #include "engine/http/curl_error.h"
 #include "tools/pieces/part_writer.h"
 #include "tools/pieces/piece_cipher.h"
@@ -34,6 +35,19 @@ constexpr std::uint16_t partial_content = 206;
 // and joined into the stream as often as it is asked for.
 bool answers_whole_range(const ByteRange& range, std::optional<std::uint64_t> whole) {
     return range.offset == 0 && whole && *whole == range.length;
+}
+
+std::uint64_t asked_length(const ByteRange& range) { return std::max<std::uint64_t>(range.length, 1); }
+
+// A 206 is the piece only when its Content-Range names the range asked and
+// its length, when it gives one, is that range's: a server that answers
+// another part would have it saved as the piece.
+bool answers_asked_range(const ByteRange& range, const engine::HeaderList& headers,
+                         std::optional<std::uint64_t> length) {
+    const auto named = engine::parse_content_range(headers);
+    const std::uint64_t asked = asked_length(range);
+    return named && named->start == range.offset && named->end == range.offset + asked - 1 &&
+           (!length || *length == asked);
 }
 
 std::string client_text(const engine::ClientError& error) {
@@ -163,7 +177,7 @@ private:
 }  // namespace
 
 std::string range_header(const ByteRange& range) {
-    const std::uint64_t length = std::max<std::uint64_t>(range.length, 1);
+    const std::uint64_t length = asked_length(range);
     return "bytes=" + std::to_string(range.offset) + "-" + std::to_string(range.offset + length - 1);
 }
 
@@ -192,6 +206,9 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
             status_error(status, Cause::status, piece_retry_after(answer->head.headers)));
     if (piece.range && status != partial_content && !answers_whole_range(*piece.range, answer->body.content_length()))
         co_return std::unexpected(failed(Cause::whole_file, 0, piece.url.host()));
+    const bool partial = piece.range && status == partial_content;
+    if (partial && !answers_asked_range(*piece.range, answer->head.headers, answer->body.content_length()))
+        co_return std::unexpected(failed(Cause::other_part, 0, piece.url.host()));
 
     std::optional<PieceDecryptor> decryptor;
     if (piece.key) {
@@ -207,7 +224,9 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
     const auto beneath = shared.layout.paths ? std::optional(shared.layout.folder) : std::nullopt;
     auto writer = co_await PartWriter::open(target, beneath);
     if (!writer) co_return std::unexpected(unusable(Cause::cannot_save));
-    const std::optional<std::uint64_t> length = answer->body.content_length();
+    // A 206 without a length still ends where the range does.
+    const std::optional<std::uint64_t> length =
+        partial ? asked_length(*piece.range) : answer->body.content_length();
     Attempt attempt(shared, connection, index);
     attempt.begin(length);
     const auto short_or = [&](std::string error) {

@@ -24,6 +24,9 @@ std::string translated(Cause cause, bool file) {
         case Cause::whole_file:
             return file ? tr("file {number}: {host} sent the whole file, not the part asked for")
                         : tr("piece {number}: {host} sent the whole file, not the part asked for");
+        case Cause::other_part:
+            return file ? tr("file {number}: {host} sent another part than the one asked for")
+                        : tr("piece {number}: {host} sent another part than the one asked for");
         case Cause::cannot_save:
             return file ? tr("file {number} can't be saved") : tr("piece {number} can't be saved");
         case Cause::came_short:

@@ -20,6 +20,7 @@ struct PieceFault {
         status,          // the server answered `number`
         client,          // the connection failed: `detail`
         whole_file,      // the host `detail` sent the whole file, not the range asked for
+        other_part,      // the host `detail` sent a part other than the range asked for
         cannot_save,     // the file could not be written
         came_short,      // the answer ended before its length
         came_long,       // the answer ran past its length

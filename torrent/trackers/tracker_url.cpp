@@ -6,38 +6,12 @@
 #include <string>
 
 #include "engine/naming/unicode_text.h"
+#include "engine/net/ip_rules.h"
 #include "engine/url.h"
 #include "engine/whatwg/whatwg_host.h"
 
 namespace harvel::torrent {
 namespace {
-
-struct Range {
-    std::uint32_t base;
-    int bits;
-};
-
-constexpr std::uint32_t v4(unsigned a, unsigned b, unsigned c, unsigned d) { return (a << 24) | (b << 16) | (c << 8) | d; }
-
-constexpr Range local_ranges[] = {
-    {v4(0, 0, 0, 0), 8},     {v4(10, 0, 0, 0), 8},    {v4(100, 64, 0, 0), 10}, {v4(127, 0, 0, 0), 8},
-    {v4(169, 254, 0, 0), 16}, {v4(172, 16, 0, 0), 12}, {v4(192, 0, 0, 0), 24},  {v4(192, 168, 0, 0), 16},
-    {v4(198, 18, 0, 0), 15}, {v4(224, 0, 0, 0), 4},   {v4(240, 0, 0, 0), 4},
-};
-
-bool in_range(std::uint32_t address, Range range) {
-    const std::uint32_t mask = ~std::uint32_t{0} << (32 - range.bits);
-    return (address & mask) == range.base;
-}
-
-std::uint32_t last_32_bits(const Ipv6Address& a) {
-    return (std::uint32_t{a[12]} << 24) | (std::uint32_t{a[13]} << 16) | (std::uint32_t{a[14]} << 8) | a[15];
-}
-
-bool zero_bytes(const Ipv6Address& a, std::size_t from, std::size_t to) {
-    return std::all_of(a.begin() + static_cast<std::ptrdiff_t>(from), a.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](std::uint8_t b) { return b == 0; });
-}
 
 bool host_name_ok(std::string_view host) {
     while (host.ends_with('.')) host.remove_suffix(1);
@@ -47,20 +21,10 @@ bool host_name_ok(std::string_view host) {
 
 }  // namespace
 
-bool is_public_address(std::uint32_t ipv4) {
-    return std::ranges::none_of(local_ranges, [&](Range range) { return in_range(ipv4, range); });
-}
+bool is_public_address(std::uint32_t ipv4) { return !engine::is_local_network_ipv4(ipv4); }
 
 bool is_public_address(const Ipv6Address& ipv6) {
-    const std::uint32_t tail = last_32_bits(ipv6);
-    const bool first_96_zero = zero_bytes(ipv6, 0, 12);
-    if (first_96_zero && tail > 1) return is_public_address(tail);
-    constexpr std::uint8_t nat64[12] = {0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0};
-    if (std::equal(std::begin(nat64), std::end(nat64), ipv6.begin())) return is_public_address(tail);
-    if (first_96_zero) return false;  // :: and ::1
-    if (ipv6[0] == 0xff || (ipv6[0] & 0xfe) == 0xfc || (ipv6[0] == 0xfe && (ipv6[1] & 0xc0) == 0x80)) return false;
-    if (zero_bytes(ipv6, 0, 10) && ipv6[10] == 0xff && ipv6[11] == 0xff) return is_public_address(tail);
-    return true;
+    return !engine::is_local_network_ip(asio::ip::address_v6(ipv6));
 }
 
 namespace {

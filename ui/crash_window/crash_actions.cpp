@@ -1,6 +1,8 @@
 // The crash window's actions; see crash_actions.h.
 #include "ui/crash_window/crash_actions.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "app/crashui/report_job.h"
 #include "app/launch/named_jobs.h"
 #include "app/launch/spawn.h"
+#include "engine/whatwg/whatwg_url.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
 #include "platform/clipboard/clipboard.h"
@@ -65,11 +68,22 @@ void restart_harvel(const crash::ProcessWatch& application, bool end_first, cons
 }
 
 bool issue_page_of(const app::CodeHost& host, std::string_view html_url) {
-    const std::string prefix = host.web + "/" + host.repository + "/issues/";
-    if (!html_url.starts_with(prefix) || html_url.size() == prefix.size()) return false;
-    // The rest names the issue: no way back up, no blanks.
-    const std::string_view rest = html_url.substr(prefix.size());
-    return rest.find("..") == std::string_view::npos && rest.find_first_of(" \t\r\n\\") == std::string_view::npos;
+    // Read as the browser will read it, so that "%2e%2e", "\\" or a tab
+    // lead where the check looks; the text must already be that reading.
+    const auto page = engine::parse_whatwg_url(html_url);
+    const auto issues = engine::parse_whatwg_url(host.web + "/" + host.repository + "/issues/");
+    if (!page || !issues || page->href() != html_url) return false;
+    if (page->scheme != issues->scheme || page->host != issues->host || page->port != issues->port ||
+        !page->username.empty() || !page->password.empty() || page->opaque_path)
+        return false;
+    // The issues folder's segments, then at least one naming the issue:
+    // never empty and never encoded, so no "%2f" or "%2e" hides a way out.
+    const std::span<const std::string> folder(issues->path.data(), issues->path.size() - 1);
+    if (page->path.size() <= folder.size() || !std::ranges::equal(folder, std::span(page->path).first(folder.size())))
+        return false;
+    return std::ranges::all_of(std::span(page->path).subspan(folder.size()), [](const std::string& segment) {
+        return !segment.empty() && segment.find('%') == std::string::npos;
+    });
 }
 
 std::optional<app::Found> usable_issue(const std::optional<app::CodeHost>& host, std::optional<app::Found> issue) {

@@ -118,6 +118,14 @@ REFUSED_ADDS = [
     ("http://127.0.0.1:9/tiny.bin\u0085evil", "the address holds a control character"),
     ("http://127.0.0.1:9/\u202Egnp.exe", "the address holds a control character"),
     ("http://127.0.0.1:9/a\u2066b", "the address holds a control character"),
+    # A line separator forges a line wherever the address is quoted; an
+    # invisible character makes a look-alike of another address.
+    ("http://127.0.0.1:9/a\u2028b", "the address holds a control character"),
+    ("http://127.0.0.1:9/a\u2029b", "the address holds a control character"),
+    ("http://exa\u200Bmple.com/a.bin", "the address holds an invisible character"),
+    ("http://example.com/a\u200Fb", "the address holds an invisible character"),
+    ("http://example.com/\uFEFFa.bin", "the address holds an invisible character"),
+    ("http://example.com/a\u2064b", "the address holds an invisible character"),
     ("http://127.0.0.1:9/a b", "not an address Harvel downloads"),
     ("not a url", "not an address Harvel downloads"),
     ("http:///x", "the address has no host"),
@@ -137,7 +145,7 @@ def refused_adds_are_answered_with_their_refusal(folder):
     for address, why in REFUSED_ADDS:
         check(f"the channel's answer to {address!r}", json.loads(instance.ask(url=address)),
               {"error": why, "code": "unsupported"})
-    for name in ("tiny\u0085evil.bin", "gnp\u202E.exe", "a\u2066b.bin", "a\nb.bin"):
+    for name in ("tiny\u0085evil.bin", "gnp\u202E.exe", "a\u2066b.bin", "a\nb.bin", "a\u2028b.bin"):
         check(f"the channel's answer to the name {name!r}",
               json.loads(instance.ask(url="http://127.0.0.1:9/tiny.bin", name=name)),
               {"error": "the name holds a control character", "code": "unsupported"})

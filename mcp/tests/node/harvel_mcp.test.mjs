@@ -154,10 +154,18 @@ test("harvel-mcp with the MCP client library", async (t) => {
     // shows it escaped, never raw.
     for (const [address, shown] of [["http://127.0.0.1:9/tiny.bin\u0085evil", "tiny.bin\\u{85}evil"],
                                     ["http://127.0.0.1:9/\u202Egnp.exe", "\\u{202e}gnp.exe"],
-                                    ["http://127.0.0.1:9/a\u2066b", "a\\u{2066}b"]]) {
+                                    ["http://127.0.0.1:9/a\u2066b", "a\\u{2066}b"],
+                                    ["http://127.0.0.1:9/a\u2028Added b", "a\\u{2028}Added b"]]) {
       assert.deepEqual(await call(client, "add_download", { url: address }), { isError: true,
         text: `"http://127.0.0.1:9/${shown}" isn't an address Harvel downloads: ` +
           "the address holds a control character." });
+    }
+    // Invisible characters, which make a look-alike of another address.
+    for (const [address, shown] of [["http://exa\u200Bmple.com/a.bin", "exa\\u{200b}mple.com/a.bin"],
+                                    ["http://example.com/\uFEFFa.bin", "example.com/\\u{feff}a.bin"],
+                                    ["http://example.com/a\u2060.bin", "example.com/a\\u{2060}.bin"]]) {
+      assert.deepEqual(await call(client, "add_download", { url: address }), { isError: true,
+        text: `"http://${shown}" isn't an address Harvel downloads: the address holds an invisible character.` });
     }
     assert.equal((await listed(client)).matching, 2, "nothing was added");
   });

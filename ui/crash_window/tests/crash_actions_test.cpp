@@ -25,6 +25,22 @@ TEST(CrashIssuePage, OnlyTheRepositorysIssuesAreOpened) {
         {"https://evil.test/?https://example.test/owner/harvel/issues/42", false},
         {"http://example.test/owner/harvel/issues/42", false},
         {"https://example.test/owner/harvel/issues/42 https://evil.test", false},
+        // Read as the browser reads them: encoded dots and slashes, a
+        // backslash, a tab or another spelling of the host lead elsewhere
+        // or hide a way out.
+        {"https://example.test/owner/harvel/issues/%2e%2e/%2e%2e/%2e%2e/evil/x/issues/1", false},
+        {"https://example.test/owner/harvel/issues/%2E%2e/%2e%2E/other/issues/1", false},
+        {"https://example.test/owner/harvel/issues/.%2e/.%2E/other/issues/1", false},
+        {"https://example.test/owner/harvel/issues/%2e./issues/1", false},
+        {"https://example.test/owner/harvel/issues/42%2f..%2f..%2fevil", false},
+        {"https://example.test/owner/harvel/issues/42%2F%2E%2E", false},
+        {"https://example.test/owner/harvel/issues/1/%2e%2e/42", false},
+        {"https://example.test/owner/harvel/issues\\..\\..\\evil", false},
+        {"https://example.test/owner/harvel/issues/4\t2", false},
+        {"https://EXAMPLE.test/owner/harvel/issues/42", false},
+        {"https://user@example.test/owner/harvel/issues/42", false},
+        {"https://example.test:444/owner/harvel/issues/42", false},
+        {"https://example.test/owner/harvel/issues//42", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(issue_page_of(crash_test_host, c.url), c.opened) << c.url;

@@ -12,7 +12,8 @@ report. The same in Persian, mirrored, and at
 150 %, scaled. An X server that goes away under the window ends the
 monitor, its report written. Send over the code host's stand-in with a recording
 xdg-open. Leaves crash-report-{en,fa,en-150,freeze,spin,panic,
-send-issue,send-elsewhere}.png.
+send-issue,send-elsewhere,send-dot-dot}.png; an issue page whose path
+reads "%2e%2e" is never opened, Send opening the new-issue form instead.
 
 Usage: crash_report_window_test.py HARVEL (exit 77: no Xvfb, openbox or xclip)"""
 import json
@@ -286,6 +287,12 @@ def send_cases(display, folder):
         check("elsewhere: one address is opened", len(opened), 1)
         check("elsewhere: it is the new-issue form, the note as what",
               bool(opened) and f"/{REPOSITORY}/issues/new?" in opened[0] and "downloading" in opened[0], True)
+    # Under the repository's issues by its text, elsewhere once read.
+    dot_dot = lambda address: f"{address}/{REPOSITORY}/issues/%2e%2E/%2E%2e/%2e%2e/evil/x/issues/1"
+    opened, _, _ = send_case(display, folder, "dot-dot", dot_dot)
+    if opened is not None:
+        check("dot-dot: the page is not opened but the new-issue form", [
+            f"/{REPOSITORY}/issues/new?" in line for line in opened], [True])
 
 
 def monitor_of(data):

@@ -92,6 +92,46 @@ TEST_F(FaultDownload, AWholeAnswerToAPartialRangeFailsNamingTheServer) {
     EXPECT_FALSE(fs::exists(clip));
 }
 
+// A 206 of another range than the one asked, or of fewer bytes than it
+// names, is no piece: it fails and is fetched again, and the file ends
+// byte-exact.
+TEST_F(FaultDownload, APartialAnswerOfAnotherRangeOrLengthIsFetchedAgain) {
+    const struct {
+        const char* fault;
+        testing::RouteOptions options;
+    } cases[] = {
+        {"another range", testing::RouteOptions{.range_faults = {.shift = 100}}},
+        {"a range cut at its end", testing::RouteOptions{.range_faults = {.shift = 9'000}}},
+        {"fewer bytes, with a length", testing::RouteOptions{.range_faults = {.short_by = 10}}},
+        {"fewer bytes, chunked", testing::RouteOptions{.framing = testing::Framing::Chunked,
+                                                       .range_faults = {.short_by = 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::atomic<int> answered{0};
+        (*server)->set_request_hook([&](const testing::RequestContext& context, testing::RouteOptions& options) {
+            if (context.head.path() == "/p/d" && answered.fetch_add(1) == 0) options = c.options;
+        });
+        std::vector<Piece> ranges;
+        for (const ByteRange range : {ByteRange{0, 4'000}, ByteRange{4'000, 6'000}}) {
+            auto part = piece("/p/d");
+            part.range = range;
+            ranges.push_back(part);
+        }
+        fs::remove(clip);
+        PiecesRun run(runtime, request(ranges, 1, 2));
+        const auto outcome = run.outcome();
+        ASSERT_TRUE(is_done(outcome)) << message_of(outcome);
+        EXPECT_EQ(testing::read_file(clip), testing::generated_bytes(4, 0, 10'000));
+        EXPECT_EQ(answered.load(), 3) << "the first piece fetched again";
+        const auto lines = run.lines();
+        EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
+            return line.find("sent another part than the one asked for") != std::string::npos ||
+                   line.find("came short") != std::string::npos;
+        }));
+    }
+}
+
 TEST_F(FaultDownload, BusyLastConnectionWaitsAsAskedAndCancelsAtOnce) {
     PiecesRun run(runtime, request({piece("/p/a?status=503&retry_after=120")}, 1));
     ASSERT_TRUE(run.wait_for_line("Connection 1: piece 1: the server answered 503; again in 60 s"));
