@@ -189,7 +189,7 @@ std::expected<std::string, IpcSendError> Client::exchange(const IpcRequest& requ
 std::expected<void, IpcSendError> Client::send_expect_ok(const IpcRequest& request) const {
     auto answer = exchange(request, answer_wait);
     if (!answer) return std::unexpected(answer.error());
-    if (trimmed(*answer) == "ok") return {};
+    if (trimmed(*answer) == answer_ok || trimmed(*answer) == answer_asked) return {};
     if (answer->empty()) return std::unexpected(refused(i18n::tr("no answer")));
     return std::unexpected(refused(*answer));
 }

@@ -33,7 +33,8 @@ public:
     // of the answer (zero: no bound).
     std::expected<std::string, IpcSendError> exchange(const IpcRequest& request,
                                                       std::chrono::seconds wait) const;
-    // For requests that need no reply: only "ok" succeeds.
+    // For requests that need no reply: only "ok" succeeds, or "asked" for
+    // an add the window asks its user about.
     std::expected<void, IpcSendError> send_expect_ok(const IpcRequest& request) const;
     // The answer, or the error's text, for requests answered with JSON.
     std::string send_for_text(const IpcRequest& request) const;

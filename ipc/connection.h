@@ -12,6 +12,9 @@ namespace harvel::ipc {
 
 // The answers the server itself gives; the window's own answers are JSON.
 inline constexpr std::string_view answer_ok = "ok";
+// An add the window asks its user about first: a stopped row holds it on
+// the disk until the user answers, and goes if the user says no.
+inline constexpr std::string_view answer_asked = "asked";
 inline constexpr std::string_view answer_gone = "gone";
 inline constexpr std::string_view answer_denied = "denied";
 inline constexpr std::string_view answer_too_large = "too-large";

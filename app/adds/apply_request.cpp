@@ -123,12 +123,16 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
 
 void App::apply_queued(ipc::QueuedRequest queued) {
     ChangeMark change = mark_change(queued.request);
+    add_asked_ = false;
     const auto refusal = apply_request(std::move(queued.request));
+    const bool asked = std::exchange(add_asked_, false);
     if (!queued.reply) return;
     if (!refusal) {
-        // A row made is told once the list that holds it is on the disk.
+        // A row made is told once the list that holds it is on the disk; one
+        // the window asks about first is told so.
         close_change(change);
-        answer_once_saved(std::move(*queued.reply), std::string(ipc::answer_ok), std::move(change));
+        answer_once_saved(std::move(*queued.reply), std::string(asked ? ipc::answer_asked : ipc::answer_ok),
+                          std::move(change));
         return;
     }
     // The asker may have stopped waiting, which is no fault.
@@ -171,7 +175,8 @@ std::string App::add_from_request(ipc::IpcRequest request) {
     settings.duplicate_action = kept_action;
 
     if (auto* torrent = std::get_if<model::ToTorrent>(&plan)) {
-        if (!windowless) {
+        // `-n`: added as without a window, no question asked.
+        if (!windowless && !request.silent) {
             bring_forward();
             // The request goes with it: a .torrent address is fetched with
             // the page's own cookies and referrer.
@@ -181,7 +186,8 @@ std::string App::add_from_request(ipc::IpcRequest request) {
         }
         TorrentAdd add{std::move(torrent->source), false, false, request.later, 0, std::nullopt, std::nullopt};
         add.request = request;
-        if (auto bytes = torrent_file_bytes(add.source)) {
+        // The window's road reads a path in its look-up, off the window thread.
+        if (auto bytes = windowless ? torrent_file_bytes(add.source) : std::nullopt) {
             if (bytes->empty()) return add_error("the torrent file could not be read", ipc::answer_code::unsupported);
             add.source = std::move(*bytes);
             add.is_bytes = true;

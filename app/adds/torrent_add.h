@@ -30,6 +30,8 @@ struct TorrentAdd {
     // The browser's request a .torrent's address came with: its cookies,
     // agent and referer fetch it.
     std::optional<ipc::IpcRequest> request{};
+    // Made a row that is neither started nor queued (the window asks first).
+    bool held = false;
 };
 
 }  // namespace harvel::app

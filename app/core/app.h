@@ -342,6 +342,10 @@ public:
     // in its queue or offered to the queue question; none when nothing
     // joined the list.
     TorrentAdded add_torrent_download(AddTorrentOutcome outcome);
+    // The stopped row that held a link while "Add torrent" asked about it,
+    // dropped as the window closes; one started from the list meanwhile is
+    // the user's and stays.
+    void drop_asked_row(std::optional<std::uint64_t> id);
     // A magnet link handed to the first account whose service takes
     // torrents (while premium links and their torrents are on): its row
     // named after the link (or "torrent"), logged, then started or filed.
@@ -1019,6 +1023,12 @@ private:
     // saved before it; the row's start looks its file list up. A torrent in
     // the list already answers with its row.
     std::string add_magnet_row(TorrentAdd add, std::string link);
+    // A magnet link the window asks its user about: a stopped row holds it
+    // on the disk until the window closes over it, so that the asker's
+    // "asked" holds after any crash; none when the torrent is listed.
+    std::optional<std::uint64_t> keep_asked_magnet(const TorrentAdd& add, std::string link);
+    // Set by an add that the window asks about, for its asker's word.
+    bool add_asked_ = false;
     // The account torrents go to while premium links and their torrents are
     // on; none sends every torrent to the session.
     std::optional<debrid::AccountMatch> torrent_service_account() const;

@@ -39,13 +39,14 @@ std::optional<TorrentAddressSource> torrent_request_fetch(const App& app, const 
 
 }  // namespace
 
-void open_add_torrent(App& app, std::optional<std::string> link, std::optional<ipc::IpcRequest> request) {
+void open_add_torrent(App& app, std::optional<std::string> link, std::optional<ipc::IpcRequest> request,
+                      std::optional<std::uint64_t> asked_row) {
     if (app.torrent_dialog) {
         if (!link || *link == app.torrent_dialog->entry ||
             std::ranges::any_of(app.waiting_torrents, [&](const WaitingTorrent& w) { return w.link == *link; })) {
             return;
         }
-        app.waiting_torrents.push_back({std::move(*link), std::move(request)});
+        app.waiting_torrents.push_back({std::move(*link), std::move(request), asked_row});
         logging::logger("harvel::app")
             ->info("the add-torrent window is open; {} torrent(s) wait", app.waiting_torrents.size());
         return;
@@ -54,6 +55,11 @@ void open_add_torrent(App& app, std::optional<std::string> link, std::optional<i
     dialog.torrents_folder = torrents_folder_text(app);
     dialog.folder = dialog.torrents_folder;
     dialog.listed = app.listed_keys();
+    // The row that holds the link while it is asked about is not the list's yet.
+    if (const model::Item* asked = asked_row ? app.find_item(*asked_row) : nullptr; asked && asked->torrent) {
+        dialog.listed.erase(asked->torrent->hash);
+    }
+    dialog.asked_row = asked_row;
     dialog.wake = app.window_wake();
     app.torrent_dialog_gap = false;
     if (!link) {
@@ -103,7 +109,10 @@ void take_add_torrent_answers(App& app) {
 }
 
 void close_add_torrent(App& app) {
-    if (app.torrent_dialog) stop_lookup(*app.torrent_dialog);
+    if (app.torrent_dialog) {
+        stop_lookup(*app.torrent_dialog);
+        app.drop_asked_row(app.torrent_dialog->asked_row);
+    }
     app.torrent_dialog.reset();
     app.existing_files = {};
     if (!app.waiting_torrents.empty()) app.window_wake()();
@@ -158,7 +167,7 @@ void open_next_waiting_torrent(App& app) {
     }
     WaitingTorrent next = std::move(app.waiting_torrents.front());
     app.waiting_torrents.pop_front();
-    open_add_torrent(app, std::move(next.link), std::move(next.request));
+    open_add_torrent(app, std::move(next.link), std::move(next.request), next.asked_row);
 }
 
 }  // namespace harvel::app

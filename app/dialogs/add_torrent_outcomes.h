@@ -15,14 +15,16 @@ namespace harvel::app {
 class App;
 
 // Opens the window, or (while it is open) queues a link that differs from
-// its entry and does not wait already.
-void open_add_torrent(App& app, std::optional<std::string> link, std::optional<ipc::IpcRequest> request);
+// its entry and does not wait already. `asked_row`: the stopped row that
+// holds the link until the window closes over it.
+void open_add_torrent(App& app, std::optional<std::string> link, std::optional<ipc::IpcRequest> request,
+                      std::optional<std::uint64_t> asked_row = std::nullopt);
 // What starts the window's look-ups.
 LookupSpawn add_torrent_spawn(App& app);
 // The frame's first look at the window: the clipboard's answer and the
 // look-up's answer taken.
 void take_add_torrent_answers(App& app);
-// The window closed: the look-up stopped, the state dropped.
+// The window closed: the look-up stopped, the state and its asked row dropped.
 void close_add_torrent(App& app);
 // After the folder check: the torrent's files looked for in the folder on
 // the blocking pool, and when some are there the question asked. The

@@ -71,12 +71,16 @@ struct AddTorrentDialog {
     bool entry_pasted = false;
     bool in_order = false;
     bool start_now = true;
+    // The stopped row that holds a link an asker handed in until the
+    // window closes; the window's own choice becomes a row of its own.
+    std::optional<std::uint64_t> asked_row;
 };
 
 // A link offered while the window was open, with the request it came in.
 struct WaitingTorrent {
     std::string link;
     std::optional<ipc::IpcRequest> request;
+    std::optional<std::uint64_t> asked_row;
 };
 
 // What a look-up is started with; the App adds the session and the wake.

@@ -11,6 +11,7 @@
 #include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
 #include "ipc/client.h"
+#include "ipc/connection.h"
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
 
@@ -35,7 +36,7 @@ struct OfferOutcome {
 OfferOutcome offer_to_instance(const ipc::IpcRequest& request) {
     auto answer = ipc::exchange(request, ipc::answer_wait);
     if (!answer) return {Offer::NotTaken, answer.error().user_text()};
-    if (*answer == "ok") return {Offer::Taken, {}};
+    if (*answer == ipc::answer_ok || *answer == ipc::answer_asked) return {Offer::Taken, {}};
     if (auto refusal = ipc::read_error_answer(*answer)) return {Offer::Refused, std::move(refusal->error)};
     return {Offer::NotTaken, ipc::IpcSendError{ipc::IpcSendError::Kind::Refused, *answer}.user_text()};
 }

@@ -13,6 +13,7 @@
 
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
+#include "app/dialogs/add_torrent_outcomes.h"
 #include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/download.h"
@@ -192,6 +193,7 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     ASSERT_TRUE(app->torrent_dialog) << "the add-torrent window asks first";
     EXPECT_EQ(app->torrent_dialog->entry, *magnet.url);
     EXPECT_FALSE(app->file_info.has_value());
+    EXPECT_EQ(app->items.size(), 1u) << "a stopped row holds the link while it is asked about";
 
     // Asked first unless silent; a silent one starts whatever the queue
     // setting says.
@@ -204,10 +206,52 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     ipc::IpcRequest silent = url_request("/file.bin?rate=300000");
     silent.silent = true;
     app->apply_request(silent);
-    ASSERT_EQ(app->items.size(), 3u);
+    ASSERT_EQ(app->items.size(), 4u);
     EXPECT_TRUE(app->is_running(app->items.back().id));
     EXPECT_TRUE(app->items.back().name_from_url);
     app->stop_download(app->items.back().id);
+    tick_until_idle(*app);
+}
+
+// The channel's word for a magnet link is what the window does with it:
+// "asked" while "Add torrent" asks, a stopped row on the disk holding it
+// until the window closes; "ok" for `-n`, its row started at once.
+TEST_F(AddsTest, AMagnetTheWindowAsksAboutIsHeldByAStoppedRowUntilItCloses) {
+    auto app = make_app(true);
+    const std::string key = "0123456789abcdef0123456789abcdef01234567";
+    ipc::IpcRequest magnet;
+    magnet.url = "magnet:?xt=urn:btih:" + key;
+    const auto answered = [&](ipc::IpcRequest request) {
+        auto [reply, answer] = ipc::make_reply_slot();
+        sender->send({std::move(request), std::move(reply)});
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::optional<std::string> said;
+        while (!said && std::chrono::steady_clock::now() < give_up) {
+            app->run_command();
+            said = answer.wait_for(std::chrono::milliseconds(20));
+        }
+        return said.value_or("no answer");
+    };
+
+    EXPECT_EQ(answered(magnet), "asked");
+    ASSERT_TRUE(app->torrent_dialog);
+    ASSERT_EQ(app->items.size(), 1u);
+    EXPECT_EQ(app->items.front().status, model::Status::Stopped);
+    EXPECT_FALSE(app->is_running(app->items.front().id));
+    EXPECT_FALSE(app->torrent_dialog->listed.contains(key)) << "the held row is not the list's yet";
+    const auto saved = model::store::load_from(list_path());
+    ASSERT_EQ(saved.rows.size(), 1u) << "on the disk before the answer";
+    ASSERT_TRUE(saved.rows.front().torrent);
+    EXPECT_EQ(saved.rows.front().torrent->hash, key);
+    close_add_torrent(*app);
+    EXPECT_TRUE(app->items.empty()) << "Cancel takes it away";
+
+    magnet.silent = true;
+    EXPECT_EQ(answered(magnet), "ok");
+    EXPECT_FALSE(app->torrent_dialog) << "-n asks nothing";
+    ASSERT_EQ(app->items.size(), 1u);
+    EXPECT_TRUE(app->is_running(app->items.front().id));
+    app->stop_download(app->items.front().id);
     tick_until_idle(*app);
 }
 

@@ -1,7 +1,9 @@
 // Magnet links that came without a window to ask in (the channel, a
 // paired device, the link grabber, the command line to a window-less
-// program): each is a row before its asker is answered, named after the
-// link until its start has looked the file list up, then filled in.
+// program, `-n`): each is a row before its asker is answered, named after
+// the link until its start has looked the file list up, then filled in.
+// One the window asks about is held by a stopped row of the same kind
+// until "Add torrent" closes over it.
 
 #include "app/adds/add_answer.h"
 #include "app/core/app.h"
@@ -48,13 +50,35 @@ std::string App::add_magnet_row(TorrentAdd add, std::string link) {
                                      .ends_first = true};
     if (add.group) row.group = add.group;
     if (add.package) row.package = add.package;
-    if (!add.later) {
+    if (add.held) {
+        row.status = model::Status::Stopped;  // the window's question decides
+    } else if (!add.later) {
         start_download(id, false);
     } else if (add.queue < queues.size()) {
         queues[add.queue].items.push_back(id);
     }
     list_changed = true;
     return add_answer(id);
+}
+
+std::optional<std::uint64_t> App::keep_asked_magnet(const TorrentAdd& add, std::string link) {
+    TorrentAdd held = add;
+    held.held = true;
+    const std::uint64_t first = next_id;
+    (void)add_magnet_row(std::move(held), std::move(link));
+    if (next_id == first) return std::nullopt;
+    return items.back().id;
+}
+
+void App::drop_asked_row(std::optional<std::uint64_t> id) {
+    const model::Item* row = id ? find_item(*id) : nullptr;
+    // Never started, so nothing of it is in the session or on the disk.
+    if (!row || row->job || row->size || !row->torrent || is_running(*id)) return;
+    std::erase_if(items, [&](const model::Item& item) { return item.id == *id; });
+    index_.reset();
+    for (auto& queue : queues) std::erase(queue.items, *id);
+    selection::unselect(selection, *id);
+    list_changed = true;
 }
 
 void App::fill_looked_up_rows() {

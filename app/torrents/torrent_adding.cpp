@@ -138,8 +138,14 @@ std::shared_ptr<TorrentLookupSlot> App::spawn_torrent_add(LookupSource source) {
 std::string App::add_torrent(TorrentAdd add) {
     if (const TorrentAdded added = send_magnet_to_service(add)) return add_answer(added);
     if (add.offer && !windowless && !add.is_bytes) {
-        open_add_torrent(*this, std::move(add.source), std::move(add.request));
-        return add_answer(std::nullopt);
+        // An asker's magnet link is kept by a row while the window asks.
+        std::optional<std::uint64_t> asked;
+        if (auto link = torrent::magnet_from_text(add.source); link && add.request) {
+            asked = keep_asked_magnet(add, std::move(*link));
+        }
+        add_asked_ = true;
+        open_add_torrent(*this, std::move(add.source), std::move(add.request), asked);
+        return add_answer(asked);
     }
     if (add.is_bytes) {
         // Refused before the look-up, so that its asker hears it.

@@ -6,6 +6,7 @@
 #include "app/errors/error_sentences.h"
 #include "app/torrents/kept_torrents.h"
 #include "engine/async/blocking_pool.h"
+#include "engine/naming/unicode_text.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "model/notices/notice_list.h"
@@ -75,6 +76,16 @@ asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> look_up_and_ke
                                                   {{"error", error}}));
         }
         co_return std::unexpected(std::move(error));
+    }
+    // No one was asked about files of its names already in the folder, so
+    // they are never written into: the row ends naming the first.
+    auto looking = [info = *answer, folder = start.folder] { return torrent::torrent_file_targets(info, folder); };
+    const auto there = co_await engine::run_blocking(std::move(looking));
+    if (!there.empty()) {
+        set_looking_up(cells, false);
+        co_return std::unexpected(
+            i18n::format_named(i18n::tr("{path} is already there, and the torrent would write into it"),
+                               {{"path", engine::utf8_lossy(there.front().native())}}));
     }
     auto saving = [folder = start.torrents_folder, key = start.key, bytes = answer->metainfo] {
         return save_kept_torrent(folder, key, bytes);

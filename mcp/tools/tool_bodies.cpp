@@ -15,6 +15,7 @@
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
+#include "ipc/connection.h"
 #include "mcp/tools/address_check.h"
 
 namespace harvel::mcp {
@@ -146,10 +147,13 @@ ToolStart mcp_add_download(AddArgs args) {
     plan.request.name = given_text(std::move(args.file_name));
     plan.request.later = args.later;
     plan.request.silent = true;
-    plan.finish = [address = shown, later = args.later](std::string) {
+    plan.finish = [address = shown, later = args.later](std::string answer) {
         const std::string_view said =
-            later ? "Added {address} to the main queue (not started). list_downloads shows it."
-                  : "Added {address} and started it. list_downloads shows its progress.";
+            trimmed(answer) == ipc::answer_asked
+                ? "Harvel's window asks the user whether to add {address}. Until they answer, list_downloads "
+                  "shows it as a stopped download; it goes if they cancel."
+            : later ? "Added {address} to the main queue (not started). list_downloads shows it."
+                    : "Added {address} and started it. list_downloads shows its progress.";
         return success(i18n::format_named(i18n::tr(said), {{"address", address}}));
     };
     return plan;

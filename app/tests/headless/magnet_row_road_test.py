@@ -5,14 +5,20 @@ the ones the links name ("x.pe"; no lab peers):
   says so, with no word of another part of the program;
 - one whose only peer is its x.pe downloads; killed with SIGKILL part way,
   the restarted program's `start` finishes it byte-exact from the row's
-  kept .torrent and peer hint (the row's address keeps the x.pe).
+  kept .torrent and peer hint (the row's address keeps the x.pe);
+- ten, each killed with SIGKILL 50-1000 ms after its "ok": the restarted
+  program lists every one;
+- one whose file is already in the downloads folder with other bytes: the
+  file stays byte for byte, and the row ends in Error naming it.
 
 Usage: magnet_row_road_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM"""
 import filecmp
 import glob
 import json
 import os
+import random
 import sys
+import time
 import tempfile
 import urllib.parse
 
@@ -122,10 +128,60 @@ def hinted_magnet(folder):
         swarm.stop()
 
 
+def killed_after_answers(folder):
+    data = os.path.join(folder, "data-kills")
+    env = dict(QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1", QRV_TEST_TORRENT_LIST_SECONDS="6")
+    answered = []
+    for number in range(1, 11):
+        instance = started(env, data)
+        try:
+            key = f"{number:040x}"
+            answer = instance.ask(url=f"magnet:?xt=urn:btih:{key}&dn=n{number}.bin&x.pe=127.9.0.1:9")
+            check(f"round {number}: answered ok", answer.strip(), "ok")
+            answered.append(key)
+            time.sleep(random.uniform(0.05, 1.0))
+            killed(instance)
+        finally:
+            instance.kill_if_running()
+        kept = [row["torrent"]["hash"] for row in stored_rows(data) if row.get("torrent")]
+        check(f"round {number}: every answered magnet is a row", sorted(set(answered) - set(kept)), [])
+
+
+def file_already_there(folder):
+    seed = os.path.join(folder, "seed-there")
+    key = make_payload(seed, "there.bin", [256 * 1024])
+    swarm = Swarm({"seeders": [{"address": "127.31.0.2", "torrent": os.path.join(seed, "there.bin.torrent"),
+                                "data": seed}]}, folder)
+    data = os.path.join(folder, "data-there")
+    mine = os.path.join(data, "dl", "Torrents", "there.bin")
+    os.makedirs(os.path.dirname(mine))
+    kept = os.urandom(100_000)
+    with open(mine, "wb") as file:
+        file.write(kept)
+    env = dict(QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1", QRV_TEST_TORRENT_LIST_SECONDS="60")
+    instance = None
+    try:
+        instance = started(env, data)
+        peer = swarm.ready["seeders"][0]
+        answer = instance.ask(url=f"magnet:?xt=urn:btih:{key}&dn=there.bin&x.pe={peer}")
+        check("the magnet is answered ok", answer.strip(), "ok")
+        wait_for("its row ends in Error", lambda: (row_of(data, key) or {}).get("status") == "Error", 60)
+        error = row_of(data, key).get("error") or ""
+        check("the error names the file", mine in error and "already there" in error, True)
+        with open(mine, "rb") as file:
+            check("the file is byte for byte as it was", file.read() == kept, True)
+    finally:
+        if instance:
+            instance.kill_if_running()
+        swarm.stop()
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         unanswered_magnet(folder)
         hinted_magnet(folder)
+        killed_after_answers(folder)
+        file_already_there(folder)
     finish()
 
 

@@ -372,6 +372,10 @@ TOOL_CASES = [
     ("add_download", {"url": "  MAGNET:?xt=urn:btih:abc  ", "folder": "   ", "file_name": " a b "}, ADDED,
      {"url": "MAGNET:?xt=urn:btih:abc", "name": " a b ", "silent": True},
      "Added MAGNET:?xt=urn:btih:abc and started it. list_downloads shows its progress.", False),
+    # The window asks its user first: the assistant is told so, not that it started.
+    ("add_download", {"url": "magnet:?xt=urn:btih:abc"}, "asked", {"url": "magnet:?xt=urn:btih:abc", "silent": True},
+     "Harvel's window asks the user whether to add magnet:?xt=urn:btih:abc. Until they answer, list_downloads shows "
+     "it as a stopped download; it goes if they cancel.", False),
     ("add_download", {"url": "HTTPS://127.0.0.1/x.bin", "folder": " /tmp/d ", "later": True, "other": [1]}, ADDED,
      {"url": "HTTPS://127.0.0.1/x.bin", "dir": " /tmp/d ", "later": True, "silent": True},
      "Added HTTPS://127.0.0.1/x.bin to the main queue (not started). list_downloads shows it.", False),

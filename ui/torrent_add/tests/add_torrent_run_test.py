@@ -199,14 +199,19 @@ def tree_and_rename(run, three, seed):
     run.session.keys("BackSpace", window=run.window)
     run.session.type("_kept", window=run.window)
     run.click(DOWNLOAD_NOW, settle=1)
-    if not wait_for("the renamed torrent's row is added", lambda: len(run.rows()) == before + 1, seconds=30):
+
+    # The window's close takes the stopped row of the link handed in before away.
+    def renamed_row():
+        found = [row for row in run.rows() if os.path.basename(row["dest"]) == "three_kept"]
+        return found[0] if found else None
+    if not wait_for("the renamed torrent's row is added", lambda: renamed_row() is not None, seconds=30):
         return
-    row = run.rows()[-1]
+    row = renamed_row()
     renamed = row["dest"]
     check("the row is the renamed folder", (os.path.basename(renamed), os.path.dirname(renamed)),
           ("three_kept", row["torrent"]["folder"]))
     check("the unticked file is left out", row["torrent"].get("files"), [0, 2])
-    if wait_for("the renamed torrent completes", lambda: run.rows()[-1]["status"] == "Complete", seconds=120):
+    if wait_for("the renamed torrent completes", lambda: renamed_row()["status"] == "Complete", seconds=120):
         for name in ("part0.bin", "part2.bin"):
             check(f"{name} is byte-exact in the renamed folder",
                   filecmp.cmp(os.path.join(renamed, name), os.path.join(seed, "three", name), False), True)
