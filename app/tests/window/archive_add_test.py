@@ -13,7 +13,6 @@ import os
 import sys
 import tempfile
 import threading
-import time
 import zipfile
 
 import x_display
@@ -53,14 +52,7 @@ def row_of(session, name):
 def add_and_wait_for_its_end(session, url, name):
     """Add URL, the address typed: "Download File Info" (its window id)
     once the row made for it is Complete behind it; None when not."""
-    session.keys("ctrl+n")
-    dialog = session.wait_window("Enter new address to download")
-    if dialog is None:
-        return None
-    time.sleep(0.5)
-    session.type(url, window=dialog)
-    session.keys("Return", window=dialog)
-    info = session.wait_window("Download File Info")
+    info = session.open_file_info(url)
     if info is None:
         return None
     if not wait_for(f"{name} downloads while the dialog is open",
