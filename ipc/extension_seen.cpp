@@ -93,7 +93,7 @@ void note_extension_seen(std::string_view browser, std::string_view version) {
     std::filesystem::create_directories(path->parent_path(), error);
     // Two hosts may race here; the one whose write loses notes it again at
     // its next message.
-    (void)i18n::atomic_write(*path, text);
+    (void)i18n::atomic_write_with(i18n::FileAccess::Private, *path, text);
 }
 
 bool extension_seen() {

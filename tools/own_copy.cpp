@@ -107,7 +107,7 @@ std::expected<Installed, InstallError> write_current_json_locked(const fs::path&
     const auto previous = read_current(tool_folder);
     auto text = installed_text(program);
     if (!text) return std::unexpected(io_error(std::make_error_code(std::errc::illegal_byte_sequence)));
-    if (auto wrote = i18n::atomic_write(tool_folder / "current.json", *text); !wrote)
+    if (auto wrote = i18n::atomic_write_with(i18n::FileAccess::Private, tool_folder / "current.json", *text); !wrote)
         return std::unexpected(InstallError{InstallError::Io{wrote.error()}});
     std::vector<std::string> keep{kept_folder(tool_folder, program)};
     if (previous) keep.push_back(kept_folder(tool_folder, *previous));

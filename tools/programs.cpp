@@ -50,7 +50,7 @@ std::expected<void, InstallError> Programs::save(const std::filesystem::path& to
     if (made) return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(made)}});
     auto text = json::write_indented_record(*this);
     if (!text) return std::unexpected(InstallError{InstallError::BadRelease{text.error()}});
-    if (auto saved = i18n::atomic_write(tools / "programs.json", *text); !saved)
+    if (auto saved = i18n::atomic_write_with(i18n::FileAccess::Private, tools / "programs.json", *text); !saved)
         return std::unexpected(InstallError{InstallError::Io{saved.error()}});
     return {};
 }

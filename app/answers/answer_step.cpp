@@ -50,9 +50,10 @@ std::optional<std::string> paired_device_answer(App& app, const ipc::IpcRequest&
 // A change the asker must still find after a crash: its answer waits for
 // the save that holds it.
 bool answered_once_saved(const App& app, const ipc::IpcRequest& request) {
-    if (request.from_remote || request.pair || request.video_lookup || request.video_poll || request.video_pick) {
-        return false;
-    }
+    // The paired device's adds and actions, as the channel's: its page
+    // says "Added" only of a row a crash keeps.
+    if (request.from_remote) return app.settings.remote_on && (request.action || request.url || request.torrent_bytes);
+    if (request.pair || request.video_lookup || request.video_poll || request.video_pick) return false;
     // An automation client's add is a change of the list like the others.
     const bool client_add = request.client && (request.url || request.start_queue);
     return request.api.has_value() || ((request.action.has_value() || client_add) && app.settings.automation_api);

@@ -62,8 +62,8 @@ asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url u
         log()->warn("blocklist: {} is not a list Harvel can read", kept_blocklist_source(source));
         co_return BlocklistEnd::Refused;
     }
-    if (auto saved = i18n::atomic_write(paths.list, converted->text); !saved) co_return failed(saved.error().text);
-    (void)i18n::atomic_write(paths.source, kept_blocklist_source(source));
+    if (auto saved = i18n::atomic_write_with(i18n::FileAccess::Private, paths.list, converted->text); !saved) co_return failed(saved.error().text);
+    (void)i18n::atomic_write_with(i18n::FileAccess::Private, paths.source, kept_blocklist_source(source));
     log()->info("blocklist: {} ranges ({} lines skipped)", converted->ranges, converted->skipped);
     co_return BlocklistEnd::Kept;
 }

@@ -308,10 +308,10 @@ public:
     // that can resume holds its name in the same folder.
     void separate_destination(std::uint64_t id);
     void stop_download(std::uint64_t id);
+    // The row out of the list. What cannot be taken back (its files, its
+    // torrent, the service's copy of its link) goes once the list without
+    // it is saved; a failed save brings the row back and keeps them all.
     void remove_download(std::uint64_t id, bool with_files);
-    // Asks the service that unlocked the row's link to forget it, in the
-    // background; never waits and never fails.
-    void remove_from_service(std::uint64_t id);
     // Removes the rows and, once the selection emptied, selects the row
     // that took the first removed row's place (else the last one shown).
     void remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files);
@@ -469,6 +469,8 @@ public:
     // A download's files deleted off the window thread; the row
     // `then_start` starts once they are gone, not before.
     void delete_download_files(DownloadFiles files, std::optional<std::uint64_t> then_start = std::nullopt);
+    // That deletion as a step to run later, from any thread.
+    std::function<void()> deletion_of(DownloadFiles files, std::optional<std::uint64_t> then_start = std::nullopt) const;
     // Where the jobs note their rows' ends, taken by the next frame.
     struct DeletionsDone {
         std::mutex lock;
@@ -694,6 +696,10 @@ public:
     extractq::ExtractQueue extract_queue;
     void extract_stage();
     void offer_for_extraction(std::uint64_t id);
+    // A finished row offered for extraction, after its deferred rename.
+    void offer_once_named(std::uint64_t id);
+    // The rows that finished under "Download File Info", once it closed.
+    void offer_after_file_info();
     void extract_rows(const std::vector<std::uint64_t>& ids);
     extractq::QueueSources extract_sources() const { return {items, settings, package_passwords}; }
     bool hidden = false;
@@ -1011,7 +1017,8 @@ private:
     // The limit ticked and typed in the row's progress window, if open.
     std::optional<std::uint64_t> limit_in_box(std::uint64_t id);
     void fail_start(model::Item& item, std::string error);
-    void delete_row_files(const model::Item& item);
+    // A removal's steps that cannot be taken back, run from any thread.
+    std::vector<std::function<void()>> removal_steps(const model::Item& item, bool with_files);
     // The jobs' ends, and the rows that wait for theirs before they start.
     std::shared_ptr<DeletionsDone> deletions_done_ = std::make_shared<DeletionsDone>();
     std::set<std::uint64_t> start_after_deletion_;
@@ -1103,8 +1110,11 @@ private:
     std::vector<model::store::SaveDone> unsaved_answers_;
     // The rows the list file on the disk holds, for a stop that cannot save.
     std::shared_ptr<ListOnDisk> list_on_disk_ = std::make_shared<ListOnDisk>();
+    // Steps run from the saver's thread once the next save is on the disk;
+    // when it fails they are dropped and `undo` given back instead.
+    void after_list_saved(std::vector<std::function<void()>> steps, ChangeMark undo);
     struct FailedChange {
-        std::shared_ptr<ipc::ReplySender> reply;
+        std::shared_ptr<ipc::ReplySender> reply;  // none: nobody waits for the answer
         std::string text;
         ChangeMark mark;
     };

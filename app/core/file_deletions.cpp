@@ -25,8 +25,14 @@ asio::awaitable<void> delete_then_note(DeletionJob job, DownloadFiles files, std
 
 void App::delete_download_files(DownloadFiles files, std::optional<std::uint64_t> then_start) {
     if (then_start) start_after_deletion_.insert(*then_start);
-    asio::co_spawn(runtime_, delete_then_note(delete_files_job, std::move(files), wake_, deletions_done_, then_start),
-                   asio::detached);
+    deletion_of(std::move(files), then_start)();
+}
+
+std::function<void()> App::deletion_of(DownloadFiles files, std::optional<std::uint64_t> then_start) const {
+    return [runtime = runtime_, job = delete_files_job, files = std::move(files), wake = wake_, done = deletions_done_,
+            then_start] {
+        asio::co_spawn(runtime, delete_then_note(job, files, wake, done, then_start), asio::detached);
+    };
 }
 
 void App::start_rows_after_deletion() {

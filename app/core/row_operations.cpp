@@ -93,40 +93,44 @@ void App::stop_queue(std::size_t index) {
     for (std::uint64_t id : members) stop_download(id);
 }
 
-void App::delete_row_files(const model::Item& item) {
-    if (item.gallery) return;  // a gallery's files stay on the disk
-    delete_download_files({item.dest, item.file_name, item.status == model::Status::Complete,
-                           leftover_files(item.id, false)});
-}
-
-void App::remove_from_service(std::uint64_t id) {
-    const model::Item* item = find_item(id);
-    if (!item || !settings.debrid_on || item->direct || item->video || item->torrent || item->gallery || item->remote)
-        return;
-    // The service's copy goes only once the list without the row is on
-    // the disk: a save that fails brings the row back, which needs it.
-    unsaved_answers_.push_back([runtime = runtime_, registry = premium_links.registry,
-                                link = item->url](const model::store::SaveOutcome& outcome) {
-        if (outcome.kind == model::store::SaveOutcome::Kind::Written) {
+std::vector<std::function<void()>> App::removal_steps(const model::Item& item, bool with_files) {
+    std::vector<std::function<void()>> steps;
+    // The service's copy of the unlocked link.
+    if (settings.debrid_on && !item.direct && !item.video && !item.torrent && !item.gallery && !item.remote) {
+        steps.push_back([runtime = runtime_, registry = premium_links.registry, link = item.url] {
             accounts::debrid_transfer_control(runtime, registry, link);
+        });
+    }
+    if (item.torrent) {
+        if (TorrentControl* control = torrent_control()) {
+            steps.push_back(control->forgetting({.key = item.torrent->hash, .delete_files = with_files,
+                                                 .folder = item.torrent->folder, .destination = item.dest}));
         }
-    });
+    } else if (with_files && !item.gallery) {  // a gallery's files stay on the disk
+        steps.push_back(deletion_of({item.dest, item.file_name, item.status == model::Status::Complete,
+                                     leftover_files(item.id, false)}));
+    }
+    return steps;
 }
 
 void App::remove_download(std::uint64_t id, bool with_files) {
-    model::Item* item = find_item(id);
-    if (!item || item->job) return;
+    const auto found = std::ranges::find_if(items, [id](const model::Item& row) { return row.id == id; });
+    if (found == items.end() || found->job) return;
     extractq::forget_items(extract_queue, std::span(&id, 1));
-    remove_from_service(id);
-    if (item->torrent) {
-        if (TorrentControl* control = torrent_control()) {
-            control->forget({.key = item->torrent->hash, .delete_files = with_files, .folder = item->torrent->folder,
-                             .destination = item->dest});
+    auto steps = removal_steps(*found, with_files);
+    if (!steps.empty()) {
+        // They wait for the list without the row; a save that fails brings
+        // back a row the list on disk holds, as it was, with all it would
+        // have taken (one never saved, an add taken back, stays gone).
+        ChangeMark undo;
+        undo.automation_api = settings.automation_api;
+        if (list_on_disk_->missing(std::span(&*found, 1)).empty()) {
+            undo.removed.emplace_back(static_cast<std::size_t>(found - items.begin()), *found);
+            undo.queues = queues;
         }
-    } else if (with_files) {
-        delete_row_files(*item);
+        after_list_saved(std::move(steps), std::move(undo));
     }
-    std::erase_if(items, [id](const model::Item& row) { return row.id == id; });
+    items.erase(found);
     index_.reset();
     for (auto& queue : queues) std::erase(queue.items, id);
     selection::unselect(selection, id);

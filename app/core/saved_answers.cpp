@@ -68,7 +68,7 @@ ChangeMark App::mark_change(const ipc::IpcRequest& request) const {
         if (found != queues.end()) mark.queue_ran = {static_cast<std::size_t>(found - queues.begin()), found->running};
         return mark;
     }
-    if (request.action != "remove") return mark;
+    if (request.action != "remove" && request.action != "delete") return mark;
     for (std::size_t at = 0; at < items.size(); ++at) {
         if (named(items[at].id) && !items[at].job) mark.removed.emplace_back(at, items[at]);
     }
@@ -85,7 +85,26 @@ void App::undo_failed_changes() {
         changes = std::exchange(failed_changes_->changes, {});
     }
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) undo_change(change->mark);
-    for (auto& change : changes) change.reply->send(std::move(change.text));
+    for (auto& change : changes) {
+        if (change.reply) change.reply->send(std::move(change.text));
+    }
+}
+
+void App::after_list_saved(std::vector<std::function<void()>> steps, ChangeMark undo) {
+    unsaved_answers_.push_back([steps = std::move(steps), undo = std::move(undo), failed = failed_changes_,
+                                wake = wake_](const model::store::SaveOutcome& outcome) {
+        if (outcome.kind != model::store::SaveOutcome::Kind::Failed) {
+            for (const auto& step : steps) step();
+            return;
+        }
+        if (undo.removed.empty()) return;
+        {
+            std::lock_guard guard(failed->lock);
+            failed->changes.push_back({nullptr, {}, undo});
+        }
+        if (wake) wake();
+    });
+    list_changed = true;
 }
 
 void App::undo_change(const ChangeMark& mark) {

@@ -202,6 +202,7 @@ void apply_file_info_answer(App& app, FileInfoAnswer answer) {
         if (wait.started_id) drop_started(app, *wait.started_id);
         app.file_info.reset();
         app.file_info_dialog.reset();
+        app.offer_after_file_info();
         return;
     }
     const fs::path folder = model::absolute_folder(dialog.save_as).parent_path();
@@ -228,6 +229,7 @@ void apply_file_info_answer(App& app, FileInfoAnswer answer) {
     }
     app.file_info.reset();
     app.file_info_dialog.reset();
+    app.offer_after_file_info();
 }
 
 void drop_waiting_file_infos(App& app) {

@@ -80,6 +80,9 @@ struct ExtractQueue {
     std::set<std::filesystem::path> handled;
     // Downloads whose rename runs: they are offered once it has ended.
     std::set<std::uint64_t> after_rename;
+    // Downloads that ended while their "Download File Info" was still open:
+    // offered once it has closed and kept them, never under it.
+    std::set<std::uint64_t> after_file_info;
     // Told once each, oldest first, then taken by the App.
     std::deque<ExtractNotice> notices;
     // Volume 1 of each archive whose last extraction failed: its row's

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "app/core/app.h"
 #include "app/queues/completion_records.h"
@@ -50,16 +51,33 @@ void App::react_to_ended_rows() {
     for (std::uint64_t id : failed_this_frame) note_failure(id);
     for (std::uint64_t id : completed_this_frame) {
         failures.erase(id);
-        // The archive is offered once its file has its final name.
-        if (apply_deferred_rename(id)) {
-            extract_queue.after_rename.insert(id);
+        if (file_info_open_for(id)) {
+            extract_queue.after_file_info.insert(id);
         } else {
-            offer_for_extraction(id);
+            offer_once_named(id);
         }
         for (auto& queue : queues) {
             if (!queue.sync) std::erase(queue.items, id);
         }
         list_changed = true;
+    }
+}
+
+void App::offer_once_named(std::uint64_t id) {
+    // The archive is offered once its file has its final name.
+    if (apply_deferred_rename(id)) {
+        extract_queue.after_rename.insert(id);
+    } else {
+        offer_for_extraction(id);
+    }
+}
+
+void App::offer_after_file_info() {
+    for (const std::uint64_t id : std::exchange(extract_queue.after_file_info, {})) {
+        // A row the dialog dropped, or sent to download again, has nothing
+        // to offer now.
+        const model::Item* row = find_item(id);
+        if (row && row->status == model::Status::Complete && !file_info_open_for(id)) offer_once_named(id);
     }
 }
 

@@ -231,6 +231,11 @@ TEST_F(AnswersTest, ActionsReportDoneAndSkippedIdsInTheirOrder) {
     std::ofstream(folder.path() / "neighbour.zip") << "not the download's";
     EXPECT_EQ(ask(action("remove", {2})), R"({"done":[2],"skipped":[]})");
     EXPECT_EQ(ask(action("delete", {4, 2})), R"({"done":[4],"skipped":[{"id":2,"why":"no such download"}]})");
+    // Its deletion starts once the list without the row is saved, as the answer leaves.
+    for (int frame = 0; frame < 1000 && fs::exists(kept); ++frame) {
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+    }
     EXPECT_FALSE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(folder.path() / "neighbour.zip"));
     EXPECT_EQ(ask(action("pause")), R"({"done":[],"skipped":[]})");

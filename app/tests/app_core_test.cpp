@@ -70,7 +70,7 @@ TEST_F(AppCoreTest, DeleteTakesTheFilesAndRemoveKeepsThem) {
         test::DeletionWatch deletions(*app);
         app->remove_download(id, with_files);
         if (with_files) {
-            ASSERT_TRUE(deletions.ended(1));
+            ASSERT_TRUE(deletions.ended_over_frames(1));
         }
         EXPECT_EQ(deletions.ended_now(), with_files ? 1U : 0U) << "no job without files";
         EXPECT_EQ(app->find_item(id), nullptr);

@@ -102,7 +102,7 @@ TEST_F(DeleteDownloads, RequestAsksWithTheKeptRowsOrRemovesAtOnce) {
     EXPECT_FALSE(app->delete_confirmation);
     EXPECT_EQ(app->find_item(done), nullptr);
     EXPECT_EQ(app->find_item(part), nullptr);
-    ASSERT_TRUE(deletions.ended(2));
+    ASSERT_TRUE(deletions.ended_over_frames(2));
     for (const char* name : {"done.bin", "part.bin.qrv.part", "part.bin.qrv.json"}) {
         EXPECT_FALSE(std::filesystem::exists(folder.path() / name)) << name << ": delete_files_too takes the files";
     }
@@ -138,13 +138,15 @@ TEST_F(DeleteDownloads, AnswerRemovesFilesAndKeepsTheChoices) {
         app->list_changed = false;
         test::DeletionWatch deletions(*app);
         apply_delete_answer(*app, c.choice);
+        // Read before the frames, whose save takes the change.
+        const bool changed = app->list_changed;
         if (c.files_gone) {
-            ASSERT_TRUE(deletions.ended(2));
+            ASSERT_TRUE(deletions.ended_over_frames(2));
         }
         EXPECT_FALSE(app->delete_confirmation);
         EXPECT_EQ(app->find_item(done) == nullptr, c.removed);
         EXPECT_EQ(app->find_item(part) == nullptr, c.removed);
-        EXPECT_EQ(app->list_changed, c.removed);
+        EXPECT_EQ(changed, c.removed);
         const auto dest = folder.path() / (c.name + ".done");
         const auto partial_dest = folder.path() / (c.name + ".part");
         EXPECT_EQ(std::filesystem::exists(dest), !c.files_gone);

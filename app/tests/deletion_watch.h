@@ -1,7 +1,9 @@
 #pragma once
 // The App's file deletions, watched: each job that ends is counted, and
 // while the hold is closed each waits on the blocking pool before it
-// touches the disk, so a test sees the window thread go on without it.
+// touches the disk, so a test sees the window thread go on without it. A
+// removal's deletions start only once the list without its rows is saved,
+// which frames bring about: the `_over_frames` waits run them.
 
 #include <chrono>
 #include <condition_variable>
@@ -16,7 +18,7 @@ namespace harvel::app::test {
 
 class DeletionWatch {
 public:
-    explicit DeletionWatch(App& app, bool held = false) : state_(std::make_shared<State>()) {
+    explicit DeletionWatch(App& app, bool held = false) : app_(app), state_(std::make_shared<State>()) {
         state_->held = held;
         app.delete_files_job = [state = state_](DownloadFiles files, std::function<void()> wake) {
             return watched(state, std::move(files), std::move(wake));
@@ -30,21 +32,33 @@ public:
         state_->changed.notify_all();
     }
     // Until `count` jobs have ended.
-    bool ended(std::size_t count, std::chrono::seconds patience = std::chrono::seconds(30)) {
+    bool ended(std::size_t count, std::chrono::milliseconds patience = std::chrono::seconds(30)) {
         std::unique_lock guard(state_->lock);
         return state_->changed.wait_for(guard, patience, [&] { return state_->ended >= count; });
     }
     // Until `count` jobs wait at the hold.
-    bool waiting(std::size_t count, std::chrono::seconds patience = std::chrono::seconds(30)) {
+    bool waiting(std::size_t count, std::chrono::milliseconds patience = std::chrono::seconds(30)) {
         std::unique_lock guard(state_->lock);
         return state_->changed.wait_for(guard, patience, [&] { return state_->waiting >= count; });
     }
+    bool ended_over_frames(std::size_t count) { return over_frames([&] { return ended(count, frame); }); }
+    bool waiting_over_frames(std::size_t count) { return over_frames([&] { return waiting(count, frame); }); }
     std::size_t ended_now() const {
         const std::lock_guard guard(state_->lock);
         return state_->ended;
     }
 
 private:
+    static constexpr std::chrono::milliseconds frame{10};
+    template <class Done>
+    bool over_frames(Done done) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > give_up) return false;
+            app_.run_command();
+        }
+        return true;
+    }
     struct State {
         mutable std::mutex lock;
         std::condition_variable changed;
@@ -70,6 +84,7 @@ private:
         }
         state->changed.notify_all();
     }
+    App& app_;
     std::shared_ptr<State> state_;
 };
 

@@ -95,7 +95,7 @@ TEST_F(RemoveWithFiles, TheFrameGoesOnWhileTheDiskWorkWaits) {
     test::DeletionWatch deletions(*app, true);
     app->remove_download(id, true);
     EXPECT_EQ(app->find_item(id), nullptr) << "the row leaves at once";
-    ASSERT_TRUE(deletions.waiting(1));
+    ASSERT_TRUE(deletions.waiting_over_frames(1));
     app->run_command();  // a whole frame, the job still held
     EXPECT_TRUE(fs::exists(dest));
     EXPECT_TRUE(fs::exists(engine::part_path(dest)));

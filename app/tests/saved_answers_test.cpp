@@ -21,6 +21,7 @@ namespace harvel::app {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // The list saver's writes, held while `hold` is set, counted, and failing
 // while `fail` is set; each write's bytes are kept.
@@ -238,6 +239,95 @@ TEST_F(SavedAnswersTest, APauseOrStartThatIsNotSavedIsUndone) {
     EXPECT_EQ(answer_of(started), not_saved);
     settle();
     EXPECT_TRUE(runs_within(false)) << "the start was undone";
+}
+
+// A removal that deletes (the channel's `delete`, the window's "Remove
+// with files") deletes only once the list without its rows is saved: a
+// save that fails brings the rows back in their places and queues, with
+// every file still on the disk; a save that works then takes the files.
+TEST_F(SavedAnswersTest, ADeletionWaitsForTheSaveAndAFailedOneKeepsRowsAndFiles) {
+    const auto finished_row = [&](const std::string& name) {
+        const fs::path file = folder.path() / name;
+        harvel::testing::write_file(file, "the user's bytes");
+        app->items.push_back(model::Item::create(
+            app->next_id++, *engine::Url::parse("http://127.0.0.1:9/" + name), file, {}));
+        app->items.back().status = model::Status::Complete;
+        app->queues.front().items.push_back(app->items.back().id);
+        return app->items.back().id;
+    };
+    const std::uint64_t asked = finished_row("asked.bin");
+    const std::uint64_t clicked = finished_row("clicked.bin");
+    const std::vector<std::uint64_t> order{asked, clicked};
+    const auto ids = [&] {
+        std::vector<std::uint64_t> listed;
+        for (const model::Item& item : app->items) listed.push_back(item.id);
+        return listed;
+    };
+    const auto settle_until = [&](auto done) {
+        for (int round = 0; round < 600 && !done(); ++round) {
+            tick();
+            std::this_thread::sleep_for(10ms);
+        }
+        return done();
+    };
+    ipc::IpcRequest deletion;
+    deletion.action = "delete";
+    deletion.ids = {asked};
+    // The rows stand in the list on disk first: a failed save brings back
+    // only rows that list holds.
+    app->list_changed = true;
+    ASSERT_TRUE(entered_after_ticks(1));
+    for (int round = 0; round < 20; ++round) {
+        tick();
+        std::this_thread::sleep_for(10ms);
+    }
+
+    disk.fail = true;
+    auto reply = send(deletion);
+    EXPECT_EQ(answer_of(reply),
+              R"({"error":"the download list could not be saved: the disk is full","code":"not-saved"})");
+    app->remove_downloads_now({clicked}, true);
+    EXPECT_TRUE(settle_until([&] { return ids() == order; })) << "the rows came back in their places";
+    EXPECT_EQ(app->queues.front().items, order);
+    for (int round = 0; round < 50; ++round) tick();  // a deletion started anyway would have ended
+    EXPECT_TRUE(fs::exists(folder.path() / "asked.bin"));
+    EXPECT_TRUE(fs::exists(folder.path() / "clicked.bin"));
+    EXPECT_EQ(app->last_save_error, "the disk is full");
+
+    disk.fail = false;
+    auto saved = send(deletion);
+    EXPECT_EQ(answer_of(saved), R"({"done":[)" + std::to_string(asked) + R"(],"skipped":[]})");
+    app->remove_downloads_now({clicked}, true);
+    EXPECT_TRUE(settle_until([&] {
+        return !fs::exists(folder.path() / "asked.bin") && !fs::exists(folder.path() / "clicked.bin");
+    })) << "the files go once the list without their rows is saved";
+    EXPECT_TRUE(app->items.empty());
+}
+
+// The phone remote's adds wait for the disk as the channel's do: the page
+// is told only of a row a crash keeps, and one whose save failed is gone.
+TEST_F(SavedAnswersTest, APairedDevicesAddIsAnsweredOnceSaved) {
+    app->settings.remote_on = true;
+    auto remote_add = [](std::size_t n) {
+        ipc::IpcRequest request = add(n);
+        request.from_remote = true;
+        return request;
+    };
+    disk.set_hold(true);
+    auto reply = send(remote_add(1));
+    ASSERT_TRUE(entered_after_ticks(1));
+    EXPECT_EQ(reply.wait_for(200ms), std::nullopt) << "answered before the write ended";
+    disk.set_hold(false);
+    const auto answer = answer_of(reply);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->find("error"), std::string::npos) << *answer;
+    EXPECT_EQ(app->items.size(), 1u);
+
+    disk.fail = true;
+    auto unsaved = send(remote_add(2));
+    EXPECT_EQ(answer_of(unsaved),
+              R"({"error":"the download list could not be saved: the disk is full","code":"not-saved"})");
+    EXPECT_EQ(app->items.size(), 1u) << "the add that was not saved is not in effect";
 }
 
 TEST_F(SavedAnswersTest, AnAddStillWaitingAtTheEndIsKeptAndAnsweredByTheLastSave) {

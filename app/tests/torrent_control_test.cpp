@@ -113,7 +113,7 @@ TEST(TorrentControl, ForgettingARowWhoseKeptFileIsGoneStillForgetsItInTheSession
     const std::string key = rig.add_on_disk(disk, session);
     ASSERT_FALSE(key.empty());
     fs::remove(kept_torrent_path(rig.torrents, key));
-    rig.control.forget({key, false, disk.folder.path(), {}});
+    rig.control.forgetting({key, false, disk.folder.path(), {}})();
     EXPECT_TRUE(eventually([&] { return torrent::engine_keys(*session).empty(); }, 10s));
     EXPECT_TRUE(fs::exists(disk.folder.path() / "disk.bin"));
 }
@@ -153,7 +153,7 @@ TEST(TorrentControl, ForgettingWithFilesAndNoSessionDeletesWhatTheEngineWrote) {
     const fs::path kept = kept_torrent_path(rig.torrents, shared.key);
 
     write_file(kept, shared.metainfo("multi"));
-    rig.control.forget({shared.key, true, clean, {}});
+    rig.control.forgetting({shared.key, true, clean, {}})();
     ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
     EXPECT_FALSE(fs::exists(clean / "multi"));
     EXPECT_FALSE(fs::exists(part_file));
@@ -168,14 +168,14 @@ TEST(TorrentControl, ForgettingWithFilesAndNoSessionDeletesWhatTheEngineWrote) {
     fs::remove_all(renamed / "Holiday" / "part2.bin");
     write_file(renamed / "multi" / "part0.bin", "another download's");
     write_file(kept, shared.metainfo("multi"));
-    rig.control.forget({shared.key, true, renamed, renamed / "Holiday"});
+    rig.control.forgetting({shared.key, true, renamed, renamed / "Holiday"})();
     ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
     EXPECT_FALSE(fs::exists(renamed / "Holiday"));
     EXPECT_TRUE(fs::exists(renamed / "multi" / "part0.bin"));
 
     const torrent::rig::LogCapture log("qrv_torrent");
     write_file(kept, shared.metainfo("multi"));
-    rig.control.forget({shared.key, true, stuck, {}});
+    rig.control.forgetting({shared.key, true, stuck, {}})();
     ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
     EXPECT_FALSE(fs::exists(stuck / "multi" / "part0.bin"));
     EXPECT_TRUE(log.has("torrents: " + (stuck / "multi" / "part2.bin").string() + " could not be deleted: "))
@@ -195,7 +195,7 @@ TEST(TorrentControl, AForgetWhileATaskHoldsTheSessionWaitsAndForgetsItInTheEngin
     {
         const auto held = rig.control.handles()->slot_lock.try_lock();
         ASSERT_TRUE(held);
-        rig.control.forget({key, true, disk.folder.path(), {}});
+        rig.control.forgetting({key, true, disk.folder.path(), {}})();
         std::this_thread::sleep_for(300ms);
         EXPECT_FALSE(torrent::engine_keys(*session).empty()) << "nothing done while the slot is held";
     }
@@ -212,7 +212,7 @@ TEST(TorrentControl, ForgettingWithFilesATorrentTheRunningSessionLacksDeletesIts
     ASSERT_TRUE(session);
     const fs::path kept = kept_torrent_path(rig.torrents, disk.key);
     write_file(kept, disk.metainfo);
-    rig.control.forget({disk.key, true, disk.folder.path(), {}});
+    rig.control.forgetting({disk.key, true, disk.folder.path(), {}})();
     ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
     EXPECT_FALSE(fs::exists(disk.folder.path() / "disk.bin"));
     EXPECT_TRUE(fs::exists(disk.folder.path() / "disk.bin.torrent")) << "not one of its files";

@@ -26,7 +26,7 @@ std::expected<void, i18n::IoError> save_kept_torrent(const std::optional<fs::pat
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     if (error) return std::unexpected(i18n::IoError::from_code(error));
-    return i18n::atomic_write(path, bytes);
+    return i18n::atomic_write_with(i18n::FileAccess::Private, path, bytes);
 }
 
 std::optional<std::string> kept_torrent_magnet(const std::optional<fs::path>& torrents_folder, const std::string& key,

@@ -24,6 +24,14 @@ asio::awaitable<void> stop_held_session(std::shared_ptr<torrent::SessionHandles>
     co_await torrent::stop_torrent_session(*handles);
 }
 
+// The slot stays held until the old session has stopped: one started
+// meanwhile would listen on its port and write its records beside it.
+asio::awaitable<void> stop_holding_slot(std::shared_ptr<torrent::SessionHandles> handles,
+                                        engine::AsyncMutex::Guard guard, torrent::SharedSession taken) {
+    co_await torrent::stop_taken_session(std::move(taken));
+    (void)handles;  // outlives the guard, whose lock it holds
+}
+
 }  // namespace
 
 TorrentControl::TorrentControl(const asio::any_io_executor& runtime, std::optional<fs::path> torrents_folder)
@@ -103,19 +111,17 @@ void TorrentControl::stop_if_idle(bool stop_idle) {
 void TorrentControl::drop_session() { stop_taken(); }
 
 void TorrentControl::stop_taken() {
-    torrent::SharedSession taken;
-    {
-        const auto guard = handles_->slot_lock.try_lock();
-        if (!guard) return;  // a task holds the slot: asked again later
-        taken = std::move(handles_->slot);
-        handles_->slot.reset();
-    }
+    auto guard = handles_->slot_lock.try_lock();
+    if (!guard) return;  // a task holds the slot: asked again later
+    torrent::SharedSession taken = std::move(handles_->slot);
+    handles_->slot.reset();
     if (!taken) return;
     {
         const std::scoped_lock lock(handles_->lock);
         handles_->started.reset();
     }
-    asio::co_spawn(handles_->executor, torrent::stop_taken_session(std::move(taken)), asio::detached);
+    asio::co_spawn(handles_->executor, stop_holding_slot(handles_, std::move(*guard), std::move(taken)),
+                   asio::detached);
 }
 
 void TorrentControl::apply_keep_sharing(torrent::ListedKeys listed, std::vector<std::string> keys, bool on) {
@@ -125,8 +131,10 @@ void TorrentControl::apply_keep_sharing(torrent::ListedKeys listed, std::vector<
                    asio::detached);
 }
 
-void TorrentControl::forget(TorrentRemoval removal) {
-    asio::co_spawn(handles_->executor, forget_task(handles_, std::move(removal), torrents_folder_), asio::detached);
+std::function<void()> TorrentControl::forgetting(TorrentRemoval removal) const {
+    return [handles = handles_, folder = torrents_folder_, removal = std::move(removal)] {
+        asio::co_spawn(handles->executor, forget_task(handles, removal, folder), asio::detached);
+    };
 }
 
 void TorrentControl::stop_session(std::chrono::milliseconds limit) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,10 +51,11 @@ public:
     // Resumes (on) or forgets (off) the keys in order, starting a session
     // for a resume only.
     void apply_keep_sharing(torrent::ListedKeys listed, std::vector<std::string> keys, bool on);
-    // The torrent forgotten with its renames and kept .torrent file; its
-    // files deleted when asked, by the engine or, with no session, as the
-    // engine would.
-    void forget(TorrentRemoval removal);
+    // The forgetting of a torrent with its renames and kept .torrent file,
+    // its files deleted when asked, by the engine or, with no session, as
+    // the engine would: a step that cannot be taken back, run from any
+    // thread once the list without the row is on the disk.
+    std::function<void()> forgetting(TorrentRemoval removal) const;
 
     // Out of the running session, its files, renames and kept .torrent
     // left as they are; paused in it. Nothing without a session.

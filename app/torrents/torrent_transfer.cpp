@@ -261,6 +261,13 @@ engine::DownloadSnapshot TorrentTransfer::live_state() {
         snapshot = listed_snapshot(address_, listed, chosen, last_);
         counts_ = listed ? TorrentCounts{listed->live_peers, listed->upload_speed, listed->stalled} : TorrentCounts{};
     }
+    // A file the engine could not write ends the row in Error, naming it.
+    if (snapshot.status != DownloadStatus::Complete) {
+        if (auto failed = torrent::torrent_file_error(*running, key_)) {
+            snapshot.status = DownloadStatus::Failed;
+            snapshot.error_text = std::move(failed);
+        }
+    }
     if (listed) raise_highest(listed->phase, running);
     if (snapshot.status == DownloadStatus::Complete && listed && !keep_sharing_) forget(running);
     return snapshot;

@@ -69,7 +69,7 @@ std::expected<void, std::error_code> write_run_record(const fs::path& runs, cons
     std::error_code error;
     fs::create_directories(runs, error);
     if (error) return std::unexpected(error);
-    const auto saved = i18n::atomic_write(run_record_path(runs, archive), archive.native() + "\n" + output.native() + "\n");
+    const auto saved = i18n::atomic_write_with(i18n::FileAccess::Private, run_record_path(runs, archive), archive.native() + "\n" + output.native() + "\n");
     if (!saved) return std::unexpected(saved.error().code);
     return {};
 }

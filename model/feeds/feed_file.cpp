@@ -92,21 +92,23 @@ Store load(const std::filesystem::path& file) {
         repair(*store);
         return std::move(*store);
     }
-    // Set aside under a name of its own, never over an earlier one; the
-    // empty store takes its place only once the user makes it hold
+    // The empty store takes its place only once the user makes it hold
     // something.
-    const std::int64_t now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    (void)::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, bad_store_path(file, now).c_str(), RENAME_NOREPLACE);
+    (void)set_aside(file);
     model::store::mark_unreadable_at_start(file);
     return Store::empty();
 }
 
+bool set_aside(const std::filesystem::path& file) {
+    // Under a name of its own, never over an earlier one.
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, bad_store_path(file, now).c_str(), RENAME_NOREPLACE) == 0 ||
+           errno == ENOENT;
+}
+
 bool keeps_unread_file(const std::filesystem::path& file, const Store& store) {
-    if (!model::store::unreadable_at_start(file)) return false;
-    if (store_to_json(store) == store_to_json(Store::empty())) return true;
-    model::store::release_unreadable(file);
-    return false;
+    return model::store::unreadable_at_start(file) && store_to_json(store) == store_to_json(Store::empty());
 }
 
 std::optional<std::filesystem::path> rss_path() {

@@ -4,14 +4,20 @@
 #include <system_error>
 
 #include "i18n/tr.h"
+#include "model/feeds/feed_file.h"
 #include "model/store/unreadable.h"
 
 namespace harvel::model::rss {
 
 i18n::SaveResult write_feed_store(const std::filesystem::path& path, std::string_view bytes) {
+    // The file that did not read is never written over: it goes aside
+    // first, or stays and nothing is written.
     if (model::store::unreadable_at_start(path)) {
-        return std::unexpected(i18n::IoError{std::make_error_code(std::errc::io_error),
-                                             i18n::tr("the feeds file could not be read at start; not overwriting it")});
+        if (!set_aside(path)) {
+            return std::unexpected(i18n::IoError{std::make_error_code(std::errc::io_error),
+                                                 i18n::tr("the feeds file could not be read at start; not overwriting it")});
+        }
+        model::store::release_unreadable(path);
     }
     if (path.has_parent_path()) {
         std::error_code error;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -118,6 +122,8 @@ TEST(feeds_store_file, AnEarlierSetAsideFileIsNeverReplaced) {
     EXPECT_EQ(testing::read_file(file), "{");
 }
 
+// Whatever did not read stays as it was until the user fills the store;
+// the first save then sets it aside, byte for byte, and writes the file.
 TEST(feeds_store_file, TheEmptyStoreTakesAnUnreadFilesPlaceOnlyOnceTheUserFillsIt) {
     struct Case {
         const char* name;
@@ -134,19 +140,53 @@ TEST(feeds_store_file, TheEmptyStoreTakesAnUnreadFilesPlaceOnlyOnceTheUserFillsI
         }
         Store store = rss::load(file);
         EXPECT_TRUE(rss::keeps_unread_file(file, store));
-        EXPECT_FALSE(rss::write_feed_store(file, "{}"));
         store.minutes = 45;
         EXPECT_FALSE(rss::keeps_unread_file(file, store));
+        EXPECT_TRUE(rss::write_feed_store(file, "{}"));
+        EXPECT_EQ(testing::read_file(file), "{}");
+        const auto aside = set_aside_copies(file);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(std::filesystem::is_directory(aside[0]), c.folder_in_place);
+        if (!c.folder_in_place) EXPECT_EQ(testing::read_file(aside[0]), "{");
         // The guard stays lifted: the user's store is written from now on.
         store.minutes = Store::empty().minutes;
         EXPECT_FALSE(rss::keeps_unread_file(file, store));
-        if (!c.folder_in_place) {
-            EXPECT_TRUE(rss::write_feed_store(file, "{}"));
-        }
     }
     // A file that is simply not there is no reason to hold a save back.
     const testing::TempFolder folder;
     EXPECT_FALSE(rss::keeps_unread_file(folder.path() / "rss.json", rss::load(folder.path() / "rss.json")));
+}
+
+// A file this user may not read (EACCES), as another user than root (who
+// reads anything) finds it: the feeds start empty, and a feed added and
+// saved sets the old file aside with its bytes, never over them.
+TEST(feeds_store_file, AFileThatMayNotBeReadIsSetAsideNotWrittenOver) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the check runs as another user, which needs root";
+    const testing::TempFolder folder;
+    const auto file = folder.write("rss.json", R"({"feeds": [{"id": 7, "url": "https://kept.test/"}]})");
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown(folder.path().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    // In a child of its own: the user changes for that process only.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0) ::_exit(2);
+        Store store = rss::load(file);
+        if (!(store == Store::empty()) || !rss::keeps_unread_file(file, store)) ::_exit(3);
+        store.minutes = 45;
+        if (rss::keeps_unread_file(file, store)) ::_exit(4);
+        ::_exit(rss::write_feed_store(file, "{}") ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto aside = set_aside_copies(file);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(testing::read_file(aside[0]), R"({"feeds": [{"id": 7, "url": "https://kept.test/"}]})");
+    EXPECT_EQ(testing::read_file(file), "{}");
 }
 
 TEST(feeds_store_file, TheLogKeepsTheLatestFifty) {

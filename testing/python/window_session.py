@@ -202,18 +202,24 @@ class Session:
         print(f"  its log ends:\n{self.log()[-3000:].rstrip()}")
         return False
 
-    def add_address(self, url):
-        """A web download added as a user adds one: Ctrl+N, the address
-        typed, Enter; then Enter on "Download File Info". False (a failure
-        told) when a window never shows or never goes."""
+    def open_file_info(self, url):
+        """Add URL as a user opens it: Ctrl+N, the address typed, Enter;
+        the "Download File Info" window's id, or None (a failure told)
+        when a window never shows."""
         self.keys("ctrl+n")
         dialog = self.wait_window("Enter new address to download")
         if dialog is None:
-            return False
+            return None
         time.sleep(0.5)
         self.type(url, window=dialog)
         self.keys("Return", window=dialog)
-        info = self.wait_window("Download File Info")
+        return self.wait_window("Download File Info")
+
+    def add_address(self, url):
+        """A web download added as a user adds one: `open_file_info`, then
+        Enter on "Download File Info". False (a failure told) when a window
+        never shows or never goes."""
+        info = self.open_file_info(url)
         if info is None:
             return False
         time.sleep(1)

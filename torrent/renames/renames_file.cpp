@@ -39,7 +39,7 @@ void save_renames(const std::filesystem::path& folder, const RenameMap& renames)
     }
     std::filesystem::create_directories(folder, ignored);
     const nlohmann::json object(renames);
-    (void)i18n::atomic_write(folder / renames_file_name,
+    (void)i18n::atomic_write_with(i18n::FileAccess::Private, folder / renames_file_name,
                              object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 

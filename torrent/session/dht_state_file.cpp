@@ -88,7 +88,7 @@ void save_dht_state(const std::filesystem::path& torrents_folder, const lt::dht:
         ids.push_back(json{{"address", address.to_string()}, {"id", hex_of(id)}});
     }
     const json document{{"ids", ids}, {"nodes", endpoints(state.nodes)}, {"nodes6", endpoints(state.nodes6)}};
-    (void)i18n::atomic_write(torrents_folder / dht_state_name, document.dump());
+    (void)i18n::atomic_write_with(i18n::FileAccess::Private, torrents_folder / dht_state_name, document.dump());
 }
 
 }  // namespace harvel::torrent

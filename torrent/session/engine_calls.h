@@ -181,6 +181,12 @@ std::optional<std::uint8_t> torrent_mode(TorrentSession& session, const std::str
 // The snapshot computed now from the engine, past the table; a file the
 // engine could not write or read is its error.
 std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& session, const std::string& key);
+// The file the engine last could not write or read for the torrent, in
+// words; none since it was resumed, added or forgotten. The engine keeps
+// such a torrent on, sharing only, with no error of its own: it is paused
+// as the error comes, and this is its error.
+std::optional<std::string> torrent_file_error(TorrentSession& session, const std::string& key);
+void clear_torrent_file_error(TorrentSession& session, const std::string& key);
 bool has_torrent(TorrentSession& session, const std::string& key);
 
 // The keys of the engine's torrents, look-ups included.

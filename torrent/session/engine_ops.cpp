@@ -12,6 +12,8 @@
 #include <charconv>
 
 #include "i18n/control_characters.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 #include "logging/logger.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/file_layout.h"
@@ -178,20 +180,26 @@ std::string file_error_text(const lt::file_error_alert& failed) {
     const std::string file = failed.filename();
     if (failed.error == boost::system::errc::no_space_on_device) {
         const std::string folder = failed.handle.status(lt::torrent_handle::query_save_path).save_path;
-        return "the disk of " + folder + " is full: " + file + " could not be written";
+        return i18n::format_named(i18n::tr("the disk of {folder} is full: {file} could not be written"),
+                                  {{"folder", folder}, {"file", file}});
     }
-    return file + ": " + failed.error.message();
+    return i18n::format_named(i18n::tr("{file}: {error}"), {{"file", file}, {"error", failed.error.message()}});
 }
 
-// On the strand: a file the engine could not write or read, kept for the
-// torrent's figures.
+// On the strand: a file the engine could not write or read is the
+// torrent's error, and the torrent stops there. The engine itself would
+// keep one it could not write to on, sharing only, and show nothing.
 bool file_error_seen(TorrentSession& session, const lt::alert& alert) {
     const auto* failed = lt::alert_cast<lt::file_error_alert>(&alert);
     if (!failed) return false;
     std::string text = file_error_text(*failed);
     log()->info("torrents: {}", i18n::escape_control_characters(text));
-    const std::scoped_lock lock(session.file_errors_lock);
-    session.file_errors[key_of(failed->handle.info_hashes())] = std::move(text);
+    {
+        const std::scoped_lock lock(session.file_errors_lock);
+        session.file_errors[key_of(failed->handle.info_hashes())] = std::move(text);
+    }
+    failed->handle.unset_flags(lt::torrent_flags::auto_managed);
+    failed->handle.pause();
     return false;
 }
 
@@ -358,6 +366,7 @@ std::expected<std::string, TorrentError> engine_add(TorrentSession& session, Eng
     if (error) return std::unexpected(engine_error(error.message()));
     const std::string key = key_of(handle.info_hashes());
     session.handed_limits.forget(key);
+    clear_torrent_file_error(session, key);
     if (key != add.expected_key) {
         return std::unexpected(
             engine_error("the session answered with another torrent (" + key + ") for " + add.expected_key));
@@ -384,6 +393,7 @@ std::optional<TorrentError> begin_forget(TorrentSession& session, const std::str
     }
     if (!handle.is_valid()) return engine_error(lt::error_code(lt::errors::invalid_torrent_handle).message());
     session.records->forget(key);
+    clear_torrent_file_error(session, key);
     struct Removal {
         bool removed = false;
         bool deleted;

@@ -27,7 +27,7 @@ void remove_quietly(const std::filesystem::path& path) {
 }
 
 bool write_all_synced(const std::filesystem::path& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     bool ok = true;
     for (std::size_t done = 0; ok && done < text.size();) {
@@ -57,7 +57,7 @@ bool repair_record(const std::filesystem::path& folder, json& record, bool refus
     }
     keep = true;
     if (const auto stripped = strip_unusable_trackers(*metainfo, refuse_udp); stripped && *stripped != *metainfo) {
-        (void)i18n::atomic_write(kept_metainfo_path(folder, key), *stripped);
+        (void)i18n::atomic_write_with(i18n::FileAccess::Private, kept_metainfo_path(folder, key), *stripped);
     }
     const auto trackers = record.find("trackers");
     if (trackers == record.end() || !trackers->is_array()) return false;
@@ -147,8 +147,7 @@ std::optional<std::uint16_t> read_listen_port(const std::filesystem::path& torre
 }
 
 void write_listen_port(const std::filesystem::path& torrents_folder, std::uint16_t port) {
-    std::ofstream out(torrents_folder / listen_port_name, std::ios::binary | std::ios::trunc);
-    out << port;
+    (void)i18n::atomic_write_with(i18n::FileAccess::Private, torrents_folder / listen_port_name, std::to_string(port));
 }
 
 }  // namespace harvel::torrent

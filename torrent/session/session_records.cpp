@@ -85,7 +85,7 @@ bool SessionRecords::add(const std::string& key, const std::string& metainfo, co
     const std::scoped_lock lock(lock_);
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    if (!i18n::atomic_write(kept_metainfo_path(folder_, key), metainfo)) return false;
+    if (!i18n::atomic_write_with(i18n::FileAccess::Private, kept_metainfo_path(folder_, key), metainfo)) return false;
     records_[key] = Record{trackers, save_path.string()};
     return write_locked();
 }
@@ -121,7 +121,7 @@ bool SessionRecords::save_resume(const lt::save_resume_data_alert& alert, bool c
     lt::add_torrent_params params = alert.params;
     params.ti.reset();  // the info dictionary is in KEY.torrent
     const std::vector<char> bytes = lt::write_resume_data_buf(params);
-    if (i18n::atomic_write(path, std::string_view(bytes.data(), bytes.size()))) {
+    if (i18n::atomic_write_with(i18n::FileAccess::Private, path, std::string_view(bytes.data(), bytes.size()))) {
         settled_[key] = std::move(settled);
     } else {
         settled_.erase(key);

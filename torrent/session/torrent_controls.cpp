@@ -135,6 +135,11 @@ std::expected<ResumeStart, TorrentError> begin_resume(TorrentSession& session, c
         session.pending_pauses.keys.erase(key);
         handle->unset_flags(lt::torrent_flags::stop_when_ready);
     }
+    // A torrent stopped by a file it could not write tries again, writing.
+    if (torrent_file_error(session, key)) {
+        clear_torrent_file_error(session, key);
+        handle->unset_flags(lt::torrent_flags::upload_mode);
+    }
     const EngineState state = state_of(status);
     // The engine checks no paused torrent: its check waits for this resume.
     const bool check_held = is_checking(status.state) && held_paused(status.flags);

@@ -146,13 +146,24 @@ std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& s
     if (!handle) return std::unexpected(not_in_list);
     TorrentSnapshot snapshot = entry_of(handle->status(), *session.stall, key, StallTimer::Clock::now(), false).snapshot;
     if (!snapshot.error) {
-        const std::scoped_lock lock(session.file_errors_lock);
-        if (const auto found = session.file_errors.find(key); found != session.file_errors.end()) {
-            snapshot.error = found->second;
+        if (auto failed = torrent_file_error(session, key)) {
+            snapshot.error = std::move(failed);
             snapshot.phase = 4;
         }
     }
     return snapshot;
+}
+
+std::optional<std::string> torrent_file_error(TorrentSession& session, const std::string& key) {
+    const std::scoped_lock lock(session.file_errors_lock);
+    const auto found = session.file_errors.find(key);
+    if (found == session.file_errors.end()) return std::nullopt;
+    return found->second;
+}
+
+void clear_torrent_file_error(TorrentSession& session, const std::string& key) {
+    const std::scoped_lock lock(session.file_errors_lock);
+    session.file_errors.erase(key);
 }
 
 bool has_torrent(TorrentSession& session, const std::string& key) { return torrent_by_key(session, key).has_value(); }

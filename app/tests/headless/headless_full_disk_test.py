@@ -7,7 +7,8 @@ file of their own, with no temporary file left; the next start brings those
 rows back (each once) and tells so, and the file goes once they are saved.
 A stop on a full disk with the list on disk current says so, names no row
 lost and writes no file. A start that
-cannot open its command channel there ends with 1 and says why.
+cannot open its command channel there ends with 1 and says why. A
+`delete` that cannot be saved leaves the row and its file as they were.
 
 Usage: headless_full_disk_test.py HARVEL_PROGRAM
 Exits 77 (skipped) where no mount namespace or tmpfs can be had."""
@@ -17,9 +18,10 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
-from checks import check, environment, finish
+from checks import check, environment, finish, wait_for
 from full_disk import fill, run_on_tmpfs, told_unsaved_rows
 from harvel_instance import Instance, prepared_list
 
@@ -147,5 +149,49 @@ def full_disk(disk):
     os.remove(filler)
 
 
-run_on_tmpfs(full_disk, __file__, HARVEL)
+def deletion_on_full_disk(disk):
+    """`delete` on a full data disk: answered with the failure, the row
+    still listed, and its file (on a disk with room) byte for byte as it
+    was; once there is room again the same `delete` takes both."""
+    data = os.path.join(disk, "deleting")
+    with tempfile.TemporaryDirectory() as outside:
+        kept = os.path.join(outside, "kept.bin")
+        with open(kept, "wb") as file:
+            file.write(b"the user's bytes")
+        instance = Instance(HARVEL, data)
+        check("the row to delete is added", instance.ask(url="http://127.0.0.1:9/kept.bin", later=True), "ok\n")
+        instance.end(signal.SIGTERM)
+
+        def finished(list_file):
+            list_file["settings"]["carried_by_a_later_version"] = CARRIED
+            list_file["settings"]["automation_api"] = True
+            list_file["items"][0].update(status="Complete", dest=kept, file_name="kept.bin", size=16, downloaded=16)
+        check("the list is prepared", prepared_list(HARVEL, data, finished), 0)
+        instance = Instance(HARVEL, data)
+        row = listed(data)["items"][0]["id"]
+        drop_backups(data)
+        filler = fill(disk, SLACK)
+        answer = answer_of(instance.ask(action="delete", ids=[row]))
+        check("a delete that could not be saved is answered with the failure", answer.get("code"), "not-saved")
+        listing = answer_of(instance.ask(query="list"))
+        check("its row is still listed", [r["id"] for r in listing.get("downloads", [])], [row])
+        settled(data)
+        check("its file is still there byte for byte", open(kept, "rb").read(), b"the user's bytes")
+        check("the list on disk still holds the row", [r["id"] for r in listed(data)["items"]], [row])
+
+        os.remove(filler)
+        answer = answer_of(instance.ask(action="delete", ids=[row]))
+        check("with room the delete is done", answer, {"done": [row], "skipped": []})
+        wait_for("its file goes once the list without it is saved", lambda: not os.path.exists(kept))
+        code, _, _ = instance.end(signal.SIGTERM)
+        check("that run ends saved", code, 0)
+        check("the list on disk lacks the row", listed(data)["items"], [])
+
+
+def on_full_disk(disk):
+    full_disk(disk)
+    deletion_on_full_disk(disk)
+
+
+run_on_tmpfs(on_full_disk, __file__, HARVEL)
 finish()
