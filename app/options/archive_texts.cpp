@@ -9,7 +9,8 @@
 
 namespace harvel::app::options {
 
-ToolLine archive_tool_line(const ArchiveTools& tools, bool in_place) {
+ToolLine archive_tool_line(const ArchiveTools& tools, bool in_place, bool looked_up) {
+    if (!looked_up) return {i18n::tr("Looking for 7-Zip and Brennix..."), false};
     if (tools.brennix && in_place) {
         return {i18n::format_named(i18n::tr("7z and RAR archives are extracted by Brennix ({path})."),
                                    {{"path", i18n::isolate_ltr(tools.brennix->string())}}),
@@ -25,7 +26,8 @@ ToolLine archive_tool_line(const ArchiveTools& tools, bool in_place) {
             false};
 }
 
-std::string in_place_label(const ArchiveTools& tools) {
+std::string in_place_label(const ArchiveTools& tools, bool looked_up) {
+    if (!looked_up) return i18n::tr("Extract in place with Brennix");
     if (tools.brennix) return i18n::tr("Extract in place with Brennix: only the files need room");
     return i18n::format_named(i18n::tr("Extract in place with Brennix ({site}, not installed)"),
                               {{"site", extractq::brennix_domain}});

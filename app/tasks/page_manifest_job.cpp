@@ -1,8 +1,5 @@
 #include "app/tasks/page_manifest_job.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
-
 #include "tools/manifest/manifest_probe.h"
 
 namespace harvel::app {
@@ -17,13 +14,6 @@ asio::awaitable<bool> page_manifest_job(std::string address, tools::PageContext 
     if (!lookup->still_waiting()) co_return false;
     lookup->apply_manifest_result(std::move(*details), flag);
     co_return true;
-}
-
-void start_page_manifest_job(const asio::any_io_executor& runtime, std::string address, tools::PageContext page,
-                             engine::DownloadOptions options, std::shared_ptr<ManifestLookup> lookup, bool flag) {
-    asio::co_spawn(runtime,
-                   page_manifest_job(std::move(address), std::move(page), std::move(options), std::move(lookup), flag),
-                   asio::detached);
 }
 
 }  // namespace harvel::app

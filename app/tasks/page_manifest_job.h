@@ -5,7 +5,6 @@
 // A refusal, a time-out or a late answer changes nothing and is never
 // shown; the window sees a change when it next polls the look-up.
 
-#include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 #include <memory>
 #include <mutex>
@@ -33,8 +32,5 @@ public:
 asio::awaitable<bool> page_manifest_job(std::string address, tools::PageContext page,
                                         engine::DownloadOptions options, std::shared_ptr<ManifestLookup> lookup,
                                         bool flag);
-
-void start_page_manifest_job(const asio::any_io_executor& runtime, std::string address, tools::PageContext page,
-                             engine::DownloadOptions options, std::shared_ptr<ManifestLookup> lookup, bool flag);
 
 }  // namespace harvel::app

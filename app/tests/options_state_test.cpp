@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/app.h"
+#include "app/options/archive_texts.h"
 #include "app/options/options_apply.h"
 #include "app/options/options_state.h"
 #include "app/tests/app_rig.h"
@@ -223,6 +224,32 @@ TEST_F(OptionsApply, TheArchiveToolsAreLookedForOffTheWindowThreadAndShownOnceFo
         before_options_frame(*app);
     }
     EXPECT_EQ(app->options->archive_tools, (ArchiveTools{std::filesystem::path("/opt/tools/7z"), std::nullopt}));
+}
+
+TEST(ArchiveTexts, TheToolLineSaysLookingUntilTheLookUpAnswers) {
+    struct Case {
+        ArchiveTools tools;
+        bool looked_up;
+        std::string line;
+        bool warning;
+        std::string label;
+    };
+    const Case cases[] = {
+        {ArchiveTools{}, false, "Looking for 7-Zip and Brennix...", false, "Extract in place with Brennix"},
+        {ArchiveTools{std::filesystem::path("/usr/bin/7z"), std::nullopt}, false, "Looking for 7-Zip and Brennix...",
+         false, "Extract in place with Brennix"},
+        {ArchiveTools{}, true, "7z and RAR archives need 7-Zip (7-zip.org), which isn't installed.", true,
+         "Extract in place with Brennix (brennix.org, not installed)"},
+        {ArchiveTools{std::filesystem::path("/usr/bin/7z"), std::nullopt}, true,
+         "7z and RAR archives are extracted by 7-Zip (/usr/bin/7z).", false,
+         "Extract in place with Brennix (brennix.org, not installed)"},
+    };
+    for (const Case& c : cases) {
+        const ToolLine line = archive_tool_line(c.tools, false, c.looked_up);
+        EXPECT_EQ(line.text, c.line);
+        EXPECT_EQ(line.warning, c.warning) << c.line;
+        EXPECT_EQ(in_place_label(c.tools, c.looked_up), c.label);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The streaming reader under the located tree and the record readers: what
-// it refuses wherever it stands, and records read without a tree.
+// it refuses wherever it stands, and records read without a tree; and
+// nlohmann's own tree of an outside text, under the same nesting limit.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "json/bounded_json.h"
 #include "json/located_json.h"
 #include "json/record_sink.h"
 #include "json/record_writer.h"
@@ -51,6 +53,21 @@ TEST(StreamingReader, RefusesNestingOfTheLimitWhereverItStands) {
     auto refused = read_record<Sample>(under_unknown(limit));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().what, "recursion limit exceeded");
+}
+
+TEST(StreamingReader, NlohmannsTreeKeepsTheSameLimit) {
+    const std::size_t limit = json_depth_limit;
+    const auto in_object = [](std::size_t depth) { return "{\"x\":" + nested_arrays(depth - 1) + "}"; };
+    for (const std::string& text : {nested_arrays(limit - 1), in_object(limit - 1)}) {
+        EXPECT_TRUE(parse_bounded_json(text)) << text.size();
+        EXPECT_TRUE(parse_bounded_ordered_json(text)) << text.size();
+    }
+    for (const std::string& text : {nested_arrays(limit), in_object(limit), nested_arrays(1 << 20)}) {
+        EXPECT_FALSE(parse_bounded_json(text)) << text.size();
+        EXPECT_FALSE(parse_bounded_ordered_json(text)) << text.size();
+    }
+    EXPECT_FALSE(parse_bounded_json("{\"a\":1} x"));
+    EXPECT_EQ(parse_bounded_json(R"({"a":[1,2]})"), nlohmann::json::parse(R"({"a":[1,2]})"));
 }
 
 TEST(StreamingReader, ChecksSkippedValuesAsJson) {

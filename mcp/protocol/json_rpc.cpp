@@ -4,7 +4,7 @@
 
 #include "mcp/protocol/json_rpc.h"
 
-#include "json/located_json.h"
+#include "json/bounded_json.h"
 
 namespace harvel::mcp {
 namespace {
@@ -32,20 +32,9 @@ std::optional<Json> params_of(const Json& message) {
 }  // namespace
 
 std::optional<Json> parse_line(std::string_view line) {
-    bool too_deep = false;
     // Values nested beyond the limit are dropped as they are read, so a
     // line of 16 MiB of brackets never becomes a tree that deep.
-    Json::parser_callback_t depth_guard = [&too_deep](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            static_cast<std::size_t>(depth) >= json::json_depth_limit) {
-            too_deep = true;
-            return false;
-        }
-        return true;
-    };
-    Json value = Json::parse(line.begin(), line.end(), depth_guard, false);
-    if (value.is_discarded() || too_deep) return std::nullopt;
-    return value;
+    return json::parse_bounded_json(line);
 }
 
 RpcMessage classify(Json message) {

@@ -22,9 +22,11 @@ struct Loaded {
     std::atomic<bool> preloading{false};
 };
 
+// Never destroyed: the thread "geo loader" may still fill it while the
+// process ends.
 Loaded& loaded() {
-    static Loaded state;
-    return state;
+    static Loaded* const state = new Loaded;
+    return *state;
 }
 
 const std::optional<GeoBlock>& database() {

@@ -4,12 +4,13 @@
 #include <array>
 
 #include "i18n/text_pieces.h"
+#include "model/network/browser_filter.h"
 #include "model/network/shared_slot.h"
 
 namespace harvel::model {
 namespace {
 
-// Safari last: every name before it is offered.
+// Safari, never offered, last.
 constexpr std::array<std::string_view, 9> browser_table{"firefox", "chrome",   "edge",  "brave", "opera",
                                                         "vivaldi", "chromium", "whale", "safari"};
 // Brand names, never translated; in the table's order.
@@ -26,7 +27,12 @@ SharedSlot<Stored>& stored() {
 }  // namespace
 
 std::vector<std::string> cookie_browsers() {
-    return {browser_table.begin(), browser_table.end() - 1};
+    return without_safari({browser_table.begin(), browser_table.end()});
+}
+
+std::vector<std::string> without_safari(std::vector<std::string> browsers) {
+    std::erase(browsers, "safari");
+    return browsers;
 }
 
 std::string cookie_browser_label(std::string_view key) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/network/browser_filter.h"
 #include "model/network/cookie_browser.h"
 
 namespace harvel::model {
@@ -29,6 +30,9 @@ TEST(CookieBrowser, TheSettingIsReadAsAKnownBrowser) {
     for (const Case& c : cases) EXPECT_EQ(cookie_browser_choice(c.name, c.profile), c.choice) << c.name;
     EXPECT_EQ(cookie_browsers(), (std::vector<std::string>{"firefox", "chrome", "edge", "brave", "opera", "vivaldi",
                                                            "chromium", "whale"}));
+    EXPECT_EQ(without_safari({"safari", "firefox", "Safari", "safari", "chrome"}),
+              (std::vector<std::string>{"firefox", "Safari", "chrome"}));
+    EXPECT_TRUE(without_safari({}).empty());
 }
 
 TEST(CookieBrowser, EveryKeyOfTheTableHasItsShownNameAndOthersAQuestionMark) {

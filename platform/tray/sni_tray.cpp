@@ -19,13 +19,6 @@ using namespace std::chrono_literals;
 
 std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::tray"); }
 
-// The test switch: none, or forced visible or hidden.
-std::optional<bool> test_visible() {
-    const auto forced = tray_visible_override();
-    if (!forced) return std::nullopt;
-    return *forced == TrayVisibility::Visible;
-}
-
 bool test_no_rect() {
     const char* value = std::getenv("QRV_TEST_TRAY_RECT");
     return value != nullptr && std::string_view(value) == "0";
@@ -92,20 +85,18 @@ public:
         return taken;
     }
 
-    bool icon_gone() const override {
-        if (const auto forced = test_visible()) return !*forced;
-        return icon_gone_of(finding(), WatchClock::now(), false);
-    }
+    // Both read tray_visibility, which never waits for the tray's thread.
+    bool icon_gone() const override { return tray_visibility(*this) == TrayVisibility::Hidden; }
 
+    // A finding that does not settle it yet still shows the icon.
     bool shown() const override {
-        if (const auto forced = test_visible()) return *forced;
-        const auto found = finding();
-        return found && !icon_gone_of(found, WatchClock::now(), false);
+        const TrayVisibility seen = tray_visibility(*this);
+        return seen == TrayVisibility::Visible || (seen == TrayVisibility::Unsettled && latest_finding());
     }
 
     bool held() const override {
-        if (const auto forced = test_visible()) return *forced;
-        const auto found = finding();
+        if (const auto forced = tray_visible_override()) return *forced == TrayVisibility::Visible;
+        const auto found = latest_finding();
         return found && found->probe.status == ProbeStatus::Found;
     }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "i18n/text_pieces.h"
+#include "json/bounded_json.h"
 #include "tools/declared/page_title.h"
 #include "tools/declared/private_hosts.h"
 #include "tools/proc/tool_arguments.h"
@@ -25,10 +26,10 @@ bool found_by_generic_extractor(const PageLookup& lookup) {
                lower.find("generic information extractor") != std::string::npos;
     });
     if (said) return true;
-    const auto info = nlohmann::json::parse(lookup.output, nullptr, false);
-    if (!info.is_object()) return false;
-    const auto key = info.find("extractor_key");
-    if (key == info.end() || !key->is_string()) return false;
+    const auto info = json::parse_bounded_json(lookup.output);
+    if (!info || !info->is_object()) return false;
+    const auto key = info->find("extractor_key");
+    if (key == info->end() || !key->is_string()) return false;
     const auto& text = key->get_ref<const std::string&>();
     return text.size() == 7 && i18n::equals_ignoring_ascii_case(text, "generic");
 }

@@ -9,11 +9,12 @@ namespace harvel::tools::manifest {
 namespace {
 
 asio::awaitable<std::optional<FetchedText>> read_page(engine::Url url, engine::DownloadOptions options,
-                                                      engine::CancellationToken cancel) {
+                                                      engine::HeaderMap headers, engine::CancellationToken cancel) {
     auto building = engine::page_client(options, url, cancel);
     auto client = co_await std::move(building);
     if (!client) co_return std::nullopt;
-    auto asking = engine::page_request(std::move(options), std::move(url), std::move(*client), cancel);
+    auto asking = engine::page_request(std::move(options), std::move(url), std::move(*client), cancel,
+                                       std::move(headers));
     auto answer = co_await std::move(asking);
     if (!answer) co_return std::nullopt;
     std::string final_address = answer->response.head.url.text();
@@ -34,8 +35,12 @@ asio::awaitable<std::optional<FetchedText>> fetch_page_timed(std::string address
     if (!url) co_return std::nullopt;
     // The automatic-agent switch stays as the options had it.
     if (request.user_agent) options.user_agent = *request.user_agent;
+    // An empty agent goes out as an empty header: the client leaves an
+    // empty agent out, and the server would see no agent at all.
+    engine::HeaderMap headers;
+    if (request.user_agent && request.user_agent->empty()) headers.insert_or_assign("User-Agent", std::string());
     engine::CancellationToken cancel;
-    auto reading = read_page(std::move(*url), std::move(options), cancel);
+    auto reading = read_page(std::move(*url), std::move(options), std::move(headers), cancel);
     auto limited = within_limit<FetchedText>(limit, std::move(reading), cancel);
     co_return co_await std::move(limited);
 }

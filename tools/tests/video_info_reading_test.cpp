@@ -7,8 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "tools/video/info_extensions.h"
 #include "tools/video/info_records.h"
 #include "tools/video/video_details.h"
+#include "tools/videojob/download_run.h"
 
 namespace harvel::tools {
 namespace {
@@ -110,6 +112,15 @@ TEST(VideoInfoReading, NestingStopsAtTheReadersLimit) {
     };
     EXPECT_TRUE(read_raw_video(nested(json::json_depth_limit - 1)));
     EXPECT_FALSE(read_raw_video(nested(json::json_depth_limit)));
+    // The job's own readers of the same answer keep the same limit.
+    EXPECT_TRUE(read_resolution_output("QRVJ " + nested(json::json_depth_limit - 1) + "\n"));
+    EXPECT_FALSE(read_resolution_output("QRVJ " + nested(json::json_depth_limit) + "\n"));
+    EXPECT_FALSE(read_resolution_output("QRVJ " + std::string(100000, '[') + "\n"));
+    // A format to repair deep inside: the text too deep stays as it was.
+    const std::string deep_format = R"({"formats":[{"format_id":"0","ext":"php","url":"http://127.0.0.1/media/clip.mp4",)"
+                                    R"("x":)" + std::string(json::json_depth_limit, '[') +
+                                    std::string(json::json_depth_limit, ']') + "}]}";
+    EXPECT_EQ(fix_info_extensions(deep_format), deep_format);
 }
 
 TEST(VideoInfoDetails, FormatsTakeTheirSizesAndMarks) {

@@ -126,11 +126,5 @@ TEST(LinkText, NeedsEscaping) {
     for (char c : std::string_view("\"<>\\^`{|}")) EXPECT_TRUE(needs_url_escaping(std::string(1, c))) << c;
 }
 
-TEST(LinkText, WithoutSafari) {
-    EXPECT_EQ(without_safari({"safari", "firefox", "Safari", "safari", "chrome"}),
-              (std::vector<std::string>{"firefox", "Safari", "chrome"}));
-    EXPECT_TRUE(without_safari({}).empty());
-}
-
 }  // namespace
 }  // namespace harvel::tools

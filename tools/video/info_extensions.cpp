@@ -9,7 +9,7 @@
 #include "engine/naming/url_name.h"
 #include "engine/url.h"
 #include "i18n/text_pieces.h"
-#include "json/located_json.h"
+#include "json/bounded_json.h"
 
 namespace harvel::tools {
 namespace {
@@ -76,10 +76,9 @@ bool fix_format_ext(nlohmann::ordered_json& format) {
 }
 
 std::string fix_info_extensions(std::string_view info_json) {
-    // The strict reader first: it bounds the nesting the tree below may hold.
-    if (!json::parse_located_json(info_json)) return std::string(info_json);
-    auto root = nlohmann::ordered_json::parse(info_json, nullptr, false);
-    if (root.is_discarded()) return std::string(info_json);
+    auto read = json::parse_bounded_ordered_json(info_json);
+    if (!read) return std::string(info_json);
+    nlohmann::ordered_json& root = *read;
     bool changed = fix_format_ext(root);
     if (root.is_object()) {
         changed = fix_formats_under(root, "formats") || changed;

@@ -12,9 +12,4 @@ bool needs_url_escaping(std::string_view text) {
     });
 }
 
-std::vector<std::string> without_safari(std::vector<std::string> browsers) {
-    std::erase(browsers, "safari");
-    return browsers;
-}
-
 }  // namespace harvel::tools

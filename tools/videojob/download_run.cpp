@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/naming/unicode_text.h"
+#include "json/bounded_json.h"
 #include "tools/proc/run_tool.h"
 #include "tools/videojob/job_arguments.h"
 
@@ -207,9 +208,9 @@ std::expected<nlohmann::json, std::string> read_resolution_output(std::string_vi
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (!line.starts_with("QRVJ ")) continue;
-        auto parsed = nlohmann::json::parse(line.substr(5), nullptr, false);
-        if (parsed.is_discarded()) break;
-        return parsed;
+        auto parsed = json::parse_bounded_json(line.substr(5));
+        if (!parsed) break;
+        return std::move(*parsed);
     }
     return std::unexpected(std::string("yt-dlp gave no choice of formats"));
 }

@@ -1,6 +1,7 @@
 #include "tools/videojob/info_runs.h"
 
 #include "i18n/tr.h"
+#include "json/bounded_json.h"
 #include "tools/proc/ytdlp_lookup.h"
 #include "tools/servers/server_filter.h"
 #include "tools/streams/format_streams.h"
@@ -15,9 +16,9 @@ std::expected<LookedUpInfo, std::string> look_up_video_info(const std::filesyste
     arguments.insert(arguments.end(), lookup.begin(), lookup.end());
     auto looked = run_ytdlp_lookup(ytdlp, arguments, page, info_lookup_limit, settings);
     if (!looked) return std::unexpected(looked.error().text());
-    auto info = nlohmann::json::parse(looked->output, nullptr, false);
-    if (info.is_discarded()) return std::unexpected(std::string("yt-dlp gave no video information"));
-    return LookedUpInfo{std::move(info), looked->cookies_dropped};
+    auto info = json::parse_bounded_json(looked->output);
+    if (!info) return std::unexpected(std::string("yt-dlp gave no video information"));
+    return LookedUpInfo{std::move(*info), looked->cookies_dropped};
 }
 
 std::expected<nlohmann::json, std::string> refetch_format(const RefetchContext& context, std::string_view format_id) {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "i18n/tr.h"
+#include "json/bounded_json.h"
 #include "logging/logger.h"
 #include "tools/proc/cookie_args.h"
 #include "tools/proc/tool_signs.h"
@@ -244,9 +245,9 @@ std::optional<LookedUpInfo> cached_info(VideoJobRecord& job, std::chrono::steady
         return choice.selector == cached->selector && choice_label(choice) == cached->label;
     });
     if (!offered) return std::nullopt;
-    auto info = nlohmann::json::parse(*answer.info_json, nullptr, false);
-    if (info.is_discarded()) return std::nullopt;
-    return LookedUpInfo{std::move(info), answer.without_cookies};
+    auto info = json::parse_bounded_json(*answer.info_json);
+    if (!info) return std::nullopt;
+    return LookedUpInfo{std::move(*info), answer.without_cookies};
 }
 
 AttemptOutcome run_attempt(VideoJobRecord& job, DriverState& state, AttemptFacts& facts) {

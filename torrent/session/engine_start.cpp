@@ -135,7 +135,9 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
     StartedEngine started;
     if (attempt->listened.tcp) started.port = attempt->listened.tcp->port();
     if (choices.listening && !config.port && started.port && choices.saved_port != started.port) {
-        write_listen_port(config.folder, *started.port);
+        if (auto saved = write_listen_port(config.folder, *started.port); !saved)
+            log()->warn("torrents: the listening port could not be kept for the next start: {}",
+                        saved.error().text);
     }
     started.session = std::move(attempt->session);
     started.proxied = choices.proxied;

@@ -146,8 +146,9 @@ std::optional<std::uint16_t> read_listen_port(const std::filesystem::path& torre
     return port;
 }
 
-void write_listen_port(const std::filesystem::path& torrents_folder, std::uint16_t port) {
-    (void)i18n::atomic_write_with(i18n::FileAccess::Private, torrents_folder / listen_port_name, std::to_string(port));
+i18n::SaveResult write_listen_port(const std::filesystem::path& torrents_folder, std::uint16_t port) {
+    return i18n::atomic_write_with(i18n::FileAccess::Private, torrents_folder / listen_port_name,
+                                   std::to_string(port));
 }
 
 }  // namespace harvel::torrent

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/atomic_save.h"
+
 namespace harvel::torrent {
 
 inline constexpr std::string_view session_json_name = "session.json";
@@ -34,7 +36,8 @@ void rewrite_session_json(const std::filesystem::path& session_folder, bool refu
 bool write_session_json(const std::filesystem::path& session_folder, std::string_view text);
 
 std::optional<std::uint16_t> read_listen_port(const std::filesystem::path& torrents_folder);
-void write_listen_port(const std::filesystem::path& torrents_folder, std::uint16_t port);
+// Through the atomic save, 0600: a reader never meets half a number.
+i18n::SaveResult write_listen_port(const std::filesystem::path& torrents_folder, std::uint16_t port);
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 

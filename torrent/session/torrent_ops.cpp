@@ -103,8 +103,10 @@ asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session
         if (runtime.add_hook) runtime.add_hook(true);
         key = engine_add(*session, **prepared);
         if (runtime.add_hook) runtime.add_hook(false);
+        // Still under the lock, which the session's stop takes before the
+        // engine goes: the engine is never asked while it is torn down.
+        if (key) finish_add(*session, **prepared, *key);
     }
-    if (key) finish_add(*session, **prepared, *key);
     co_return key;
 }
 
@@ -160,7 +162,12 @@ asio::awaitable<void> stop_torrent_session(SessionHandles& handles) {
 }
 
 asio::awaitable<void> stop_taken_session(SharedSession session) {
-    session_runtime(*session).resume_timer.cancel();
+    // This share keeps the session, and with it the lock, until the guard
+    // below is let go; the engine itself still ends on the blocking thread.
+    const std::shared_ptr<SessionRuntime> runtime(session, &session_runtime(*session));
+    runtime->resume_timer.cancel();
+    // An add inside the engine ends first; a later one finds it stopped.
+    const auto guard = co_await runtime->add_lock.lock();
     // The engine's end waits for its thread: never on the runtime's workers.
     auto stopping = [session = std::move(session)]() mutable {
         stop_torrent_session(*session);

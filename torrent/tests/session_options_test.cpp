@@ -153,8 +153,19 @@ TEST(ListenPort, OnlyAPlainPortNumberIsRead) {
     }
     std::filesystem::remove(folder.path() / "listen-port");
     EXPECT_EQ(read_listen_port(folder.path()), std::nullopt);
-    write_listen_port(folder.path(), 51413);
+    ASSERT_TRUE(write_listen_port(folder.path(), 51413));
     EXPECT_EQ(testing::read_file(folder.path() / "listen-port"), "51413");
+    EXPECT_EQ(std::filesystem::status(folder.path() / "listen-port").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A link planted at the name is replaced, never written through.
+    folder.write("elsewhere", "kept");
+    std::filesystem::remove(folder.path() / "listen-port");
+    std::filesystem::create_symlink(folder.path() / "elsewhere", folder.path() / "listen-port");
+    ASSERT_TRUE(write_listen_port(folder.path(), 6881));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "listen-port"));
+    EXPECT_EQ(read_listen_port(folder.path()), 6881);
+    EXPECT_EQ(testing::read_file(folder.path() / "elsewhere"), "kept");
 }
 
 }  // namespace

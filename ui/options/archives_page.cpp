@@ -44,11 +44,13 @@ void archives_group(memory::WidgetUi& ui, app::options::OptionsState& state, mem
                                           "every volume is in. A file there already is kept: the new one is numbered."),
                                  palette.text, limit, 13);
     const auto& tools = state.archive_tools;
-    const auto line = app::options::archive_tool_line(tools, working.extract_in_place);
+    // The window's first frames come before the look-up's answer.
+    const bool looked_up = state.archive_tools_found->peek(0).has_value();
+    const auto line = app::options::archive_tool_line(tools, working.extract_in_place, looked_up);
     text_widgets::winui::elided_label(ui, x, origin.y + 272, line.text, line.warning ? palette.warning : palette.text,
                                       limit, {"opt-rar-tool"});
     // Without Brennix the box keeps its value, greyed.
-    check_box(ui, working.extract_in_place, x, origin.y + 294, app::options::in_place_label(tools),
+    check_box(ui, working.extract_in_place, x, origin.y + 294, app::options::in_place_label(tools, looked_up),
               tools.brennix.has_value(), limit);
 }
 

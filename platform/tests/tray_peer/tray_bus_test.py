@@ -247,7 +247,7 @@ class TrayWithAWatcher(unittest.TestCase):
             def state():
                 peer.send("state")
                 return peer.line()
-            self.assertTrue(eventually(lambda: state() == "state shown=0 gone=1", 6))
+            self.assertTrue(eventually(lambda: state() == "state shown=0 gone=1 visibility=2", 6))
             self.start_watcher()
             self.assertTrue(eventually(lambda: self.registered(peer), 5))
             self.watcher.kill()

@@ -93,7 +93,8 @@ int main() {
                 icon->relabel();
             } else if (word == "detach") taking = false;
             else if (word == "wakes") std::cout << "wakes " << wakes.load() << std::endl;
-            else if (word == "state") std::cout << "state shown=" << icon->shown() << " gone=" << icon->icon_gone() << std::endl;
+            else if (word == "state") std::cout << "state shown=" << icon->shown() << " gone=" << icon->icon_gone() << " visibility="
+                          << static_cast<int>(harvel::platform::tray::tray_visibility(*icon)) << std::endl;
         }
         // A tooltip held back by the once-a-second pace goes out on a later pass.
         if (!taking) continue;

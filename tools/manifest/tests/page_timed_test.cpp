@@ -71,9 +71,9 @@ TEST_F(PageTimed, TheRequestsAgentReplacesTheOptionsEvenWhenEmpty) {
         request.user_agent = c.agent;
         const auto got = read(server->url("/page.html?echo=head"), request);
         ASSERT_TRUE(got);
-        // The engine leaves an empty agent out rather than sending the
-        // options' one or a default in its place.
-        EXPECT_EQ(server->requests().back().head.header("User-Agent").value_or(""), c.sent);
+        // An empty agent is on the wire as an empty header, neither left
+        // out nor replaced by the options' one or a default.
+        EXPECT_EQ(server->requests().back().head.header("User-Agent"), std::optional<std::string_view>(c.sent));
     }
 }
 

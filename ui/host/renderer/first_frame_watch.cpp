@@ -41,9 +41,11 @@ std::optional<WatchClock::duration> FirstFrameWatch::api_time(WatchClock::time_p
 
 bool FirstFrameWatch::notice_first_frame() { return !first_frame_.exchange(true, std::memory_order_acq_rel); }
 
+// Never destroyed: the thread "1st frame watch" reads it until its limit,
+// also after a window that ended first.
 FirstFrameWatch& first_frame_watch() {
-    static FirstFrameWatch watch;
-    return watch;
+    static FirstFrameWatch* const watch = new FirstFrameWatch;
+    return *watch;
 }
 
 std::string first_frame_line(std::chrono::milliseconds after_start, std::optional<std::chrono::milliseconds> api) {

@@ -19,6 +19,8 @@
 #include "ui/memory/labels/label.h"
 #include "ui/memory/labels/row_layout.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/text_widgets/cut_labels.h"
+#include "ui/text_widgets/reader_texts.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -44,16 +46,19 @@ void draw_playlist_status(memory::WidgetUi& ui, const PlaylistDialog& page, memo
         busy_spinner(ui, {origin.x + spinner_column_offset, origin.y + 66}, spinner_radius);
         x = origin.x + spinner_text_offset;
     }
-    memory::winui::single_line_label(ui, x, origin.y + 70, text, colour, origin.x + right);
+    const memory::Rect shown =
+        text_widgets::winui::elided_label(ui, x, origin.y + 70, text, colour, origin.x + right, {"playlist-status"});
+    text_widgets::winui::readable_text(ui, shown, {"playlist-status"}, text);
 }
 
 void draw_playlist_note(memory::WidgetUi& ui, const PlaylistDialog& page, memory::Point origin) {
     const auto note = app::media::playlist_note(page);
     if (!note) return;
     const theme::Palette& palette = theme::active_palette();
-    memory::winui::single_line_label(ui, origin.x + playlist_left, origin.y + 86, note->text,
-                                     note->error ? palette.error : palette.text_muted,
-                                     origin.x + playlist_right);
+    const memory::Rect shown = text_widgets::winui::elided_label(
+        ui, origin.x + playlist_left, origin.y + 86, note->text, note->error ? palette.error : palette.text_muted,
+        origin.x + playlist_right, {"playlist-note"});
+    text_widgets::winui::readable_text(ui, shown, {"playlist-note"}, note->text);
 }
 
 void draw_playlist_rows(memory::WidgetUi& ui, PlaylistDialog& page, table::RowListState& table,
