@@ -93,7 +93,9 @@ struct PlainSentence {
     }
     std::string operator()(const InstallError::Download& e) const { return download_error_text(e.error); }
     std::string operator()(const InstallError::Adapter& e) const { return adapter_error_text(e.error); }
-    std::string operator()(const auto&) const { return error.text(); }
+    // The install error's own words quote what a server or a library said,
+    // which may hold an address with its password.
+    std::string operator()(const auto&) const { return without_passwords(error.text()); }
 };
 
 }  // namespace

@@ -432,6 +432,7 @@ TEST_F(AddUrlOutcomes, RedownloadStartsOnceTheOldFilesAreGoneAndReplacesTheFinis
     tick_until_idle(*app, id);
     const model::Item& done = *app->find_item(id);
     EXPECT_EQ(done.status, model::Status::Complete);
+    test::frames_until(*app, [&] { return !std::filesystem::exists(engine::state_path(done.dest)); });
     EXPECT_EQ(folder_listing(), std::vector<std::string>{"file.bin"}) << "one file, no numbered copy, no leftovers";
     EXPECT_EQ(test::file_sha256(done.dest), engine::test::source_sha256());
     const auto heads = heads_for("/file.bin");

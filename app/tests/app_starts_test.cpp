@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/tests/app_rig.h"
+#include "app/tests/deletion_watch.h"
 #include "engine/state/sidecar_paths.h"
 
 namespace harvel::app {
@@ -114,6 +115,7 @@ TEST_F(AppStartTest, ASettledNameOverAFileAndASidecarStartsFreshByTheReplaceChoi
         EXPECT_EQ(done.status, model::Status::Complete) << c.folder << done.error.value_or("");
         EXPECT_EQ(done.dest, here / c.lands_as) << c.folder;
         EXPECT_EQ(file_sha256(here / c.lands_as), engine::test::source_sha256()) << c.folder;
+        test::frames_until(*app, [&] { return !fs::exists(engine::state_path(done.dest)); });
         EXPECT_FALSE(fs::exists(engine::state_path(done.dest))) << c.folder;
         if (!c.replace) {
             EXPECT_EQ(file_text(here / "file.bin"), "old") << c.folder;

@@ -76,7 +76,7 @@ TEST(CrashForm, TheStatusIsTheFirstThatAppliesAndAnActionsStatusStays) {
     state.issue = Found{42, "crash in crash_test", "https://host/issues/42", "open"};
     EXPECT_EQ(crash_status(std::nullopt, state), "Already reported as issue #42: crash in crash_test");
     state.symbols = SymbolProgress{0, std::nullopt};
-    EXPECT_EQ(crash_status(std::nullopt, state), "Making the report readable: fetching the symbols (0.0 of ? MB)\u2026");
+    EXPECT_EQ(crash_status(std::nullopt, state), "Making the report readable: fetching the symbols (0 bytes of ?)\u2026");
     // Once an action said something, the search's end changes nothing.
     const std::optional<std::string> copied = "The report is on your clipboard.";
     EXPECT_EQ(crash_status(copied, state), copied);
@@ -85,16 +85,16 @@ TEST(CrashForm, TheStatusIsTheFirstThatAppliesAndAnActionsStatusStays) {
     EXPECT_EQ(crash_status(copied, state), copied);
 }
 
-TEST(CrashForm, TheSymbolProgressCountsMegabytesWithOneDecimal) {
+TEST(CrashForm, TheSymbolProgressReadsThroughTheSizeFormatter) {
     struct Case {
         SymbolProgress progress;
         std::string text;
     };
     const Case cases[] = {
-        {{0, std::nullopt}, "(0.0 of ? MB)"},
-        {{524288, std::nullopt}, "(0.5 of ? MB)"},
-        {{5u << 20, 10u << 20}, "(5.0 of 10.0 MB)"},
-        {{1572864, 3145728}, "(1.5 of 3.0 MB)"},
+        {{0, std::nullopt}, "(0 bytes of ?)"},
+        {{524288, std::nullopt}, "(512.00 KB of ?)"},
+        {{5u << 20, 10u << 20}, "(5.00 MB of 10.00 MB)"},
+        {{1572864, 3145728}, "(1.50 MB of 3.00 MB)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(symbols_progress_text(c.progress),

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "app/core/app.h"
 #include "engine/async/blocking_pool.h"
@@ -87,5 +88,19 @@ private:
     App& app_;
     std::shared_ptr<State> state_;
 };
+
+// Frames run until `done` holds, 30 s at most: the list's saves, and what
+// waits for one (a finished row's sidecar goes once the list that calls it
+// Complete is on the disk), follow them.
+template <class Done>
+bool frames_until(App& app, Done done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        app.run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 }  // namespace harvel::app::test

@@ -65,7 +65,7 @@ TEST(HeadlessOptions, PortsAreDigitsFromOneTo65535) {
 
 TEST(HeadlessOptions, TheOwnershipHintFollowsOnlyAPermissionError) {
     const std::string hint = ownership_hint(std::make_error_code(std::errc::permission_denied));
-    EXPECT_EQ(hint.size(), 157u);
+    EXPECT_EQ(hint.size(), 160u);
     EXPECT_EQ(hint.front(), '\n');
     EXPECT_EQ(ownership_hint(std::make_error_code(std::errc::read_only_file_system)), "");
 }

@@ -27,7 +27,8 @@ asio::awaitable<void> stop_held_session(std::shared_ptr<torrent::SessionHandles>
 // The slot stays held until the old session has stopped: one started
 // meanwhile would listen on its port and write its records beside it.
 asio::awaitable<void> stop_holding_slot(std::shared_ptr<torrent::SessionHandles> handles,
-                                        engine::AsyncMutex::Guard guard, torrent::SharedSession taken) {
+                                        [[maybe_unused]] engine::AsyncMutex::Guard guard,
+                                        torrent::SharedSession taken) {
     co_await torrent::stop_taken_session(std::move(taken));
     (void)handles;  // outlives the guard, whose lock it holds
 }

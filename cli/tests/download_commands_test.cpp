@@ -228,7 +228,9 @@ TEST_F(DownloadCommands, AnUnusableOutputIsNamedWithWhatIsWrong) {
     };
     // `get` into `output` as a user who is not root, in `language`.
     const auto get_into = [&](const fs::path& output, std::string_view language) {
-        Args args{"/usr/bin/env", "LANGUAGE=" + std::string(language), HARVEL_CLI_PROGRAM, "get",
+        // LANGUAGE counts only beside a messages locale other than C.
+        Args args{"/usr/bin/env", "LANGUAGE=" + std::string(language),
+                  language == "fa" ? "LC_ALL=fa_IR.UTF-8" : "LC_ALL=C.UTF-8", HARVEL_CLI_PROGRAM, "get",
                   server->url("/file.bin"), "-o", output};
         if (geteuid() == 0) {
             args.insert(args.begin(),

@@ -130,6 +130,14 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
             std::error_code ignored;
             std::filesystem::remove(sidecar, ignored);
         }
+        {
+            // The row reads the whole file as downloaded, as a finish after
+            // a transfer leaves it.
+            const std::lock_guard lock(shared->progress_mutex);
+            shared->progress.size = state.size;
+            shared->progress.downloaded = state.size;
+            shared->progress.fraction = 1.0;
+        }
         shared->set_status(DownloadStatus::Finishing);
         co_return Finished{state.dest, state.size};
     }

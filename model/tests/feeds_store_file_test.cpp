@@ -147,7 +147,9 @@ TEST(feeds_store_file, TheEmptyStoreTakesAnUnreadFilesPlaceOnlyOnceTheUserFillsI
         const auto aside = set_aside_copies(file);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(std::filesystem::is_directory(aside[0]), c.folder_in_place);
-        if (!c.folder_in_place) EXPECT_EQ(testing::read_file(aside[0]), "{");
+        if (!c.folder_in_place) {
+            EXPECT_EQ(testing::read_file(aside[0]), "{");
+        }
         // The guard stays lifted: the user's store is written from now on.
         store.minutes = Store::empty().minutes;
         EXPECT_FALSE(rss::keeps_unread_file(file, store));

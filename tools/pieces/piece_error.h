@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <concepts>
 
 #include "engine/http/headers.h"
 
@@ -47,7 +49,15 @@ struct PieceError {
         std::optional<std::uint64_t> retry_after;  // whole seconds
     };
     struct Cancelled {};
-    std::variant<Unusable, Failed, Busy, Cancelled> kind;
+    using Kind = std::variant<Unusable, Failed, Busy, Cancelled>;
+
+    PieceError(Kind what = Cancelled{}, std::optional<std::uint64_t> at = std::nullopt, bool of_file = false)
+        : kind(std::move(what)), index(at), file(of_file) {}
+    template <class One>
+        requires std::constructible_from<Kind, One>
+    PieceError(One what) : kind(std::move(what)) {}
+
+    Kind kind;
     // The piece's (or the gallery file's) place in the list, from 0, once the
     // connection loop knows it; `file` when it is a gallery's file.
     std::optional<std::uint64_t> index;

@@ -698,7 +698,7 @@ class SymbolRefusals(SymbolCase):
         cases = [
             ("tampered", dict(tamper=True), not_signed),
             ("stranger", dict(who="stranger"), not_signed),
-            ("unsigned", dict(signed=False), "network: "),
+            ("unsigned", dict(signed=False), "network error"),
             ("different", dict(listed=other), "the downloaded program doesn't match its signed checksum"),
         ]
         for name, how, text in cases:

@@ -215,7 +215,7 @@ TEST_F(SymbolsFetch, EachRefusalLeavesNoStoreAndNoPackage) {
         ASSERT_FALSE(seen.empty()) << c.version;
         ASSERT_TRUE(seen.back().symbols_error) << c.version;
         if (c.text.empty())
-            EXPECT_TRUE(seen.back().symbols_error->starts_with("network: ")) << *seen.back().symbols_error;
+            EXPECT_TRUE(seen.back().symbols_error->starts_with("network error")) << *seen.back().symbols_error;
         else
             EXPECT_EQ(*seen.back().symbols_error, c.text) << c.version;
         EXPECT_FALSE(seen.back().symbols) << c.version;

@@ -107,10 +107,14 @@ protected:
     }
 
     // The deletion jobs run on the runtime: waited for until `done`.
-    static void wait_for_deletions(const std::function<bool()>& done) {
+    // A removal's files go once the list without its row is saved, which
+    // the App's frames bring about: they run while it waits.
+    static void wait_for_deletions(App& app, const std::function<bool()>& done) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < give_up)
+        while (!done() && std::chrono::steady_clock::now() < give_up) {
+            app.run_command();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
     static inline tools::test::ServedPages* pages_ = nullptr;

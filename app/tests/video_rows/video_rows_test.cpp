@@ -101,7 +101,7 @@ TEST_F(VideoRowsRig, SubtitlesAreNotedAndRemovedWithTheRowsFiles) {
     app->items.back().dest = neighbour;
     const std::filesystem::path video = app->find_item(id)->dest;
     app->remove_downloads_now({id}, true);
-    wait_for_deletions([&] { return !std::filesystem::exists(video); });
+    wait_for_deletions(*app, [&] { return !std::filesystem::exists(video); });
     for (const auto& gone : {video, track, part})
         EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
     EXPECT_TRUE(std::filesystem::exists(neighbour));
@@ -171,7 +171,7 @@ TEST_F(VideoRowsRig, DuplicatePicksFollowThePolicy) {
         const bool old_kept = app->find_item(old_id) != nullptr;
         EXPECT_EQ(old_kept, c.kind != Kind::Replaced);
         if (c.kind == Kind::Replaced && c.by_policy) {
-            wait_for_deletions([&] { return !std::filesystem::exists(leftover); });
+            wait_for_deletions(*app, [&] { return !std::filesystem::exists(leftover); });
             EXPECT_FALSE(std::filesystem::exists(leftover));
         } else {
             EXPECT_TRUE(std::filesystem::exists(leftover));

@@ -54,6 +54,8 @@ class GalleryGet : public ::testing::Test {
                                       "QRV_DATA_DIR=" + data_.path().string(),
                                       "PATH=" + path,
                                       "LANGUAGE=" + language,
+                                      // LANGUAGE counts only beside a messages locale other than C.
+                                      std::string(language == "fa" ? "LC_ALL=fa_IR.UTF-8" : "LC_ALL=C.UTF-8"),
                                       HARVEL_CLI_PROGRAM};
         line.insert(line.end(), arguments.begin(), arguments.end());
         auto child = testing::ChildProcess::spawn(line, logs_.path() / ("log-" + n));

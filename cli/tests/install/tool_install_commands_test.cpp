@@ -205,7 +205,7 @@ TEST_F(ToolInstallCommands, TheBuildsOwnKeysDecideWithoutTestKeys) {
         if (json) arguments.insert(arguments.begin(), "--json");
         const Ran gallery = run(arguments, built_keys);
         const std::string text =
-            "This build of Harvel carries no key to check gallery-dl's releases; install Debian's gallery-dl "
+            "this build of Harvel carries no key to check gallery-dl's releases: install Debian's gallery-dl "
             "(`apt install gallery-dl`)";
         EXPECT_EQ(gallery.code, 1);
         EXPECT_EQ(json ? gallery.out : gallery.err,

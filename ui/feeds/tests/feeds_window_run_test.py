@@ -108,7 +108,10 @@ def active_size(program):
 
 
 def add_feed(program, window, address):
+    """`address` typed over what the box holds (a refused address stays
+    there for the user to mend) and added."""
     program.click(*ADDRESS, window=window, settle=0.3)
+    program.keys("ctrl+a", window=window)
     program.type(address, window=window)
     program.click(*ADD_FEED, window=window, settle=0.2)
 

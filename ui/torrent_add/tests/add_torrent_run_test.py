@@ -2,8 +2,8 @@
 openbox, against a loopback seeder: the clipboard holds
 " MAGNET:?xt=…&x.pe=…" (capitals, blanks around it); Tasks > "Add magnet
 link..." opens the window, which takes the trimmed link, looks it up and
-shows the tree, and "Download Now", with Yes to creating the missing
-Torrents folder, adds its row. A run on the real clipboard (xclip's) shows
+shows the tree, and "Download Now" adds its row, the missing Torrents
+folder made without a question (it is the program's own). A run on the real clipboard (xclip's) shows
 that and sees the row download byte-exact from the one peer its link
 names; the off-screen runs, which also hand the torrents the loopback
 seeders (and read the clipboard from QRV_TEST_CLIPBOARD's file), see it
@@ -38,9 +38,8 @@ STOP = (551, 19)
 ENTRY = (300, 19)
 RENAME = (200, 399)
 SECOND_FILE_BOX = (56, 79 + 17 * 2 + 8)  # the tree's third row: the folder's second file
-# Buttons of windows an off-screen run never gives the focus: "Yes" in
-# "Create folder", "Close" in "Download complete".
-CREATE_FOLDER_YES = (290, 104)
+# A button of a window an off-screen run never gives the focus: "Close"
+# in "Download complete".
 COMPLETE_CLOSE = (400, 167)
 # Inside "Select all", which is enabled once a torrent's files are shown.
 SELECT_ALL_TEXT = (30, 333, 50, 12)
@@ -96,12 +95,6 @@ class Run:
         self.session.keys("Return", window=self.window)
         return self.loaded()
 
-    def create_folder(self):
-        """Yes to "Create folder" for the missing Torrents folder."""
-        question = self.session.wait_window("Create folder")
-        if question is not None:
-            self.session.click(*CREATE_FOLDER_YES, window=question)
-
     def click(self, point, settle=0.5):
         self.session.click(*self.at(point), window=self.window, settle=settle)
 
@@ -150,9 +143,10 @@ def clipboard_to_row(run, key, payload, photographed=False):
     if photographed:
         run.shot("clipboard")
     run.click(DOWNLOAD_NOW, settle=1)
-    run.create_folder()
+    # The Torrents folder is the program's own: it is made without a question.
     if not wait_for("a row is added", lambda: len(run.rows()) == 1, seconds=30):
         return
+    check("no question of the program's own folder", run.session.display.window("Create folder"), None)
     row = run.rows()[0]
     check("the row is the torrent's", row["torrent"]["hash"], key)
     check("the row is in the Torrents category", row["category"], "Torrents")

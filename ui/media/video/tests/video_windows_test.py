@@ -196,13 +196,8 @@ def trimmed_address_downloads(display, folder, pages):
         session.keys("BackSpace", window=TITLE)
         session.click(250, 123, window=TITLE)  # the first quality: the box lets go of the focus
         session.keys("Return", window=TITLE)
-        # The Video folder of a fresh home is not there yet: it is offered.
-        if session.wait_window("Create folder") is None:
-            fail("the missing folder is offered for creation", session.errors())
-            return
-        time.sleep(1)
-        session.shot("video-create-folder-en.png")
-        session.keys("Return", window="Create folder")
+        # The Video folder of a fresh home is not there yet: it is the
+        # program's own, made without a question.
         if not session.wait_gone(TITLE):
             fail("Download Now closes the dialog", session.errors())
             return
