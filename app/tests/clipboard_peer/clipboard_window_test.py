@@ -34,9 +34,17 @@ def ended(harvel):
 
 
 def copy(display, text):
-    # xclip stays behind as the clipboard's owner until the next copy.
+    """`text` on the clipboard, waited for: xclip stays behind as its owner
+    until the next copy, and takes the selection from a child of its own
+    after it returns, so two copies in a row could land in either order."""
     subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), env=display.env, timeout=30,
                    check=True)
+
+    def owned():
+        shown = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                               timeout=30)
+        return shown.stdout.decode(errors="replace") == text
+    wait_for(f"the clipboard holds {text}", owned, seconds=30)
 
 
 def listed_urls(data):
