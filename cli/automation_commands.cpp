@@ -4,14 +4,15 @@
 
 #include "cli/automation_commands.h"
 
+#include <nlohmann/json.hpp>
+
 #include "cli/output.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "ipc/answers/answer_reading.h"
 #include "ipc/client.h"
 #include "ipc/data_dir.h"
-
-#include <nlohmann/json.hpp>
 
 namespace harvel::cli {
 namespace {
@@ -129,9 +130,11 @@ CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> i
     if (!outcome) return {};
     if (!json) {
         for (const auto& [id, why] : outcome->skipped) {
-            write_console({Stream::Err, i18n::format_named(i18n::tr("download {id} skipped: {why}"),
-                                                           {{"id", std::to_string(id)}, {"why", why}}) +
-                                            "\n"});
+            write_console(
+                {Stream::Err,
+                 i18n::format_named(i18n::tr("download {id} skipped: {why}"),
+                                    {{"id", i18n::ui_digits(std::to_string(id))}, {"why", why}}) +
+                     "\n"});
         }
     }
     // A partly done command succeeds; one that did nothing fails, so

@@ -20,6 +20,7 @@
 #include "engine/naming/sanitize.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "tools/playlist/duration_text.h"
 #include "tools/playlist/playlist_listing.h"
 #include "tools/video/selectors.h"
@@ -186,7 +187,7 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
         co_return command_failure(
             i18n::format_named(i18n::tr_n(videos.size(), "{failed} of {n} video failed",
                                           "{failed} of {n} videos failed"),
-                               {{"failed", std::to_string(failed)}}));
+                               {{"failed", i18n::format_integer(failed)}}));
     co_return CommandOutcome{};
 }
 

@@ -26,6 +26,7 @@
 #include "i18n/format_named.h"
 #include "i18n/size_texts.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "logging/console_log.h"
 #include "torrent/create/torrent_file_job.h"
 #include "torrent/intake/file_choice.h"
@@ -95,7 +96,7 @@ std::optional<CommandOutcome> refuse_unknown_files(const torrent::TorrentInfo& i
     if (!unknown) return std::nullopt;
     return fail(i18n::format_named(
         i18n::tr("there is no file {number} in this torrent: `torrent-info` lists its numbers"),
-        {{"number", std::to_string(*unknown)}}));
+        {{"number", i18n::ui_digits(std::to_string(*unknown))}}));
 }
 
 struct Listed {
@@ -228,9 +229,9 @@ void print_stopped(Clock::time_point start, std::uint64_t downloaded, bool json)
     if (json) {
         print_json({{"event", "stopped"}, {"downloaded", downloaded}, {"seconds", elapsed}});
     } else {
-        print(i18n::format_named(
-                  i18n::tr("stopped after {seconds} s; {size} there"),
-                  {{"seconds", std::to_string(elapsed)}, {"size", i18n::size_text(downloaded)}}) +
+        print(i18n::format_named(i18n::tr("stopped after {seconds} s; {size} there"),
+                                 {{"seconds", i18n::format_integer(elapsed)},
+                                  {"size", i18n::size_text(downloaded)}}) +
               "\n");
     }
 }
@@ -248,6 +249,8 @@ asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const
     asio::steady_timer timer(co_await asio::this_coro::executor);
     SpeedGauge last_second(Clock::now(), 1.0);
     auto next_line = Clock::now() + std::chrono::seconds(1);
+    double speed = 0;
+    bool measured = false;
     for (;;) {
         timer.expires_after(torrent_end_check);
         co_await timer.async_wait(asio::use_awaitable);
@@ -255,9 +258,14 @@ asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const
         if (!snapshot) co_return fail(snapshot.error());
         const bool out_of_time = seconds && whole_seconds_since(start) >= *seconds;
         const bool ended = snapshot->phase == 2 || snapshot->error || out_of_time;
-        if (!ended && Clock::now() < next_line) continue;
-        next_line = Clock::now() + std::chrono::seconds(1);
-        const double speed = last_second.measure(snapshot->received_bytes, Clock::now());
+        const auto now = Clock::now();
+        if (!ended && now < next_line) continue;
+        // An end that comes between two lines shows the last second's speed:
+        // the session counts what it received about once a second, so a
+        // few milliseconds since the last line would read as nothing.
+        if (now >= next_line || !measured) speed = last_second.measure(snapshot->received_bytes, now);
+        measured = true;
+        next_line = now + std::chrono::seconds(1);
         if (json) {
             print_json(torrent_progress_event(*snapshot, speed));
         } else {

@@ -9,6 +9,7 @@
 #include "engine/texts.h"
 #include "i18n/size_texts.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::engine {
 
@@ -192,8 +193,9 @@ std::string DownloadError::text() const {
                 {{"algorithm", e.algorithm}});
         }
         std::string operator()(const FtpReply& e) const {
-            return format_named(tr("the FTP server answered {code} {reply}"),
-                                {{"code", std::to_string(e.code)}, {"reply", e.text}});
+            return format_named(
+                tr("the FTP server answered {code} {reply}"),
+                {{"code", i18n::ui_digits(std::to_string(e.code))}, {"reply", e.text}});
         }
         std::string operator()(const Connection& e) const {
             return with_detail(tr(engine::text(e.reason)), e.detail);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::i18n {
 
@@ -16,7 +17,8 @@ std::string RegularFileError::text() const {
     switch (refusal) {
         case FileRefusal::NotRegular: return tr("not a regular file");
         case FileRefusal::TooLarge:
-            return format_named(tr("larger than {size} bytes"), {{"size", std::to_string(limit)}});
+            return format_named(tr("larger than {size} bytes"),
+                                {{"size", i18n::format_integer(limit)}});
         case FileRefusal::Io: break;
     }
     return std::error_code(error, std::generic_category()).message();

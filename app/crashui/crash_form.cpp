@@ -39,7 +39,8 @@ std::optional<std::string> crash_status(const std::optional<std::string>& action
     if (state.symbols) return symbols_progress_text(*state.symbols);
     if (state.issue) {
         return i18n::format_named(i18n::tr("Already reported as issue #{number}: {title}"),
-                                  {{"number", std::to_string(state.issue->number)}, {"title", state.issue->title}});
+                                  {{"number", i18n::ui_digits(std::to_string(state.issue->number))},
+                                   {"title", state.issue->title}});
     }
     if (state.searching) return i18n::tr("Looking for this problem on GitHub\u2026");
     if (state.symbols_error) {

@@ -31,10 +31,11 @@
 #include "cli/automation_commands.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
+#include "ipc/answers/answer_reading.h"
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
 #include "ipc/instance_lock.h"
-#include "ipc/answers/answer_reading.h"
 #include "logging/logger.h"
 #include "model/store/store.h"
 
@@ -108,7 +109,9 @@ void print_pairing_text(App& app) {
     say(i18n::format_named(
         i18n::tr("No device is paired yet. Open the address (or scan this) and enter the code {first} {rest} (it "
                  "works for {minutes} minutes; `harvel-cli pair` shows a new one):"),
-        {{"first", std::string(first)}, {"rest", std::string(rest)}, {"minutes", std::to_string(answer->minutes)}}));
+        {{"first", std::string(first)},
+         {"rest", std::string(rest)},
+         {"minutes", i18n::format_integer(answer->minutes)}}));
     say(answer->qr);
 }
 
@@ -131,8 +134,9 @@ void print_remote_state(App& app) {
         say(i18n::tr("The remote control has no local network address to listen on yet; it starts when one comes "
                      "(--listen chooses one)."));
     } else if (const auto* in_use = std::get_if<remote::PortInUse>(&status)) {
-        say(i18n::format_named(i18n::tr("The port {port} is used by another program: choose another with --port."),
-                               {{"port", std::to_string(in_use->port)}}));
+        say(i18n::format_named(
+            i18n::tr("The port {port} is used by another program: choose another with --port."),
+            {{"port", i18n::ui_digits(std::to_string(in_use->port))}}));
     } else if (const auto* failed = std::get_if<remote::Failed>(&status)) {
         say(i18n::format_named(i18n::tr("The remote control could not start: {error}"), {{"error", failed->text}}));
     }

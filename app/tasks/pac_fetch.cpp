@@ -1,11 +1,10 @@
 #include "app/tasks/pac_fetch.h"
 
+#include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
-
-#include <algorithm>
 #include <memory>
 
 #include "app/tasks/deadline.h"
@@ -19,9 +18,10 @@
 #include "engine/request/page_body.h"
 #include "engine/url.h"
 #include "i18n/format_named.h"
-#include "i18n/text_pieces.h"
 #include "i18n/regular_file.h"
+#include "i18n/text_pieces.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "logging/logger.h"
 #include "model/network/pac_scripts.h"
 #include "model/network/shared_network.h"
@@ -34,7 +34,7 @@ using Fetched = std::expected<std::string, std::string>;
 
 std::string too_large_text(const Limits& limits) {
     return i18n::format_named(i18n::tr("the proxy script is larger than {size} bytes"),
-                              {{"size", std::to_string(limits.max_bytes)}});
+                              {{"size", i18n::format_integer(limits.max_bytes)}});
 }
 
 Fetched read_local(const std::filesystem::path& path, const Limits& limits) {
@@ -50,7 +50,7 @@ Fetched read_local(const std::filesystem::path& path, const Limits& limits) {
 
 std::string deadline_text(const Limits& limits) {
     return i18n::format_named(i18n::tr("no answer within {seconds} s"),
-                              {{"seconds", std::to_string(limits.deadline.count() / 1000)}});
+                              {{"seconds", i18n::format_integer(limits.deadline.count() / 1000)}});
 }
 
 asio::awaitable<Fetched> fetch_over_http(engine::Url url, Limits limits) {
@@ -84,7 +84,8 @@ asio::awaitable<Fetched> fetch_over_http(engine::Url url, Limits limits) {
     const std::uint16_t status = answer->head.status;
     if (status < 200 || status > 299) {
         co_return std::unexpected(
-            i18n::format_named(i18n::tr("the server answered {status}"), {{"status", std::to_string(status)}}));
+            i18n::format_named(i18n::tr("the server answered {status}"),
+                               {{"status", i18n::ui_digits(std::to_string(status))}}));
     }
     auto reading = engine::read_page_body(std::move(*answer), deadline.token(), limits.max_bytes + 1);
     auto body = co_await std::move(reading);

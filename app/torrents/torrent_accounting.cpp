@@ -32,15 +32,19 @@ struct Overloaded : Ts... {
 };
 
 std::string done_text(const torrent::TorrentAction& action, std::uint64_t count) {
-    return std::visit(Overloaded{[](const torrent::Recheck&) { return i18n::tr("Checking every piece again"); },
-                                 [](const torrent::Reannounce&) { return i18n::tr("Asked the trackers for peers again"); },
-                                 [&](const torrent::AddTrackers&) {
-                                     if (count == 0) return i18n::tr("No tracker added: it has them already");
-                                     return i18n::format_named(i18n::tr_n(count, "{n} tracker added", "{n} trackers added"),
-                                                               {{"n", std::to_string(count)}});
-                                 },
-                                 [](const torrent::ChooseFiles&) { return std::string(); }},
-                      action);
+    return std::visit(
+        Overloaded{[](const torrent::Recheck&) { return i18n::tr("Checking every piece again"); },
+                   [](const torrent::Reannounce&) {
+                       return i18n::tr("Asked the trackers for peers again");
+                   },
+                   [&](const torrent::AddTrackers&) {
+                       if (count == 0) return i18n::tr("No tracker added: it has them already");
+                       return i18n::format_named(
+                           i18n::tr_n(count, "{n} tracker added", "{n} trackers added"),
+                           {{"n", i18n::format_integer(count)}});
+                   },
+                   [](const torrent::ChooseFiles&) { return std::string(); }},
+        action);
 }
 
 std::string failed_text(const torrent::TorrentAction& action, const std::string& error) {

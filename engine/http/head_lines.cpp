@@ -8,6 +8,7 @@
 
 #include "engine/http/curl_error.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::engine {
 namespace {
@@ -71,9 +72,11 @@ std::expected<std::optional<std::uint64_t>, ClientError> announced_length(const 
             const auto value = decimal(line.substr(0, comma));
             if (!value) return std::optional<std::uint64_t>();
             if (length && *length != *value) {
-                return std::unexpected(answer_error(i18n::format_named(
-                    i18n::tr("the server's answer gives its body two lengths, {first} and {second} bytes"),
-                    {{"first", std::to_string(*length)}, {"second", std::to_string(*value)}})));
+                return std::unexpected(answer_error(
+                    i18n::format_named(i18n::tr("the server's answer gives its body two lengths, "
+                                                "{first} and {second} bytes"),
+                                       {{"first", i18n::ui_digits(std::to_string(*length))},
+                                        {"second", i18n::ui_digits(std::to_string(*value))}})));
             }
             length = value;
             if (comma == std::string_view::npos) break;

@@ -11,6 +11,7 @@
 #include "engine/transfer/worker_pool.h"
 #include "engine/web/host_table.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::engine {
 namespace {
@@ -67,10 +68,11 @@ bool stopped_by_limit(Supervision& s, const DownloadError& error, bool others_ow
     const auto active = static_cast<std::uint32_t>(s.planner().active_count());
     const HostTable::Refusal refusal = table->record_refusal(host, active);
     if (!refusal.limit_in_force || s.planner().owned_count() < refusal.limit) return false;
-    s.shared().log_line(i18n::format_named(i18n::tr("Connection {n}: {host} allows {limit} connection(s) (learned)"),
-                                           {{"n", std::to_string(s.number())},
-                                            {"host", host},
-                                            {"limit", std::to_string(refusal.limit)}}));
+    s.shared().log_line(i18n::format_named(
+        i18n::tr("Connection {n}: {host} allows {limit} connection(s) (learned)"),
+        {{"n", i18n::format_integer(s.number())},
+         {"host", host},
+         {"limit", i18n::format_integer(refusal.limit)}}));
     s.shared().set_limited(s.worker, refusal.limit, host);
     return true;
 }
@@ -93,8 +95,9 @@ asio::awaitable<Verdict> transient_failure(Supervision& s, DownloadError error) 
         if (s.planner().owned_count() == 0) co_return Verdict{Next::Fail, std::move(error)};
         co_return Verdict{Next::Done, std::nullopt};
     }
-    s.shared().log_line(i18n::format_named(i18n::tr("Connection {n}: {error}; retrying"),
-                                           {{"n", std::to_string(s.number())}, {"error", error.text()}}));
+    s.shared().log_line(
+        i18n::format_named(i18n::tr("Connection {n}: {error}; retrying"),
+                           {{"n", i18n::format_integer(s.number())}, {"error", error.text()}}));
     s.shared().set_retrying(s.worker, error);
     const auto wait = retry_wait(s.context->options, s.failures, error);
     if (engine_debug_on()) {
@@ -112,8 +115,9 @@ asio::awaitable<Verdict> transient_failure(Supervision& s, DownloadError error) 
 
 asio::awaitable<Verdict> after_failure(Supervision& s, DownloadError error) {
     if (error.is<DownloadError::TooSlow>()) {
-        s.shared().log_line(i18n::format_named(i18n::tr("Connection {n}: {error}"),
-                                               {{"n", std::to_string(s.number())}, {"error", error.text()}}));
+        s.shared().log_line(
+            i18n::format_named(i18n::tr("Connection {n}: {error}"),
+                               {{"n", i18n::format_integer(s.number())}, {"error", error.text()}}));
         engine_log()->debug("{}: reconnects for the rest of its row", label(s));
         co_return Verdict{Next::Again, std::nullopt};
     }

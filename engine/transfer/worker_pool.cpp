@@ -1,6 +1,7 @@
 // The pool of a segmented transfer's connections.
 #include "engine/transfer/worker_pool.h"
 
+#include <algorithm>
 #include <asio/bind_executor.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -8,15 +9,15 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
-#include <algorithm>
 #include <deque>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "engine/async/cancellable_waits.h"
 #include "engine/transfer/engine_log.h"
 #include "engine/web/host_table.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::engine {
 namespace {
@@ -168,8 +169,9 @@ private:
         const std::string host = current_request_copy(*context_).final_url.host();
         const std::optional<std::uint32_t> learned = table->lookup(host);
         if (learned && *learned < cap) {
-            context_->shared->log_line(i18n::format_named(i18n::tr("{host} allows {limit} connection(s) (learned)"),
-                                                          {{"host", host}, {"limit", std::to_string(*learned)}}));
+            context_->shared->log_line(
+                i18n::format_named(i18n::tr("{host} allows {limit} connection(s) (learned)"),
+                                   {{"host", host}, {"limit", i18n::format_integer(*learned)}}));
             cap = *learned;
         }
         return cap;

@@ -8,13 +8,14 @@
 #include <algorithm>
 
 #include "i18n/tr.h"
-#include "model/settings/fault_kind.h"
+#include "i18n/ui_numbers.h"
 #include "ipc/file_type_lists.h"
 #include "json/record_reader.h"
 #include "model/secrets/settings_for_save.h"
-#include "platform/keychain/keychain.h"
 #include "model/settings/default_texts.h"
+#include "model/settings/fault_kind.h"
 #include "model/store/browser_list.h"
+#include "platform/keychain/keychain.h"
 
 namespace harvel::model::store {
 
@@ -53,11 +54,13 @@ json::TextPlace in_file(json::TextPlace start, json::TextPlace in_value) {
 
 std::string setting_name(const ReplacedSetting& replaced) {
     if (replaced.key.empty()) {
-        return i18n::format_named(i18n::tr("surplus field {n}"), {{"n", std::to_string(replaced.element.value_or(0))}});
+        return i18n::format_named(i18n::tr("surplus field {n}"),
+                                  {{"n", i18n::format_integer(replaced.element.value_or(0))}});
     }
     if (!replaced.element) return replaced.key;
-    return i18n::format_named(i18n::tr("element {n} of {key}"),
-                              {{"n", std::to_string(*replaced.element)}, {"key", replaced.key}});
+    return i18n::format_named(
+        i18n::tr("element {n} of {key}"),
+        {{"n", i18n::format_integer(*replaced.element)}, {"key", replaced.key}});
 }
 
 secrets::SettingsSecrets secrets_of(const Settings& settings) {
@@ -92,7 +95,7 @@ std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced)
         text += i18n::format_named(i18n::tr("{setting} ({kind} at {line}:{column})"),
                                    {{"setting", setting_name(one)},
                                     {"kind", fault_kind_text(one.kind)},
-                                    {"line", std::to_string(one.place.line)},
+                                    {"line", i18n::ui_digits(std::to_string(one.place.line))},
                                     {"column", std::to_string(one.place.column)}});
     }
     return text;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "platform/programs/child_program.h"
 
 namespace harvel::platform {
@@ -28,7 +29,7 @@ std::string failure_text(int code) {
     if (code == opener_file_missing) return i18n::tr("it was not found");
     if (code == opener_tool_missing) return i18n::tr("this desktop has no program that opens it");
     return i18n::format_named(i18n::tr("the desktop's opener ended with code {code}"),
-                              {{"code", std::to_string(code)}});
+                              {{"code", i18n::ui_digits(std::to_string(code))}});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/async/cancellable_waits.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "tools/pieces/one_piece.h"
 #include "tools/pieces/pieces_shared.h"
 
@@ -20,7 +21,7 @@ constexpr std::chrono::milliseconds busy_cap{60'000};
 constexpr std::uint32_t most_refreshes = 5;
 constexpr std::chrono::seconds refresh_pause{10};
 
-std::string number_text(std::uint64_t zero_based) { return std::to_string(zero_based + 1); }
+std::string number_text(std::uint64_t zero_based) { return i18n::format_integer(zero_based + 1); }
 
 // An error's clause as a log line of its own: its first letter a capital.
 std::string as_line(std::string clause) {
@@ -93,7 +94,7 @@ asio::awaitable<Refresh> refresh_addresses(PiecesShared& shared, std::uint64_t s
             shared.progress->log(i18n::format_named(
                 i18n::tr_n(fresh->size(), "The new list has {n} piece instead of {expected}",
                            "The new list has {n} pieces instead of {expected}"),
-                {{"expected", std::to_string(shared.pieces.size())}}));
+                {{"expected", i18n::format_integer(shared.pieces.size())}}));
             state.last_failed = std::chrono::steady_clock::now();
             co_return Refresh::Failed;
         }
@@ -207,7 +208,7 @@ asio::awaitable<std::expected<void, PieceError>> run_connection(PiecesShared& sh
             const auto shown = std::max<std::int64_t>(1, delay.count() / 1000);
             progress.log(
                 connection_line(i18n::tr("Connection {connection}: {error}; again in {seconds} s"),
-                                error, std::to_string(shown)));
+                                error, i18n::format_integer(static_cast<std::uint64_t>(shown))));
             if (!co_await engine::cancellable_sleep(delay, shared.cancel))
                 co_return std::unexpected(PieceError{PieceError::Cancelled{}});
         }

@@ -3,6 +3,7 @@
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "i18n/whole_number.h"
 
 namespace harvel::tools::pieces {
@@ -64,14 +65,15 @@ const PieceFault* PieceError::fault() const {
 std::string PieceError::text() const {
     const PieceFault* found = fault();
     if (!found) return {};
-    const std::string number = std::to_string(index.value_or(0) + 1);
-    const std::string figure = std::to_string(found->number);
-    return i18n::format_named(translated(found->cause, file), {{"number", number},
-                                                               {"status", figure},
-                                                               {"seconds", figure},
-                                                               {"bytes", figure},
-                                                               {"host", found->detail},
-                                                               {"error", found->detail}});
+    const std::string number = i18n::format_integer(index.value_or(0) + 1);
+    const std::string amount = i18n::format_integer(found->number);
+    return i18n::format_named(translated(found->cause, file),
+                              {{"number", number},
+                               {"status", i18n::ui_digits(std::to_string(found->number))},
+                               {"seconds", amount},
+                               {"bytes", amount},
+                               {"host", found->detail},
+                               {"error", found->detail}});
 }
 
 PieceError status_error(std::uint16_t status, PieceFault::Cause cause,

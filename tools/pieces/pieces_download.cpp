@@ -8,6 +8,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/request/page_fetch.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "tools/pieces/connection.h"
 #include "tools/pieces/gallery_paths.h"
 #include "tools/pieces/pieces_folder.h"
@@ -82,7 +83,7 @@ std::vector<bool> checked_paths(const fs::path& folder, const std::vector<fs::pa
         usable[i] = false;
         progress.log(i18n::format_named(
             i18n::tr("File {number} is not inside the gallery's folder: it is left for gallery-dl"),
-            {{"number", std::to_string(i + 1)}}));
+            {{"number", i18n::format_integer(i + 1)}}));
     }
     return usable;
 }
@@ -168,7 +169,7 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
             progress->log(
                 i18n::format_named(i18n::tr_n(count, "Resuming: {done} of {n} piece on disk",
                                               "Resuming: {done} of {n} pieces on disk"),
-                                   {{"done", std::to_string(done)}}));
+                                   {{"done", i18n::format_integer(done)}}));
     }
     shared->usable = files ? checked_paths(folder, files->paths, *progress) : std::vector<bool>(count, true);
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "json/bounded_json.h"
 #include "logging/logger.h"
 #include "tools/proc/cookie_args.h"
@@ -13,14 +14,14 @@
 #include "tools/proc/ytdlp_lookup.h"
 #include "tools/servers/media_hosts.h"
 #include "tools/servers/server_filter.h"
+#include "tools/streams/format_streams.h"
 #include "tools/video/choices.h"
 #include "tools/video/video_details.h"
-#include "tools/streams/format_streams.h"
 #include "tools/videojob/direct_playlist.h"
 #include "tools/videojob/finished_file.h"
+#include "tools/videojob/info_runs.h"
 #include "tools/videojob/job_reports.h"
 #include "tools/videojob/stream_download.h"
-#include "tools/videojob/info_runs.h"
 #include "tools/work_folder.h"
 
 namespace harvel::tools {
@@ -81,8 +82,9 @@ std::vector<SubtitleResult> subtitle_results(VideoJobRecord& job, const DriverSt
     const auto& retry = job.arguments.subtitles;
     if (retry) {
         const std::uint64_t delay = subtitle_retry_delay();
-        push_log_line(status, i18n::format_named(i18n::tr("Asking for the subtitles again in {seconds} s"),
-                                                 {{"seconds", std::to_string(delay)}}));
+        push_log_line(status,
+                      i18n::format_named(i18n::tr("Asking for the subtitles again in {seconds} s"),
+                                         {{"seconds", i18n::format_integer(delay)}}));
         if (!wait_unless_cancelled(delay, status)) return {};
         const ArgumentList arguments =
             args_for_cookie_mode(state.no_cookies, subtitle_retry_args(*retry, languages_of(first)));

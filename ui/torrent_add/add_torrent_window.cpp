@@ -12,6 +12,7 @@
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "model/categories/absolute_folder.h"
 #include "platform/desktop/file_icon_key.h"
 #include "ui/buttons/check/check_box.h"
@@ -165,9 +166,10 @@ void status_line(memory::WidgetUi& ui, const app::AddTorrentDialog& dialog, memo
         memory::winui::draw_spinner(ui, {origin.x + 18, origin.y + 46}, 6, palette.text);
         const auto seconds = app::lookup_seconds(dialog, frame.now).value_or(0);
         const std::string stage =
-            dialog.is_magnet ? i18n::format_named(i18n::tr("Getting the file list from peers...  {n} s"),
-                                                  {{"n", std::to_string(seconds)}})
-                             : i18n::tr("Reading the torrent...");
+            dialog.is_magnet
+                ? i18n::format_named(i18n::tr("Getting the file list from peers...  {n} s"),
+                                     {{"n", i18n::format_integer(seconds)}})
+                : i18n::tr("Reading the torrent...");
         memory::winui::label(ui, origin.x + 31, origin.y + 50, stage, palette.text);
         return;
     }

@@ -28,7 +28,7 @@ TEST(PieceErrors, StatusDecidesTheKind) {
 
 // Each fault is one sentence with its piece's number from 1, a piece's or
 // a gallery file's, and reads in Persian from the catalogue with nothing of
-// the English left.
+// the English left and its figures in Persian digits.
 TEST(PieceErrors, EachFaultIsOneSentenceInEnglishAndInPersian) {
     using Cause = PieceFault::Cause;
     struct Case {
@@ -76,6 +76,11 @@ TEST(PieceErrors, EachFaultIsOneSentenceInEnglishAndInPersian) {
             EXPECT_EQ(persian.find(english_word), std::string::npos)
                 << c.english << " reads " << persian;
         EXPECT_NE(persian.find(c.fault.detail), std::string::npos) << persian;
+        // The piece's number and every figure in Persian digits.
+        EXPECT_NE(persian.find("\u06F3"), std::string::npos) << persian;
+        std::string figures = persian;
+        if (!c.fault.detail.empty()) figures.erase(figures.find(c.fault.detail), c.fault.detail.size());
+        EXPECT_EQ(figures.find_first_of("0123456789"), std::string::npos) << persian;
     }
 }
 

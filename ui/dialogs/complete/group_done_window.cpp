@@ -8,6 +8,7 @@
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialogs/complete/complete_window.h"
@@ -42,7 +43,7 @@ void failed_rows(memory::WidgetUi& ui, const app::GroupCompleteDialog& dialog, m
         const auto more = dialog.failed_rows.size() - failed_rows_shown;
         memory::winui::label(ui, origin.x + 24, origin.y + 188,
                              i18n::format_named(i18n::tr_n(more, "and {n} more", "and {n} more"),
-                                                {{"n", std::to_string(more)}}),
+                                                {{"n", i18n::format_integer(more)}}),
                              palette.text_muted);
     }
 }
@@ -56,11 +57,13 @@ Extent group_done_size(std::size_t failed) {
 
 std::vector<std::string> group_done_counts(const app::GroupCompleteDialog& dialog) {
     const std::uint64_t finished = dialog.finished.size();
-    std::vector<std::string> texts{i18n::format_named(
-        i18n::tr_n(finished, "{n} download finished", "{n} downloads finished"), {{"n", std::to_string(finished)}})};
+    std::vector<std::string> texts{
+        i18n::format_named(i18n::tr_n(finished, "{n} download finished", "{n} downloads finished"),
+                           {{"n", i18n::format_integer(finished)}})};
     if (!dialog.failed.empty()) {
         const std::uint64_t failed = dialog.failed.size();
-        texts.push_back(i18n::format_named(i18n::tr_n(failed, "{n} failed", "{n} failed"), {{"n", std::to_string(failed)}}));
+        texts.push_back(i18n::format_named(i18n::tr_n(failed, "{n} failed", "{n} failed"),
+                                           {{"n", i18n::format_integer(failed)}}));
     }
     return texts;
 }

@@ -56,6 +56,13 @@ def row_y(row):
     return 138 + 17 * row + 8
 
 
+def ticked(program, window, row):
+    """Whether the Sounds page's row shows its box ticked: the accent's
+    blue fills the box at the row's start."""
+    pixels = program.probe((38, row_y(row) - 5, 14, 11), window=window)
+    return sum(1 for line in pixels for r, g, b in line if b > 150 and r < 100) > 10
+
+
 class Audio:
     """pulseaudio with a null sink in a private runtime folder."""
 
@@ -166,8 +173,9 @@ def prepared(folder):
 def sounds(display, folder, audio, data):
     tone = os.path.join(folder, "tone.wav")
     broken = os.path.join(folder, "broken.wav")
+    # Long enough that a loaded machine's pactl, asked again and again, sees it play.
     subprocess.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", "-e", "signed-integer", tone,
-                    "synth", "1.5", "sine", "440"], check=True, timeout=60)
+                    "synth", "6", "sine", "440"], check=True, timeout=60)
     with open(tone, "rb") as whole, open(broken, "wb") as cut:
         cut.write(whole.read(30))
     edited(data, lambda s: s.update(sounds=[[True, broken], [False, ""], [False, ""], [False, ""]]))
@@ -179,18 +187,16 @@ def sounds(display, folder, audio, data):
         if window is None:
             return
         page(program, window, 9)
+        # The page is drawn once its first row shows the tick of the stored sound.
+        wait_for("the Sounds page shows its ticked first row", lambda: ticked(program, window, 0), seconds=30)
         program.shot("sounds-en.png")
-        # Clicks that come before a loaded machine has drawn the page hit
-        # the page before it: choose the row and press Browse again until
-        # the dialog is asked for.
-        for _ in range(3):
-            click(program, window, (ROW_X, row_y(1)))
-            click(program, window, BROWSE)
-            if holds_within(lambda: zenity_titles(record), 20):
-                break
-        wait_for("the file dialog was asked for", lambda: zenity_titles(record), seconds=10)
+        click(program, window, (ROW_X, row_y(1)))
+        click(program, window, BROWSE)
+        wait_for("the file dialog was asked for", lambda: zenity_titles(record), seconds=30)
         check("the dialog is titled with the event", zenity_titles(record), ["Download failed"])
-        time.sleep(1)
+        # The dialog's answer reaches the window from the thread that ran it:
+        # Play plays the row's old file until the row is ticked.
+        wait_for("the answer ticks the row", lambda: ticked(program, window, 1), seconds=30)
         click(program, window, PLAY)
         if wait_for("Play gives the server a stream", lambda: audio.streams(), seconds=30):
             check("one stream", len(audio.streams()), 1)
@@ -204,7 +210,7 @@ def sounds(display, folder, audio, data):
         click(program, window, (ROW_X, row_y(2)), times=2)
         wait_for("a second dialog", lambda: len(zenity_titles(record)) == 2, seconds=30)
         check("a double-click asks for the row's file", zenity_titles(record)[1:], ["Queue processing started"])
-        time.sleep(1)
+        wait_for("the second answer ticks its row", lambda: ticked(program, window, 2), seconds=30)
         click(program, window, OK)
         program.wait_gone(TITLE)
     finally:

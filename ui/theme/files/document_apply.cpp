@@ -6,6 +6,7 @@
 #include <set>
 
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "ui/theme/derive_palette.h"
 #include "ui/theme/files/colour_text.h"
 
@@ -34,8 +35,9 @@ public:
         std::string list;
         for (const auto& key : keys_) list += (list.empty() ? "" : ", ") + key;
         if (count_ > keys_.size()) list += ", …";
-        messages.push_back(i18n::format_named(i18n::tr("{count} keys are not theme keys: {keys}"),
-                                              {{"count", std::to_string(count_)}, {"keys", list}}));
+        messages.push_back(
+            i18n::format_named(i18n::tr("{count} keys are not theme keys: {keys}"),
+                               {{"count", i18n::format_integer(count_)}, {"keys", list}}));
     }
 
 private:

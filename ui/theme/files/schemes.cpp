@@ -6,6 +6,7 @@
 #include <map>
 
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "ui/theme/color_hex.h"
 #include "ui/theme/colour_math.h"
 
@@ -177,7 +178,8 @@ std::expected<SchemeReading, std::string> from_pywal(const Document& document) {
 namespace {
 
 std::string line_message(std::size_t line, std::string_view reason) {
-    return i18n::format_named(i18n::tr("line {n}: {reason}"), {{"n", std::to_string(line)}, {"reason", reason}});
+    return i18n::format_named(i18n::tr("line {n}: {reason}"),
+                              {{"n", i18n::ui_digits(std::to_string(line))}, {"reason", reason}});
 }
 
 // The value after a key's ":", cut as the flat YAML of Base16 schemes has it.
