@@ -20,8 +20,6 @@ namespace {
 
 using Kind = FtpCommands::Kind;
 
-// Reads of up to 64 KiB: fewer system calls per byte than curl's 16 KiB.
-constexpr long receive_buffer_bytes = 64 * 1024;
 // How often curl runs while a retrieval waits for the replies before its
 // data: a few round trips at most.
 constexpr std::chrono::milliseconds command_poll{20};
@@ -116,7 +114,6 @@ std::expected<void, ClientError> FtpExchange::set_options(CURL* easy) {
     // handle best, and a reused connection already there skips the CWD.
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receive_buffer_bytes);
 
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(target.connect_timeout.count()));

@@ -17,25 +17,58 @@ constexpr std::size_t largest_write = 16 * 1024;
 // checks promptly, and a fast one's reader wakes once per full block.
 constexpr std::chrono::milliseconds handover_delay{100};
 
+// The least bound: four of curl's largest writes.
+constexpr std::size_t least_bound = 4 * largest_write;
+
 }  // namespace
 
-BodyQueue::BodyQueue(std::size_t limit, std::function<void()> resume, BlockPool& pool)
-    : limit_(std::max(limit, 4 * largest_write)),
-      low_water_(limit_ / 2),
-      // Two blocks fit: the reader empties one while the next fills.
-      block_fill_(std::min(BlockPool::block_bytes, limit_ / 2)),
+BodyQueue::BodyQueue(std::size_t limit, std::function<void()> resume, BlockPool& pool,
+                     ReceiveBudget& budget)
+    : limit_(std::max(limit, least_bound)),
       resume_(std::move(resume)),
-      pool_(pool) {}
+      pool_(pool),
+      budget_(budget) {
+    block_fill_ = std::min(BlockPool::block_bytes, bound() / 2);
+}
+
+BodyQueue::~BodyQueue() {
+    release(filling_);
+    for (const Entry& entry : chunks_) release(entry.block);
+}
+
+std::size_t BodyQueue::bound() const {
+    return std::clamp(budget_.share(), least_bound, limit_);
+}
+
+bool BodyQueue::over(std::size_t unsealed, std::size_t bytes) const {
+    const std::size_t held = bytes_.load(std::memory_order_relaxed) + unsealed;
+    if (held == 0) return false;
+    return held + bytes > bound() || budget_.held() >= budget_.total();
+}
+
+void BodyQueue::start_block() {
+    // Two blocks fit: the reader empties one while the next fills.
+    block_fill_ = std::min(BlockPool::block_bytes, bound() / 2);
+    if (block_fill_ == BlockPool::block_bytes) {
+        filling_ = pool_.take();
+    } else {
+        filling_.reserve(block_fill_);
+    }
+    budget_.hold(filling_.capacity());
+}
+
+void BodyQueue::release(const Chunk& block) {
+    if (block.capacity() != 0) budget_.release(block.capacity());
+}
 
 bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
     if (closed_) return true;
     const std::size_t unsealed = filling_.size() + direct_unsealed_;
-    const std::size_t held = bytes_.load(std::memory_order_relaxed) + unsealed;
-    if (held != 0 && held + bytes.size() > limit_) {
+    if (over(unsealed, bytes.size())) {
         std::unique_lock lock(mutex_);
         // Read again under the lock: the reader may have made room, and a
         // refusal must be seen by the reader's next take.
-        if (bytes_ + unsealed + bytes.size() > limit_) {
+        if (over(unsealed, bytes.size())) {
             if (!refused_) ++pauses_;
             refused_ = true;
             // What is filled goes to the reader, whose taking it resumes us.
@@ -55,7 +88,10 @@ bool BodyQueue::offer_direct(std::span<const std::uint8_t> bytes) {
     offered_ += bytes.size();
     // A block begun before goes first: the reader meets the bytes in order.
     if (!filling_.empty()) seal();
-    if (direct_unsealed_ == 0) filling_since_ = Clock::now();
+    if (direct_unsealed_ == 0) {
+        filling_since_ = Clock::now();
+        block_fill_ = std::min(BlockPool::block_bytes, bound() / 2);
+    }
     direct_unsealed_ += bytes.size();
     if (direct_unsealed_ >= block_fill_) seal();
     return true;
@@ -75,7 +111,7 @@ void BodyQueue::copy_in(std::span<const std::uint8_t> bytes) {
     if (direct_unsealed_ != 0) seal();
     while (!bytes.empty()) {
         if (filling_.empty()) {
-            if (filling_.capacity() == 0) filling_ = pool_.take();
+            if (filling_.capacity() == 0) start_block();
             filling_since_ = Clock::now();
         }
         const std::size_t taken = std::min(block_fill_ - filling_.size(), bytes.size());
@@ -135,12 +171,16 @@ void BodyQueue::finish(std::expected<void, ClientError> end) {
 
 void BodyQueue::abandon(ClientError error) {
     closed_ = true;
+    release(filling_);
     pool_.give(std::move(filling_));
     filling_ = Chunk();
     direct_unsealed_ = 0;
     sink_.reset();
     std::unique_lock lock(mutex_);
-    for (Entry& entry : chunks_) pool_.give(std::move(entry.block));
+    for (Entry& entry : chunks_) {
+        release(entry.block);
+        pool_.give(std::move(entry.block));
+    }
     chunks_.clear();
     bytes_.store(0, std::memory_order_relaxed);
     if (!end_ || end_->has_value()) end_ = std::unexpected(std::move(error));
@@ -166,7 +206,9 @@ std::optional<ChunkResult> BodyQueue::take_locked(bool& resume) {
         bytes_.store(left, std::memory_order_relaxed);
         taken_ += entry.size();
         last_direct_ = entry.direct;
-        if (refused_ && left <= low_water_) {
+        // The reader owns the block now; the write queue bounds it from here.
+        release(entry.block);
+        if (refused_ && left <= bound() / 2) {
             refused_ = false;
             resume = true;
         }

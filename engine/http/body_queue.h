@@ -8,7 +8,10 @@
 // holds back the socket. A reader may arm a DirectSink (direct_sink.h): curl's
 // writes go to it first, and what it took reaches the reader as an empty
 // chunk in the body's order, counted against the bound like any bytes held,
-// so that a reader that falls behind still holds the socket back.
+// so that a reader that falls behind still holds the socket back. The
+// blocks held count against the process's ReceiveBudget: while it is spent,
+// a queue that holds anything refuses too, and the queue's bound and the
+// size of its blocks shrink to its share of the budget.
 
 #include <atomic>
 #include <chrono>
@@ -26,6 +29,7 @@
 #include "engine/http/block_pool.h"
 #include "engine/http/detail/wake.h"
 #include "engine/http/direct_sink.h"
+#include "engine/http/receive_budget.h"
 
 namespace harvel::engine {
 
@@ -38,9 +42,14 @@ class BodyQueue {
 
     // `limit` is raised to the least that lets curl's largest write
     // (16 KiB) in; `resume` is called, outside the lock, when a refused
-    // transfer may go on. Blocks come from `pool`.
+    // transfer may go on. Blocks come from `pool` (or, smaller than its
+    // own, from the allocator) and count against `budget`.
     BodyQueue(std::size_t limit, std::function<void()> resume,
-              BlockPool& pool = BlockPool::shared());
+              BlockPool& pool = BlockPool::shared(),
+              ReceiveBudget& budget = ReceiveBudget::shared());
+    BodyQueue(const BodyQueue&) = delete;
+    BodyQueue& operator=(const BodyQueue&) = delete;
+    ~BodyQueue();
 
     // Transfer thread. False: nothing was taken, the transfer must pause.
     // The bytes join the block being filled, which the reader sees once it
@@ -71,7 +80,10 @@ class BodyQueue {
     std::uint64_t taken() const { return taken_; }
     std::uint64_t last_direct() const { return last_direct_; }
 
+    // The most this queue holds; its share of the budget may hold it lower
+    // (bound()).
     std::size_t limit() const { return limit_; }
+    std::size_t bound() const;
     // The most bytes held at any one time, and how often the transfer had
     // to pause.
     std::size_t peak_bytes() const;
@@ -86,6 +98,11 @@ class BodyQueue {
     };
 
     bool offer_direct(std::span<const std::uint8_t> bytes);
+    // Whether `bytes` more would pass the bound or the budget, `unsealed`
+    // being held by the transfer thread's side.
+    bool over(std::size_t unsealed, std::size_t bytes) const;
+    void start_block();
+    void release(const Chunk& block);
     void copy_in(std::span<const std::uint8_t> bytes);
     // Moves the block being filled to the reader's side.
     void seal();
@@ -95,13 +112,13 @@ class BodyQueue {
     void wake_locked(std::unique_lock<std::mutex>& lock);
 
     const std::size_t limit_;
-    const std::size_t low_water_;
-    const std::size_t block_fill_;  // a block is handed over at this size
     const std::function<void()> resume_;
     BlockPool& pool_;
+    ReceiveBudget& budget_;
 
     // Transfer thread only.
     Chunk filling_;
+    std::size_t block_fill_ = 0;  // the block being filled is handed over at this size
     std::size_t direct_unsealed_ = 0;    // taken by the sink, not yet handed over
     Clock::time_point filling_since_{};  // when the first byte of either came
     std::shared_ptr<DirectSink> sink_;

@@ -17,9 +17,6 @@ namespace {
 
 using Category = ClientError::Category;
 
-// Larger reads than curl's 16 KiB default: fewer system calls per byte.
-constexpr long receive_buffer_bytes = 128 * 1024;
-
 ClientError build_error(std::string text) {
     return client_failure(Category::Build, {std::move(text)});
 }
@@ -51,7 +48,6 @@ std::expected<void, ClientError> CurlTransfer::set_options(CURL* easy) {
     curl_easy_setopt(easy, CURLOPT_SHARE, client_->share.handle());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receive_buffer_bytes);
     // The progress callback only watches a request body going out; without
     // one, curl need not call it after every read.
     if (!plan_.body) curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);

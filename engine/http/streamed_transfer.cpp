@@ -82,6 +82,11 @@ void StreamedTransfer::set_callbacks() {
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &StreamedTransfer::on_progress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    // Counted among the running before its buffer is sized: the first of
+    // many starting at once already shares.
+    ReceiveBudget& budget = ReceiveBudget::shared();
+    seat_ = budget.join();
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(budget.receive_buffer()));
 }
 
 void StreamedTransfer::abort() {
@@ -147,6 +152,7 @@ void StreamedTransfer::release_handle() {
     thread_.remove(easy_);
     curl_easy_cleanup(easy_);
     easy_ = nullptr;
+    seat_.leave();
     on_released();
 }
 

@@ -26,6 +26,7 @@
 #include "engine/client_error.h"
 #include "engine/http/body_queue.h"
 #include "engine/http/detail/wake.h"
+#include "engine/http/receive_budget.h"
 #include "engine/http/response.h"
 #include "engine/http/transfer_thread.h"
 
@@ -73,7 +74,8 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     void launch();
 
     // Transfer thread. Everything but the callbacks this class sets itself
-    // (header, write, pre-request, progress, error buffer, no signals).
+    // (header, write, pre-request, progress, error buffer, no signals) and
+    // the receive buffer, sized from the transfer's share of the budget.
     virtual std::expected<void, ClientError> set_options(CURL* easy) = 0;
     // One call of curl's header callback: a header line or, for FTP, a
     // line of a server reply, with its line end.
@@ -124,6 +126,7 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
 
     // Transfer thread only.
     CURL* easy_ = nullptr;
+    ReceiveBudget::Seat seat_;  // held while the handle is
     char error_text_[CURL_ERROR_SIZE] = {};
     bool head_sent_ = false;
     bool head_refused_ = false;  // the head delivered was an error: no body is taken

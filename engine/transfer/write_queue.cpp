@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/download.h"
+#include "engine/http/receive_budget.h"
 #include "engine/transfer/direct_writer.h"
 #include "engine/transfer/engine_log.h"
 
@@ -117,8 +118,7 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::after_push(ConnectionStats& 
     if (in_flight_) {
         const std::size_t filling = block_ ? block_->capacity() : 0;
         const std::size_t held_blocks = in_flight_->blocks + full_blocks_;
-        if (over_write_budget(held_blocks, filling, connection_count_,
-                              shared_->write_line.speed().bound())) {
+        if (over_write_budget(held_blocks, filling, connection_count_, held_bound())) {
             const auto started = now_();
             log_pause(held_blocks, filling);
             const DiskWait waiting(stats, started);
@@ -218,13 +218,20 @@ WriteQueue::Completion WriteQueue::take_in(const IoResult& written, std::uint64_
     return shared_->planner.finish_written(worker_, position_);
 }
 
+std::uint64_t WriteQueue::held_bound() const {
+    // The disk's pace, within the download's share of the process's budget
+    // for bytes received and not yet written.
+    return std::min<std::uint64_t>(shared_->write_line.speed().bound(),
+                                   ReceiveBudget::shared().share(connection_count_));
+}
+
 // The network side stops reading until the disk has taken a batch: the
 // connection's body queue fills and its transfer pauses, and the log says so.
 void WriteQueue::log_pause(std::size_t blocks_held, std::size_t filling) const {
     if (!engine_debug_on()) return;
     const std::uint64_t held = static_cast<std::uint64_t>(blocks_held) * write_block_size + filling;
-    const std::uint64_t share = shared_->write_line.speed().bound() /
-                                std::clamp<std::uint32_t>(connection_count_, 1, 128);
+    const std::uint64_t share =
+        held_bound() / std::clamp<std::uint32_t>(connection_count_, 1, 128);
     engine_log()->debug("{}: paused for the disk: {} bytes held, its share is {} bytes",
                         connection_label(shared_->id, worker_), held, share);
 }

@@ -123,6 +123,8 @@ private:
     Completion take_in(const IoResult& written, std::uint64_t count);
     // Takes in the written bytes at the front while no batch is in flight.
     Completion take_in_written();
+    // What the download may hold for the disk now (over_write_budget's bound).
+    std::uint64_t held_bound() const;
     void log_pause(std::size_t blocks_held, std::size_t filling) const;
     void log_resume(std::chrono::steady_clock::duration waited) const;
 

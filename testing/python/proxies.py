@@ -53,9 +53,10 @@ class Nginx:
     files; its prefix, configuration and logs in `folder` (`requested`
     reads the access log, which a later nginx in the same folder goes on
     writing); `stop` ends it. With `ranges` false it ignores Range and
-    every answer is the whole file, as some servers do."""
+    every answer is the whole file, as some servers do. `connections` is
+    the most it serves at once."""
 
-    def __init__(self, folder, root, limit_rate=0, tls=None, port=None, ranges=True):
+    def __init__(self, folder, root, limit_rate=0, tls=None, port=None, ranges=True, connections=1024):
         self.port = port or free_port()
         self.url = f"{'https' if tls else 'http'}://127.0.0.1:{self.port}"
         listen = f"127.0.0.1:{self.port}" + (f" ssl;\n    ssl_certificate {tls[0]};\n"
@@ -67,7 +68,7 @@ class Nginx:
         config = os.path.join(folder, "nginx.conf")
         with open(config, "w") as file:
             file.write(f"daemon off;\nmaster_process off;\npid {folder}/nginx.pid;\nerror_log {log} warn;\n"
-                       "events { worker_connections 1024; }\nhttp {\n"
+                       f"events {{ worker_connections {connections}; }}\nhttp {{\n"
                        f"  log_format plain '$request $status \"$http_range\" $body_bytes_sent $msec $request_time';\n"
                        f"  access_log {self.access_log} plain;\n"
                        f"  default_type application/octet-stream;\n  limit_rate {limit_rate};\n"

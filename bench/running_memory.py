@@ -1,0 +1,178 @@
+"""Resident memory while many downloads run at once: `harvel --headless`
+beside aria2c at the same number of downloads (-j) and connections each
+(-x), in one run, against nginx on loopback.
+
+For each count, every program gets that many downloads of one large file
+from nginx (each connection held to RATE bytes a second, so that none ends
+while it is measured), is left until it holds its connections (or WARM
+seconds pass), and then has its resident memory (VmRSS) read every 0.2 s
+for HOLD seconds; the peak of those readings, its anonymous part
+(RssAnon) at that peak and the sockets it held are printed, with harvel's
+peak over aria2c's (target: at most 1 at 50 and at 300 running).
+
+Usage: python3 bench/running_memory.py HARVEL [COUNTS...]   (1 50 300)
+  CONNECTIONS=8 (-x), RATE=1m (nginx limit_rate), HOLD=10, WARM=60,
+  HEAPTRACK=50 also profiles harvel at that count (heaptrack attached by
+  pid; the file's name is printed), ARIA2C=0 leaves aria2c out.
+Run by hand, on a quiet machine; never part of the test suite."""
+import json
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testing", "python"))
+
+from harvel_instance import Instance  # noqa: E402
+from proxies import Nginx  # noqa: E402
+
+HARVEL = sys.argv[1]
+COUNTS = [int(count) for count in sys.argv[2:]] or [1, 50, 300]
+CONNECTIONS = int(os.environ.get("CONNECTIONS", "8"))
+RATE = os.environ.get("RATE", "1m")
+HOLD = float(os.environ.get("HOLD", "10"))
+WARM = float(os.environ.get("WARM", "60"))
+PROFILE_AT = int(os.environ.get("HEAPTRACK", "0"))
+WITH_ARIA2C = os.environ.get("ARIA2C", "1") != "0"
+FILE_BYTES = 4 << 30  # never finished while measured; sparse on the server's side
+ADDERS = 8
+
+
+def status(pid):
+    """VmRSS and RssAnon of `pid` in KiB."""
+    found = {}
+    with open(f"/proc/{pid}/status") as file:
+        for line in file:
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "RssAnon"):
+                found[key] = int(value.split()[0])
+    return found.get("VmRSS", 0), found.get("RssAnon", 0)
+
+
+def sockets(pid):
+    held = 0
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}").startswith("socket:"):
+                held += 1
+        except OSError:
+            pass
+    return held
+
+
+def measure(pid, wanted):
+    """Waits until `pid` holds `wanted` sockets (or WARM seconds), then the
+    peak VmRSS over HOLD seconds: (peak MiB, its anonymous MiB, sockets)."""
+    until = time.monotonic() + WARM
+    while time.monotonic() < until and sockets(pid) < wanted:
+        time.sleep(0.2)
+    peak = (0, 0)
+    held = 0
+    until = time.monotonic() + HOLD
+    while time.monotonic() < until:
+        peak = max(peak, status(pid))
+        held = max(held, sockets(pid))
+        time.sleep(0.2)
+    return peak[0] / 1024, peak[1] / 1024, held
+
+
+def name(n):
+    return f"r{n:04d}.bin"
+
+
+def harvel_run(folder, url, count):
+    data = os.path.join(folder, "data")
+    target = os.path.join(folder, "out")
+    os.makedirs(target)
+    instance = Instance(HARVEL, data)
+    profile = None
+    try:
+        if json.loads(instance.ask(api=True)) != {"api": True}:
+            raise SystemExit("the API did not turn on")
+        if count == PROFILE_AT:
+            output = os.path.join(os.getcwd(), f"heaptrack.harvel.{count}")
+            profile = subprocess.Popen(["heaptrack", "-o", output, "-p", str(instance.process.pid)],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(3)
+        counter = iter(range(count))
+
+        def adder():
+            for n in counter:
+                # "busy": the channel had no room and did nothing; asked again.
+                for _ in range(100):
+                    answer = instance.ask(url=url, dir=target, name=name(n))
+                    if answer != "busy\n":
+                        break
+                    time.sleep(0.05)
+                if answer != "ok\n":
+                    print(f"  add {n}: {answer.strip()}")
+        threads = [threading.Thread(target=adder) for _ in range(min(ADDERS, count))]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        # The channel's own socket is among them.
+        return measure(instance.process.pid, count * CONNECTIONS)
+    finally:
+        instance.process.send_signal(signal.SIGTERM if profile else signal.SIGKILL)
+        instance.process.wait()
+        if profile:
+            profile.wait()
+            print(f"  heaptrack profile: {output}.zst (heaptrack_print it)")
+
+
+def aria2c_run(folder, url, count):
+    target = os.path.join(folder, "out")
+    os.makedirs(target)
+    listed = os.path.join(folder, "list")
+    with open(listed, "w") as file:
+        for n in range(count):
+            file.write(f"{url}\n  out={name(n)}\n")
+    process = subprocess.Popen(
+        ["aria2c", f"-j{count}", f"-x{CONNECTIONS}", f"-s{CONNECTIONS}", "-k1M", "--file-allocation=none",
+         "--allow-overwrite=true", "--console-log-level=error", "--summary-interval=0", "-d", target,
+         "-i", listed], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        return measure(process.pid, count * CONNECTIONS)
+    finally:
+        process.kill()
+        process.wait()
+
+
+def main():
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
+        root = os.path.join(folder, "www")
+        os.makedirs(root)
+        with open(os.path.join(root, "big.bin"), "wb") as file:
+            file.truncate(FILE_BYTES)
+        most = max(COUNTS) * CONNECTIONS + 64
+        server = Nginx(os.path.join(folder, "nginx"), root, limit_rate=RATE, connections=most)
+        url = f"{server.url}/big.bin"
+        print(f"{CONNECTIONS} connections a download, each at most {RATE}/s; peak resident memory over {HOLD:g} s")
+        print(f"{'running':>8} {'program':<8} {'RSS MiB':>9} {'anon MiB':>9} {'sockets':>8}")
+        results = {}
+        try:
+            for count in COUNTS:
+                programs = [("harvel", harvel_run)] + ([("aria2c", aria2c_run)] if WITH_ARIA2C else [])
+                for label, run in programs:
+                    place = os.path.join(folder, f"{label}-{count}")
+                    os.makedirs(place)
+                    rss, anon, held = run(place, url, count)
+                    results[(count, label)] = rss
+                    print(f"{count:>8} {label:<8} {rss:>9.1f} {anon:>9.1f} {held:>8}", flush=True)
+                    shutil.rmtree(place, ignore_errors=True)
+                if WITH_ARIA2C:
+                    print(f"{count:>8} harvel / aria2c {results[(count, 'harvel')] / results[(count, 'aria2c')]:.2f}"
+                          f"{' (target <= 1)' if count >= 50 else ''}", flush=True)
+        finally:
+            server.stop()
+
+
+main()
