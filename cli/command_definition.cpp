@@ -341,11 +341,6 @@ CliDefinition build_definition() {
 
 }  // namespace
 
-const ArgDefinition* CommandDefinition::find_arg(std::string_view id) const {
-    const auto found = std::ranges::find(args, id, &ArgDefinition::id);
-    return found == args.end() ? nullptr : &*found;
-}
-
 const CommandDefinition* CliDefinition::find_command(std::string_view wanted) const {
     const auto found = std::ranges::find(commands, wanted, &CommandDefinition::name);
     return found == commands.end() ? nullptr : &*found;

@@ -38,8 +38,6 @@ struct CommandDefinition {
     std::string_view name{};
     std::string about{};
     std::vector<ArgDefinition> args{};
-
-    const ArgDefinition* find_arg(std::string_view id) const;
 };
 
 struct CliDefinition {

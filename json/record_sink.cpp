@@ -9,27 +9,6 @@ JsonRead<std::string> read_text(const JsonNode& node) { return read_string(node)
 
 JsonRead<JsonNode> read_any_value(const JsonNode& node) { return node; }
 
-JsonRead<std::optional<bool>> read_optional_bool(const JsonNode& node) {
-    if (node.kind == JsonNode::Kind::Null) return std::optional<bool>();
-    auto flag = read_bool(node);
-    if (!flag) return std::unexpected(std::move(flag.error()));
-    return std::optional<bool>(*flag);
-}
-
-JsonRead<std::optional<std::uint64_t>> read_optional_u64(const JsonNode& node) {
-    if (node.kind == JsonNode::Kind::Null) return std::optional<std::uint64_t>();
-    auto number = read_u64(node);
-    if (!number) return std::unexpected(std::move(number.error()));
-    return std::optional<std::uint64_t>(*number);
-}
-
-JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node) {
-    if (node.kind == JsonNode::Kind::Null) return std::optional<double>();
-    auto number = read_f64(node);
-    if (!number) return std::unexpected(std::move(number.error()));
-    return std::optional<double>(*number);
-}
-
 JsonRead<void> FlagListSink::scalar(JsonNode& value) {
     return std::unexpected(invalid_type(value, "a sequence"));
 }

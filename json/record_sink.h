@@ -226,9 +226,6 @@ private:
 };
 
 JsonRead<std::string> read_text(const JsonNode& node);
-JsonRead<std::optional<bool>> read_optional_bool(const JsonNode& node);
-JsonRead<std::optional<std::uint64_t>> read_optional_u64(const JsonNode& node);
-JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node);
 
 // The reader of each scalar type; a member of one of these types gets a
 // ScalarSink over it (an optional one, an OptionalSink around that).

@@ -24,13 +24,6 @@ void open_add_url(App& app) {
     app.add_url = AddUrlDialog::create(app.settings.url_history, clipboard::ask());
 }
 
-void take_add_url_clipboard(App& app) {
-    if (!app.add_url || !app.add_url->clipboard_request) return;
-    if (auto answer = clipboard::take_answer(*app.add_url->clipboard_request)) {
-        take_clipboard_answer(*app.add_url, *answer);
-    }
-}
-
 void close_add_url(App& app) { app.add_url.reset(); }
 
 void accept_address(App& app, AcceptedAddress accepted) {

@@ -19,8 +19,6 @@ namespace harvel::app {
 
 // Ctrl+N: a fresh dialog (replacing an open one), asking the clipboard.
 void open_add_url(App& app);
-// The dialog's clipboard reading, once answered.
-void take_add_url_clipboard(App& app);
 void close_add_url(App& app);
 // OK with a readable address: remembered (never with its password) and
 // sent its way.

@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* power_settings_program = "gnome-control-center";
 constexpr const char* turn_off_notice_kind = "Turn off computer";
 constexpr const char* folder_notice_kind = "Open folder";
 
@@ -47,21 +46,7 @@ void open_parent(const fs::path& path) {
 
 }  // namespace
 
-void spawn_rename(RenameWork rename, Channel<RenameOutcome>::Sender outcomes) {
-    spawn_named("rename", [rename = std::move(rename), outcomes = std::move(outcomes)]() mutable {
-        // A caller that went away no longer wants the outcome.
-        [[maybe_unused]] const bool sent = outcomes.send(rename());
-    });
-}
-
 void hang_up_dial_up() { logging::logger("harvel::app")->info("when done: no dial-up connection to hang up"); }
-
-void spawn_power_options() {
-    if (offscreen()) return;
-    const auto program = platform::program_on_path(power_settings_program);
-    if (!program) return;
-    spawn_named("power options", [program = program->string()] { run_unwatched({program, "power"}); });
-}
 
 void spawn_open_browser(std::string program, std::string address) {
     if (program.empty()) return;

@@ -15,17 +15,9 @@
 
 namespace harvel::app::launch {
 
-// "rename": nothing, or the error's text.
-using RenameOutcome = std::optional<std::string>;
-using RenameWork = std::move_only_function<RenameOutcome()>;
-void spawn_rename(RenameWork rename, Channel<RenameOutcome>::Sender outcomes);
-
 // The completion action that hangs up a dial-up connection: there is none
 // to hang up here, which it says in the log.
 void hang_up_dial_up();
-
-// "power options": the desktop's power settings, when it has them.
-void spawn_power_options();
 
 // "open browser": `program` (a path, or a name on PATH) with `address`.
 void spawn_open_browser(std::string program, std::string address);

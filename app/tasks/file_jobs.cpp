@@ -7,7 +7,6 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/state/origin_mark.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tasks/disk_checks.h"
 #include "i18n/format_named.h"
 #include "i18n/bidi.h"
 #include "i18n/tr.h"
@@ -50,13 +49,6 @@ asio::awaitable<std::expected<std::string, i18n::IoError>> read_torrent_file_job
     auto read = [path = std::move(path)] { return torrent::read_torrent_file(path); };
     auto bytes = co_await engine::run_blocking(std::move(read));
     co_return bytes;
-}
-
-asio::awaitable<void> free_space_job(fs::path path, std::shared_ptr<FreeSpaceSlot> slot) {
-    const auto info = co_await engine::disk_space_info_timed(std::move(path));
-    const std::lock_guard guard(slot->lock);
-    slot->free = info ? std::optional(info->free) : std::nullopt;
-    slot->filled = true;
 }
 
 asio::awaitable<void> delete_download_files_job(DownloadFiles files, std::function<void()> wake) {

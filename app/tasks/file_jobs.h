@@ -1,18 +1,14 @@
 #pragma once
 // Short file work the window thread hands to the blocking pool: reading a
-// .torrent file, measuring the free space under a destination, deleting a
-// download's files and marking a finished torrent's files.
+// .torrent file, deleting a download's files and marking a finished
+// torrent's files.
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
-#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +18,6 @@
 namespace harvel::app {
 
 asio::awaitable<std::expected<std::string, i18n::IoError>> read_torrent_file_job(std::filesystem::path path);
-
-// What `free_space_job` leaves: none when nothing above the path exists
-// or the volume could not be asked.
-struct FreeSpaceSlot {
-    std::mutex lock;
-    std::optional<std::uint64_t> free;  // under the lock
-    bool filled = false;                // under the lock
-};
-// The volume of the nearest existing folder at or above `path`; nothing
-// is created.
-asio::awaitable<void> free_space_job(std::filesystem::path path, std::shared_ptr<FreeSpaceSlot> slot);
 
 // Finds a video row's leftover files; run where the disk may be waited for.
 using LeftoverSearch = std::function<std::vector<std::filesystem::path>()>;

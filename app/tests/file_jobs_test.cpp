@@ -17,7 +17,6 @@
 #include "model/notices/notice_list.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
-#include "testing/tiny_disk.h"
 #include "torrent/tests/ops_rig.h"
 
 namespace harvel::app {
@@ -104,28 +103,6 @@ TEST_F(RemoveWithFiles, TheFrameGoesOnWhileTheDiskWorkWaits) {
     ASSERT_TRUE(deletions.ended(1));
     EXPECT_FALSE(fs::exists(dest));
     EXPECT_FALSE(fs::exists(engine::part_path(dest)));
-}
-
-TEST(FreeSpaceJob, ADestinationNotMadeYetAnswersForItsNearestFolder) {
-    // Mounted before any thread starts: the mount namespace is this process's.
-    auto disk = testing::TinyDisk::mount(8 << 20);
-    if (!disk) GTEST_SKIP() << disk.error();
-    write(disk->path() / "filler", std::string(3 << 20, 'x'));
-    const auto df = testing::program_output({"df", "-B1", "--output=avail", disk->path().string()});
-    ASSERT_TRUE(df && df->exit_code == 0) << (df ? df->output : df.error());
-    const std::string avail = df->output.substr(df->output.find('\n') + 1);
-    engine::Runtime runtime(1);
-
-    auto slot = std::make_shared<FreeSpaceSlot>();
-    const fs::path dest = disk->path() / "not" / "yet" / "file.bin";
-    runtime.block_on(free_space_job(dest, slot));
-    {
-        const std::lock_guard guard(slot->lock);
-        EXPECT_TRUE(slot->filled);
-        ASSERT_TRUE(slot->free);
-        EXPECT_EQ(*slot->free, std::stoull(avail));
-    }
-    EXPECT_FALSE(fs::exists(disk->path() / "not")) << "no folder is made";
 }
 
 std::optional<std::string> origin_of(const fs::path& file) {

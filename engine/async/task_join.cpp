@@ -54,10 +54,4 @@ asio::awaitable<bool> TaskJoin::ended_or(std::chrono::steady_clock::time_point d
     co_return co_await std::move(sleeping) != WakeNotification::Wake::Cancelled;
 }
 
-TaskResult TaskJoin::join_blocking() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return result_.has_value() || failure_; });
-    return take_locked();
-}
-
 }  // namespace harvel::engine

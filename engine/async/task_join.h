@@ -29,7 +29,6 @@ public:
     asio::awaitable<bool> ended_or(std::chrono::steady_clock::time_point deadline);
     // The result; an exception that ended the task is thrown again here.
     asio::awaitable<TaskResult> join();
-    TaskResult join_blocking();
 
 private:
     TaskResult take_locked() const;

@@ -22,12 +22,6 @@ std::expected<SocketHandle, std::error_code> listen_on(const asio::ip::tcp::endp
     return socket;
 }
 
-std::error_code bind_error(const asio::ip::tcp::endpoint& address) {
-    const auto socket = listen_on(address, 1);
-    if (!socket) return socket.error();
-    return std::make_error_code(std::errc::io_error);
-}
-
 namespace {
 
 using NameCall = int (*)(int, sockaddr*, socklen_t*);

@@ -20,10 +20,6 @@ void reuse_address_only(int socket);
 // with room for `backlog` connections not yet accepted.
 std::expected<SocketHandle, std::error_code> listen_on(const asio::ip::tcp::endpoint& address, int backlog);
 
-// Why the address cannot be listened on: one bind and listen of our own,
-// with the same option; io_error when this one works.
-std::error_code bind_error(const asio::ip::tcp::endpoint& address);
-
 // The address a bound socket reports.
 std::expected<asio::ip::tcp::endpoint, std::error_code> bound_endpoint(int socket);
 // The address of a connected socket's peer.

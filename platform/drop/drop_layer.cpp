@@ -206,8 +206,6 @@ std::shared_ptr<DropHandler> DropLayer::route(unsigned long window) const {
     return found == inner_->routes.end() ? nullptr : found->second;
 }
 
-unsigned long DropLayer::proxy_window() const { return inner_->proxy; }
-
 std::shared_ptr<DropLayer> shared_layer() {
     static std::mutex mutex;
     static std::shared_ptr<DropLayer> layer;

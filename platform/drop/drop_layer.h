@@ -37,8 +37,6 @@ public:
     // window is not attached.
     std::shared_ptr<DropHandler> route(unsigned long window) const;
 
-    unsigned long proxy_window() const;
-
     struct Inner;
 
 private:

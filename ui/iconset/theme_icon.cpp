@@ -9,12 +9,6 @@
 
 namespace harvel::ui::themeicons {
 
-bool theme_has_icon(std::string_view name) {
-    const theme::Theme& theme = theme::current();
-    const auto set = theme.icon_set ? set_by_name(*theme.icon_set) : nullptr;
-    return set && pick_size(*set, name, 0).has_value();
-}
-
 bool paint_theme_icon(const widgets::Painter& painter, std::string_view name, const widgets::Rect& rect,
                       widgets::Colour colour) {
     const int pixels = static_cast<int>(std::lround(std::max(rect.width(), rect.height()) * painter.pixels_per_point));

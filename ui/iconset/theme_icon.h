@@ -12,9 +12,6 @@
 
 namespace harvel::ui::themeicons {
 
-// Whether the theme's set has the icon at all.
-bool theme_has_icon(std::string_view name);
-
 // Paints the icon into `rect`; a one-colour image takes `colour`, any
 // other is drawn as it is. False when the theme has no set, the set lacks
 // the name, or no texture could be made (the caller draws its own).

@@ -82,10 +82,4 @@ PairAnswer progress_body(memory::WidgetUi& ui, float width, app::options::Progre
     return ok_cancel(ui, origin.x, origin.y, 232, 117, true);
 }
 
-PairAnswer pending_body(memory::WidgetUi& ui, float width, float height, memory::Point origin) {
-    widgets::MirrorScope mirror(origin.x, origin.x + width);
-    paragraph_at(ui, origin, 14, 22, width - 14, i18n::tr("The settings of this page are not here yet."));
-    return ok_cancel(ui, origin.x, origin.y, width - 168, height - 33, true);
-}
-
 }  // namespace harvel::ui::options

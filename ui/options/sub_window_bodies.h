@@ -18,9 +18,6 @@ PairAnswer exception_body(memory::WidgetUi& ui, float width, app::options::Excep
                           const model::Settings& working, memory::Point origin);
 PairAnswer addresses_body(memory::WidgetUi& ui, float width, app::options::AddressesEdit& edit, memory::Point origin);
 PairAnswer keys_body(memory::WidgetUi& ui, float width, app::options::KeysEdit& edit, memory::Point origin);
-// A sub-window whose own body comes later (the download panels): it says
-// so; its OK keeps what it was opened with.
-PairAnswer pending_body(memory::WidgetUi& ui, float width, float height, memory::Point origin);
 PairAnswer progress_body(memory::WidgetUi& ui, float width, app::options::ProgressEdit& edit, memory::Point origin);
 
 }  // namespace harvel::ui::options

@@ -124,10 +124,6 @@ void date_field_focus(memory::WidgetUi& ui, const memory::Response& box, std::st
     choice::winui::time_picker_focus(ui, box, id, state);
 }
 
-memory::Rect date_field_box(memory::WidgetUi& ui, float x, float top, float bottom, const Date& date) {
-    return lay_out(ui, x, top, bottom, date).box;
-}
-
 bool calendar_open(memory::WidgetUi& ui) {
     return ui.store().get<memory::Flag>(choice::scheduler::once_at_calendar_id()).value_or(memory::Flag{}).value;
 }

@@ -31,9 +31,6 @@ memory::Rect draw_date_segment(memory::WidgetUi& ui, float x, float y, std::stri
 // and the first segment when it gains the focus, none when it loses it.
 void date_field_focus(memory::WidgetUi& ui, const memory::Response& box, std::string_view id, DateFieldState& state);
 
-// The field's box (left-to-right terms) for the date at (x, top)–(…, bottom).
-memory::Rect date_field_box(memory::WidgetUi& ui, float x, float top, float bottom, const Date& date);
-
 // Draws the field; the form's date changes by the keys, the wheel and
 // typed digits, and its drop button opens and closes the calendar. While
 // the calendar is open the keys are its own. Returns the box.

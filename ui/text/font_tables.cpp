@@ -104,7 +104,6 @@ void add_once(std::vector<std::string_view>& list, std::span<const std::string_v
 }  // namespace
 
 std::span<const LanguageFamily> language_families() { return language_table; }
-std::span<const ScriptRow> script_rows() { return script_table; }
 
 std::vector<const LanguageFamily*> families_for_language(std::string_view language) {
     std::vector<const LanguageFamily*> chosen;

@@ -34,7 +34,6 @@ struct ScriptRow {
 };
 
 std::span<const LanguageFamily> language_families();
-std::span<const ScriptRow> script_rows();
 
 // The language families an interface language loads, in table order.
 std::vector<const LanguageFamily*> families_for_language(std::string_view language);

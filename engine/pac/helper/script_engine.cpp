@@ -62,11 +62,6 @@ bool start_script_engine() {
     return started;
 }
 
-void stop_script_engine() {
-    if (started) JS_ShutDown();
-    started = false;
-}
-
 void DropContext::operator()(JSContext* cx) const { JS_DestroyContext(cx); }
 
 std::expected<ScriptContext, std::string> new_script_context(const PacLimits& limits) {

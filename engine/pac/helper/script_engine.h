@@ -16,10 +16,6 @@ namespace harvel::engine::detail {
 // Contexts may be made once it answered true.
 bool start_script_engine();
 
-// Ends the engine when it was started. Only when no context is left: the
-// library's own clean-up at process exit crashes unless this ran first.
-void stop_script_engine();
-
 struct DropContext {
     void operator()(JSContext* cx) const;
 };

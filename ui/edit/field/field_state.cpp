@@ -10,8 +10,6 @@ std::shared_ptr<FieldState> field_or_fresh(UiStore& store, UiId field) {
     return store.get_or_create_shared<FieldState>(field);
 }
 
-void forget_field(UiStore& store, UiId field) { store.remove<std::shared_ptr<FieldState>>(field); }
-
 std::optional<CursorRange> saved_selection(UiStore& store, UiId field) {
     const auto state = stored_field(store, field);
     return state ? state->range : std::nullopt;

@@ -36,7 +36,6 @@ struct FieldState {
 
 std::shared_ptr<FieldState> stored_field(UiStore& store, UiId field);
 std::shared_ptr<FieldState> field_or_fresh(UiStore& store, UiId field);
-void forget_field(UiStore& store, UiId field);
 
 // The cursor range as it stood before this frame's input, or none.
 std::optional<CursorRange> saved_selection(UiStore& store, UiId field);

@@ -22,7 +22,6 @@ std::optional<widgets::Rect> window_outer_rect(const host::FrameInput&) { return
 
 Reported window_focus_state(const host::FrameInput& input) { return flag(input.window.focused); }
 Reported window_maximized_state(const host::FrameInput& input) { return flag(input.window.maximized); }
-Reported window_minimized_state(const host::FrameInput& input) { return flag(input.window.minimized); }
 bool window_minimized(const host::FrameInput& input) { return input.window.minimized; }
 bool window_focused(const host::FrameInput& input) { return input.window.focused; }
 

@@ -19,7 +19,6 @@ std::optional<widgets::Rect> window_inner_rect(const host::FrameInput& input);
 std::optional<widgets::Rect> window_outer_rect(const host::FrameInput& input);
 Reported window_focus_state(const host::FrameInput& input);
 Reported window_maximized_state(const host::FrameInput& input);
-Reported window_minimized_state(const host::FrameInput& input);
 bool window_minimized(const host::FrameInput& input);
 bool window_focused(const host::FrameInput& input);
 // Whether the window is known to be focused, with the keys pressed in it

@@ -21,8 +21,6 @@ std::uint64_t count_opening(UiStore& store, std::uint64_t window) {
     return ++count.value;
 }
 
-void put_difference(UiStore& store, UiId id, float a, float b) { store.put(id, Number{a - b}); }
-
 Rectangle at_scale(const WindowRect& taken, float pixels_per_point) {
     const float k = taken.pixels_per_point / pixels_per_point;
     return Rectangle{taken.rect.left * k, taken.rect.top * k, taken.rect.right * k, taken.rect.bottom * k};
@@ -100,11 +98,6 @@ void close_submenu(UiStore& store, UiId menu, UiId item) {
     store.remove<Time>(with_part(pair_id("leave-since", item), menu));
     store.remove<PairValue>(child_id(menu, "anchor"));
     store.remove<Rectangle>(child_id(menu, "sub-rect"));
-}
-
-void update_menu_keys(UiStore& store, UiId popup, std::optional<std::size_t> value, bool replace_first) {
-    auto& keys = store.get_or_create<MenuKeys>(child_id(popup, "kb"));
-    (replace_first ? keys.first : keys.second) = value;
 }
 
 void open_edit_menu(UiStore& store, UiId widget, PairValue at, Ticket clipboard) {

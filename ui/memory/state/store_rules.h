@@ -24,9 +24,6 @@ bool note_pass(UiStore& store, UiId id, std::uint64_t frame);
 // ("dialog-opening", window) grows by one (absent is 0); the new count.
 std::uint64_t count_opening(UiStore& store, std::uint64_t window);
 
-// Stores a − b as a number.
-void put_difference(UiStore& store, UiId id, float a, float b);
-
 // A window rectangle taken at one scale, in points of the current scale:
 // × (stored pixels per point ÷ current ones).
 Rectangle at_scale(const WindowRect& taken, float pixels_per_point);
@@ -57,7 +54,6 @@ void set_popup_state(UiStore& store, UiId popup, MenuKeys keys, std::optional<st
 void open_popup_by_keyboard(UiStore& store, UiId popup, std::optional<std::size_t> lit);
 void hand_popup_keys(UiStore& store, UiId popup, bool popup_focused, const KeyList& keys);
 void close_submenu(UiStore& store, UiId menu, UiId item);
-void update_menu_keys(UiStore& store, UiId popup, std::optional<std::size_t> first, bool replace_first);
 
 // Edit menus (W = the edit box's id).
 void open_edit_menu(UiStore& store, UiId widget, PairValue at, Ticket clipboard);
