@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "i18n/format_named.h"
 #include "i18n/number_format.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
@@ -47,6 +48,10 @@ std::string size_text(std::uint64_t bytes) {
 
 std::string size_text_precise(std::uint64_t bytes) {
     return unit_text(in_units(bytes), precise_digits);
+}
+
+std::string estimated_size_text(const std::string& size) {
+    return format_named(tr("about {size}"), {{"size", size}});
 }
 
 std::string speed_text(double bytes_per_second) {

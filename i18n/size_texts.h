@@ -19,6 +19,8 @@ inline constexpr std::uint64_t gigabyte = megabyte * 1024;
 std::string size_text(std::uint64_t bytes);
 // The progress window's: three fraction digits, KB for anything below 1 MB.
 std::string size_text_precise(std::uint64_t bytes);
+// A size in words that is a guess, not yet the real total: "about 32.00 MB".
+std::string estimated_size_text(const std::string& size);
 // KB/sec below 1 MB a second, else MB/sec, with three fraction digits; a
 // negative rate or one that is not a number reads as none.
 std::string speed_text(double bytes_per_second);

@@ -19,6 +19,7 @@ using i18n::kilobyte;
 using i18n::megabyte;
 using i18n::size_text;
 using i18n::size_text_precise;
+using i18n::estimated_size_text;
 using i18n::speed_text;
 std::string duration_text(double seconds);
 // `percent`: the caller's formatted percentage.

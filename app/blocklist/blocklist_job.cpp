@@ -5,6 +5,7 @@
 
 #include "app/blocklist/blocklist_files.h"
 #include "app/tasks/temporary_download.h"
+#include "engine/async/blocking_pool.h"
 #include "engine/download_to_file.h"
 #include "engine/download_start.h"
 #include "engine/state/address_text.h"
@@ -40,6 +41,24 @@ BlocklistEnd failed(const std::string& error) {
     return BlocklistEnd::Failed;
 }
 
+// The downloaded list read and kept in the session's form: up to 256 MiB
+// of text, work for the blocking pool.
+BlocklistEnd keep_converted(const BlocklistPaths& paths, const std::string& source) {
+    const auto read = torrent::convert_blocklist_file(paths.download);
+    if (!read) return failed(read.error());
+    const auto& converted = *read;
+    if (!converted) {
+        log()->warn("blocklist: {} is not a list Harvel can read", kept_blocklist_source(source));
+        return BlocklistEnd::Refused;
+    }
+    if (auto saved = i18n::atomic_write_with(i18n::FileAccess::Private, paths.list, converted->text); !saved) {
+        return failed(saved.error().text);
+    }
+    (void)i18n::atomic_write_with(i18n::FileAccess::Private, paths.source, kept_blocklist_source(source));
+    log()->info("blocklist: {} ranges ({} lines skipped)", converted->ranges, converted->skipped);
+    return BlocklistEnd::Kept;
+}
+
 }  // namespace
 
 asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url url, std::string source,
@@ -55,17 +74,8 @@ asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url u
     const engine::TaskResult result = co_await engine::Download::wait(std::move(handle));
     if (!result) co_return failed(result.error().text());
 
-    const auto read = torrent::convert_blocklist_file(paths.download);
-    if (!read) co_return failed(read.error());
-    const auto& converted = *read;
-    if (!converted) {
-        log()->warn("blocklist: {} is not a list Harvel can read", kept_blocklist_source(source));
-        co_return BlocklistEnd::Refused;
-    }
-    if (auto saved = i18n::atomic_write_with(i18n::FileAccess::Private, paths.list, converted->text); !saved) co_return failed(saved.error().text);
-    (void)i18n::atomic_write_with(i18n::FileAccess::Private, paths.source, kept_blocklist_source(source));
-    log()->info("blocklist: {} ranges ({} lines skipped)", converted->ranges, converted->skipped);
-    co_return BlocklistEnd::Kept;
+    co_return co_await engine::run_blocking(
+        [&paths, &source] { return keep_converted(paths, source); });
 }
 
 }  // namespace harvel::app

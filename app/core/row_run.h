@@ -30,8 +30,12 @@ struct RowRun {
     std::chrono::steady_clock::time_point sampled_at;
     std::uint64_t sampled_bytes = 0;
     double speed = 0;  // bytes per second, smoothed
+    // The bytes the row held when this run started. A video job counts
+    // again from 0 what it finds on disk, and those bytes are no speed.
+    std::uint64_t held_at_start = 0;
     std::uint64_t last_log_number = 0;
     bool address_noted = false;  // a video's media address taken once
+    bool peerless_noted = false;  // a torrent's lack of any way to a peer logged once
     // The limit the progress window's Speed Limiter put on this run (the
     // engine's limiter starts with the global one, so it cannot tell).
     std::optional<std::uint64_t> own_limit;

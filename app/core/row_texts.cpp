@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/row_run.h"
+#include "app/core/video_transfer.h"
 #include "app/torrents/torrent_transfer.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
@@ -73,8 +74,10 @@ RowLive row_live(const model::Item& item) {
         live.peers = counts.peers;
         live.upload_speed = counts.upload_speed;
         live.check_stalled = counts.check_stalled;
+        live.no_peer_source = counts.no_peer_source;
         live.getting_file_list = torrent->looking_up();
     }
+    if (const VideoTransfer* video = video_transfer(item)) live.size_estimated = video->size_estimated;
     return live;
 }
 
@@ -122,10 +125,15 @@ std::optional<double> item_has_live_progress(const model::Item& item) {
     return fraction;
 }
 
+std::string peerless_text() {
+    return i18n::tr("No peer can be found: the torrent names no tracker and no peer, and the DHT found none");
+}
+
 std::string item_status_text(const model::Item& item, const RowLive& live) {
     if (auto text = service_progress_text(item, live)) return *text;
     if (auto text = torrent_checking_text(item, live)) return *text;
     if (auto text = item_postprocess_text(item, live, true)) return *text;
+    if (item.torrent && live.no_peer_source && item.status == model::Status::Downloading) return peerless_text();
     switch (item.status) {
         case model::Status::Complete: return i18n::tr("Complete");
         case model::Status::Error: return i18n::tr("Error");
@@ -157,7 +165,9 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
     texts.file_name = item.file_name;
     texts.extension = extension_of(item.file_name);
     texts.marked = marked;
-    texts.size = item.size ? model::size_text(*item.size) : std::string();
+    texts.size = !item.size             ? std::string()
+                 : live.size_estimated ? model::estimated_size_text(model::size_text(*item.size))
+                                       : model::size_text(*item.size);
     texts.status = item_status_text(item, live);
     texts.time_left = item_time_left(item, live);
     const bool finishing = !item.torrent && live.snapshot && model::transfer_is_finishing(*live.snapshot);

@@ -32,8 +32,12 @@ struct RowLive {
     std::uint64_t peers = 0;
     double upload_speed = 0;  // bytes per second
     bool check_stalled = false;  // a running torrent's check stands still
+    bool no_peer_source = false;  // a running torrent has no way to find a peer
     // A magnet row's start looking its file list up.
     bool getting_file_list = false;
+    // The size is a guess (a video's bit rate times its length) until the
+    // job knows the real total.
+    bool size_estimated = false;
 };
 RowLive row_live(const model::Item& item);
 
@@ -44,6 +48,8 @@ std::optional<std::string> item_postprocess_text(const model::Item& item, const 
 // The row's progress from 0 to 1 (a video below 0.999 until complete).
 std::optional<double> item_has_live_progress(const model::Item& item);
 std::string item_status_text(const model::Item& item, const RowLive& live);
+// A running torrent's with no way to find a peer, in its status and its log.
+std::string peerless_text();
 std::string item_time_left(const model::Item& item, const RowLive& live);
 
 struct RowTexts {

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "app/core/row_run.h"
+#include "app/core/row_texts.h"
+#include "app/torrents/torrent_transfer.h"
 #include "app/core/video_transfer.h"
 #include "app/errors/error_sentences.h"
 #include "model/categories/category_tables.h"
@@ -43,7 +45,7 @@ bool transfer_settled(const engine::DownloadSnapshot& snapshot, std::uint64_t do
 }
 
 void sample_speed(RowRun& run, const engine::DownloadSnapshot& snapshot, std::uint64_t downloaded,
-                  std::chrono::steady_clock::time_point now, bool torrent) {
+                  std::chrono::steady_clock::time_point now, bool torrent, bool recounts) {
     // A torrent's speed is always sampled: it keeps moving while its files are checked.
     if (!torrent && transfer_settled(snapshot, downloaded)) {
         run.speed = 0;
@@ -53,8 +55,9 @@ void sample_speed(RowRun& run, const engine::DownloadSnapshot& snapshot, std::ui
     }
     const double elapsed = std::chrono::duration<double>(now - run.sampled_at).count();
     if (elapsed < sample_seconds) return;
-    const double rate =
-        static_cast<double>(downloaded > run.sampled_bytes ? downloaded - run.sampled_bytes : 0) / elapsed;
+    const std::uint64_t counted = recounts ? std::max(downloaded, run.held_at_start) : downloaded;
+    const std::uint64_t before = recounts ? std::max(run.sampled_bytes, run.held_at_start) : run.sampled_bytes;
+    const double rate = static_cast<double>(counted > before ? counted - before : 0) / elapsed;
     run.speed = run.speed == 0 ? rate : speed_keep * run.speed + speed_take * rate;
     run.sampled_at = now;
     run.sampled_bytes = downloaded;
@@ -145,6 +148,7 @@ void attach_run(model::Item& item, Transfer transfer, std::chrono::steady_clock:
     run->transfer = std::move(transfer);
     run->sampled_at = now;
     run->sampled_bytes = item.downloaded;
+    run->held_at_start = item.downloaded;
     item.job = model::ItemJob{run, now, item.downloaded};
     item.ended_error_kind.reset();
 }
@@ -171,8 +175,13 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     }
     if (snapshot.resumable != 2) item.resumable = snapshot.resumable == 1;
     if (snapshot.path) follow_destination(item, *snapshot.path);
-    sample_speed(*run, snapshot, item.downloaded, now, torrent);
+    sample_speed(*run, snapshot, item.downloaded, now, torrent, video_transfer(item) != nullptr);
     copy_log(*run, item, snapshot);
+    if (const TorrentTransfer* torrent_run = torrent_transfer(item);
+        torrent_run && !run->peerless_noted && torrent_run->counts().no_peer_source) {
+        item.log_line(peerless_text());
+        run->peerless_noted = true;
+    }
     const DownloadStatus status = snapshot.status;
     std::optional<std::string> error_text =
         snapshot.error ? std::optional(errors::download_error_text(*snapshot.error)) : snapshot.error_text;

@@ -60,6 +60,17 @@ model::ToolJobStatus video_tool_status(const tools::VideoStatus& status) {
     job.total = status.total;
     job.downloaded = status.downloaded;
     job.rate = status.speed;
+    // The program's own fetch of the streams: its connections and the
+    // parts of the whole they have reached.
+    if (status.streams && !status.tool_reason) {
+        engine::DownloadSnapshot transfer;
+        transfer.connections = status.streams->connections;
+        transfer.server = status.streams->server;
+        for (const tools::StreamSpan& span : status.streams->spans) {
+            transfer.segments.push_back({span.start, span.reached, span.end});
+        }
+        job.transfer = std::move(transfer);
+    }
     return job;
 }
 
@@ -87,6 +98,7 @@ engine::DownloadSnapshot video_live_state(VideoTransfer& video) {
     engine::DownloadSnapshot snapshot =
         model::tool_job_progress(video_tool_status(status), video.page_row, known_video_error);
     snapshot.log = numbered_tool_log(video.cursor, status.log);
+    video.size_estimated = status.total.has_value() && status.total_estimated;
     // The stream the program fetches itself names the media's address.
     if (status.streams && !status.streams->address.empty()) {
         if (auto media = engine::Url::parse(status.streams->address))

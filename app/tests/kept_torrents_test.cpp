@@ -69,6 +69,13 @@ TEST(KeptTorrents, ARowsAddressKeepsTheFirstPeersOnly) {
     EXPECT_EQ(address.find("10.0.1."), std::string::npos) << address;
 }
 
+TEST(KeptTorrents, ARowsAddressKeepsLoopbackPeersInTheLoopbackTestModeOnly) {
+    const std::vector<std::string> met{"127.0.0.1:6881", "10.0.0.1:6881", "[::1]:6881", "[2001:db8::1]:6881",
+                                       "127.31.0.1:51413"};
+    EXPECT_EQ(row_peers(met, false), (std::vector<std::string>{"10.0.0.1:6881", "[2001:db8::1]:6881"}));
+    EXPECT_EQ(row_peers(met, true), met);
+}
+
 TEST(KeptTorrents, MagnetLinkForFormEncodesTheName) {
     EXPECT_EQ(magnet_link_for(std::string(40, 'd'), "My Show & more/1"),
               "magnet:?xt=urn:btih:" + std::string(40, 'd') + "&dn=My+Show+%26+more%2F1");

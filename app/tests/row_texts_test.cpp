@@ -69,6 +69,21 @@ TEST(RowStatusText, ALiveServiceCheckOrMergeComesFirst) {
     EXPECT_EQ(item_status_text(item, live), "Checking " + i18n::format_percent(0.4, 0));
 }
 
+TEST(RowStatusText, ATorrentWithNoWayToAPeerSaysSo) {
+    model::Item item = row(model::Status::Downloading, 0, 1000);
+    item.torrent = model::TorrentSpec{};
+    EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = true}), peerless_text());
+    EXPECT_EQ(item_status_text(item, {.transfer = true}), i18n::format_percent(0, 2));
+    item.status = model::Status::Stopped;
+    EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = true}), i18n::format_percent(0, 2));
+}
+
+TEST(RowCells, AGuessedSizeReadsAsAbout) {
+    const model::Item item = row(model::Status::Downloading, 100, 32 * 1024 * 1024);
+    EXPECT_EQ(row_texts(item, {.transfer = true, .size_estimated = true}, false).size, "about 32.00 MB");
+    EXPECT_EQ(row_texts(item, {.transfer = true}, false).size, "32.00 MB");
+}
+
 TEST(RowTimeLeft, NeedsASizeAndASpeedAboveOneBytePerSecond) {
     const model::Item item = row(model::Status::Downloading, 400, 1000);
     engine::DownloadSnapshot snapshot;

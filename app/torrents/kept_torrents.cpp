@@ -1,6 +1,8 @@
 #include "app/torrents/kept_torrents.h"
 
 #include <algorithm>
+#include <asio/ip/address.hpp>
+#include <string_view>
 #include <system_error>
 
 #include "engine/whatwg/form_urlencode.h"
@@ -45,8 +47,21 @@ std::string magnet_link_for(std::string_view key, std::string_view name) {
 
 std::string row_magnet(const torrent::TorrentInfo& info) {
     std::string link = torrent::magnet_from_torrent(info.metainfo).value_or(magnet_link_for(info.info_hash, info.name));
-    const auto kept = std::min(info.peers.size(), row_magnet_peers);
-    return torrent::with_magnet_peers(std::move(link), {info.peers.begin(), info.peers.begin() + static_cast<std::ptrdiff_t>(kept)});
+    return torrent::with_magnet_peers(std::move(link), row_peers(info.peers));
+}
+
+std::vector<std::string> row_peers(const std::vector<std::string>& peers, bool loopback_kept) {
+    std::vector<std::string> kept;
+    for (const std::string& peer : peers) {
+        if (kept.size() == row_magnet_peers) break;
+        std::string_view host = std::string_view(peer).substr(0, peer.rfind(':'));
+        if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+        std::error_code error;
+        const auto address = asio::ip::make_address(host, error);
+        if (!error && address.is_loopback() && !loopback_kept) continue;
+        kept.push_back(peer);
+    }
+    return kept;
 }
 
 fs::path torrent_destination(const torrent::TorrentInfo& info, const fs::path& folder,

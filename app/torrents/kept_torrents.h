@@ -12,6 +12,7 @@
 
 #include "i18n/io_error.h"
 #include "torrent/metainfo/torrent_info.h"
+#include "torrent/session/session_config.h"
 
 namespace harvel::app {
 
@@ -39,6 +40,12 @@ std::string magnet_link_for(std::string_view key, std::string_view name);
 // restart and "Copy magnet link" have them.
 inline constexpr std::size_t row_magnet_peers = 32;
 std::string row_magnet(const torrent::TorrentInfo& info);
+// The first row_magnet_peers of `peers` ("host:port" texts) that a row's
+// address keeps: a loopback peer only when `loopback_kept` (the loopback
+// test mode, where every peer is one), since elsewhere it is this
+// computer's own connection, no peer a restart finds.
+std::vector<std::string> row_peers(const std::vector<std::string>& peers,
+                                   bool loopback_kept = torrent::loopback_test_nodes().has_value());
 
 // Where the download lands: a torrent of one real file, when that file is
 // chosen, lands on it; any other lands in its folder.

@@ -90,7 +90,7 @@ void App::fill_looked_up_rows() {
         row.dest = torrent_destination(*listing, row.torrent->folder, row.torrent->files);
         row.file_name = engine::utf8_lossy(row.dest.filename().native());
         row.size = torrent::payload_size(*listing);
-        if (auto address = engine::Url::parse(torrent::with_magnet_peers(row.url.text(), listing->peers))) {
+        if (auto address = engine::Url::parse(torrent::with_magnet_peers(row.url.text(), row_peers(listing->peers)))) {
             row.url = std::move(*address);
         }
         list_changed = true;

@@ -13,6 +13,7 @@
 #include "app/torrents/torrent_details.h"
 #include "i18n/tr.h"
 #include "torrent/session/torrent_ops.h"
+#include "torrent/trackers/magnet_trackers.h"
 #include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
@@ -260,6 +261,13 @@ engine::DownloadSnapshot TorrentTransfer::live_state() {
         const std::scoped_lock lock(last_lock_);
         snapshot = listed_snapshot(address_, listed, chosen, last_);
         counts_ = listed ? TorrentCounts{listed->live_peers, listed->upload_speed, listed->stalled} : TorrentCounts{};
+        const std::string link = address_.text();
+        const bool peerless = listed && listed->phase == 1 && listed->known_peers == 0 &&
+                              torrent::magnet_trackers(link).empty() && torrent::magnet_peers(link).empty();
+        const auto now = std::chrono::steady_clock::now();
+        if (!peerless) peerless_since_.reset();
+        if (peerless && !peerless_since_) peerless_since_ = now;
+        counts_.no_peer_source = peerless_since_ && now - *peerless_since_ >= peerless_wait;
     }
     // A file the engine could not write ends the row in Error, naming it.
     if (snapshot.status != DownloadStatus::Complete) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -42,7 +43,12 @@ struct TorrentCounts {
     std::uint64_t peers = 0;  // connected
     double upload_speed = 0;  // bytes per second
     bool check_stalled = false;
+    // It downloads, names no tracker and no peer, and no peer came for
+    // `peerless_wait`: nothing can find one.
+    bool no_peer_source = false;
 };
+
+inline constexpr std::chrono::seconds peerless_wait{30};
 
 // 0 in order, 1 in order with each file's ends first, 2 normal.
 std::uint8_t piece_order_of(const model::TorrentSpec& row_torrent);
@@ -121,6 +127,8 @@ private:
     mutable std::mutex last_lock_;
     LastProgress last_;
     TorrentCounts counts_;
+    // Since when the torrent has downloaded with no peer and no way to one.
+    std::optional<std::chrono::steady_clock::time_point> peerless_since_;
     bool keep_sharing_ = false;
     MarkFiles mark_;
 };

@@ -74,9 +74,13 @@ DownloadSnapshot tool_job_progress(const ToolJobStatus& job, const Item& row, co
     } else if (job.total) {
         snapshot.segments.push_back({0, std::min(job.downloaded, *job.total), *job.total});
     }
-    // The engine's record carries a rate as its connections' speeds: the
-    // job's own rate is one connection.
-    if (snapshot.status == DownloadStatus::Downloading && !job.transfer) {
+    // The engine's record carries a rate as its connections' speeds: a job
+    // that fetches its streams itself shows the connections that run, any
+    // other job's own rate is one connection.
+    if (job.transfer) {
+        snapshot.connections = job.transfer->connections;
+        snapshot.server = job.transfer->server;
+    } else if (snapshot.status == DownloadStatus::Downloading) {
         engine::ConnectionInfo connection;
         connection.state = engine::ConnectionState{engine::ConnectionState::Receiving{}};
         connection.bytes = job.downloaded;

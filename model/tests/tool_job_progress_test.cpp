@@ -109,5 +109,24 @@ TEST(ToolJobProgress, PartsAndRate) {
     }
 }
 
+TEST(ToolJobProgress, AJobsOwnTransferShowsEveryConnectionThatRuns) {
+    engine::DownloadSnapshot transfer;
+    for (std::uint32_t id = 1; id <= 8; ++id) {
+        engine::ConnectionInfo connection;
+        connection.id = id;
+        connection.state = engine::ConnectionState{engine::ConnectionState::Receiving{}};
+        connection.speed = 1000 * id;
+        transfer.connections.push_back(connection);
+    }
+    ToolJobStatus job;
+    job.total = 8000;
+    job.downloaded = 100;
+    job.rate = 36000;
+    job.transfer = transfer;
+    const auto snapshot = tool_job_progress(job, row);
+    ASSERT_EQ(snapshot.connections.size(), 8u);
+    EXPECT_EQ(snapshot.connections.back().speed, 8000u);
+}
+
 }  // namespace
 }  // namespace harvel::model

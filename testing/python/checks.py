@@ -99,12 +99,17 @@ def end_process(process):
 def environment(data=None, **extra):
     """The environment without the developer's QRV_ switches, the remote
     control off so that nothing listens beyond the channel, torrents on
-    loopback, and the data folder when given."""
+    loopback, and the data folder when given; an `extra` of None removes
+    its variable (QRV_TEST_TORRENT_LOOPBACK=None: a real network's torrents)."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
     env["QRV_REMOTE"] = "off"
     # A torrent session a test starts stays on this computer.
     env["QRV_TEST_TORRENT_LOOPBACK"] = ""
     if data:
         env["QRV_DATA_DIR"] = data
-    env.update(extra)
+    for name, value in extra.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
     return env

@@ -2,6 +2,7 @@
 payloads and its seeders and leechers, run by Debian's python3-libtorrent
 (/usr/bin/python3; the python3 running a test may lack it), and a torrent
 row of the program's list file with the .torrent the program keeps for it."""
+import glob
 import json
 import os
 import shutil
@@ -9,6 +10,8 @@ import signal
 import subprocess
 import tempfile
 import time
+
+from checks import check, wait_for
 
 SWARM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "torrent_swarm.py")
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -76,3 +79,20 @@ def keep_torrent(data, key, torrent):
     kept = os.path.join(data, "torrents", "files", key + ".torrent")
     os.makedirs(os.path.dirname(kept), exist_ok=True)
     shutil.copyfile(torrent, kept)
+
+
+def resume_written(data, key):
+    """When the program's session last wrote the torrent's resume data; 0 before."""
+    saved = glob.glob(os.path.join(data, "torrents", "**", key + ".resume"), recursive=True)
+    return max((os.path.getmtime(path) for path in saved), default=0)
+
+
+def wait_for_kill_point(data, key, downloaded, size, patience=90):
+    """Until the torrent `key` of the program on `data` is 40 % in
+    (`downloaded()` of `size`) and its resume data was saved since the add's,
+    so that a kill there leaves something to resume from."""
+    wait_for("the add's resume data", lambda: resume_written(data, key) > 0)
+    added = resume_written(data, key)
+    wait_for("40 % in and the resume data saved since the add",
+             lambda: downloaded() >= 0.4 * size and resume_written(data, key) > added, patience)
+    check("not finished at the kill", downloaded() < size, True)

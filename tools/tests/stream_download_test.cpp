@@ -308,13 +308,16 @@ Stream plain_stream(std::string format_id, const fs::path& file, const engine::U
 struct Recorded {
     std::vector<std::string> lines;
     std::vector<std::pair<std::uint64_t, std::optional<std::uint64_t>>> reports;
+    std::vector<bool> estimated;  // each report's: its total is a guess
     std::atomic<bool> cancel = false;
     bool cancel_on_report = false;
     std::uint64_t cancel_after = 0;  // with cancel_on_report: once this much is reported
     StreamReporter reporter() {
         return {.progress =
-                    [this](std::uint64_t downloaded, bool known, std::uint64_t total, double, StreamsProgress) {
+                    [this](std::uint64_t downloaded, bool known, std::uint64_t total, double,
+                           StreamsProgress progress) {
                         reports.emplace_back(downloaded, known ? std::optional(total) : std::nullopt);
+                        estimated.push_back(progress.total_estimated);
                         if (cancel_on_report && downloaded >= cancel_after) cancel = true;
                     },
                 .say = [this](std::string line) { lines.push_back(std::move(line)); },
@@ -394,6 +397,22 @@ TEST_F(StreamLoop, AnUnknownSizeLeavesTheTotalUnknownUntilTheServerTellsIt) {
     ASSERT_TRUE(std::holds_alternative<StreamsOutcome::Finished>(outcome.kind));
     ASSERT_FALSE(recorded.reports.empty());
     EXPECT_EQ(recorded.reports.back().second, body_.size());
+}
+
+TEST_F(StreamLoop, AGuessedSizeIsMarkedAsOneUntilTheServerTellsTheRealTotal) {
+    // The answer waits, so that the first reports know only the guess.
+    server_->set_route("/second.mp4", {.stall_head = std::chrono::milliseconds(600)});
+    const fs::path file = folder_.path() / "clip.f2.mp4";
+    Stream guessed = plain_stream("2", file, second_, 32'000'000);
+    guessed.size_exact = false;  // a bit rate times a length
+    Recorded recorded;
+    const auto outcome = run({guessed}, recorded);
+    ASSERT_TRUE(std::holds_alternative<StreamsOutcome::Finished>(outcome.kind));
+    ASSERT_GE(recorded.reports.size(), 2u);
+    EXPECT_EQ(recorded.reports.front().second, 32'000'000u);
+    EXPECT_TRUE(recorded.estimated.front());
+    EXPECT_EQ(recorded.reports.back().second, body_.size());
+    EXPECT_FALSE(recorded.estimated.back());
 }
 
 TEST_F(StreamLoop, AMissingAddressFailsWithTheEnginesText) {

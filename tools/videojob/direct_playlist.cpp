@@ -224,9 +224,17 @@ DirectEnd run_direct_playlist(VideoJobRecord& job) {
         [](const std::string&) -> std::expected<nlohmann::json, std::string> {
             return std::unexpected(std::string("the playlist gives no other address"));
         });
+    // The playlist the user gave is the video's address: its media
+    // playlists are no second address of the file.
+    StreamReporter reporter = status_reporter(shared);
+    reporter.progress = [report = std::move(reporter.progress)](std::uint64_t downloaded, bool known,
+                                                                std::uint64_t total, double speed,
+                                                                StreamsProgress progress) {
+        progress.address.clear();
+        report(downloaded, known, total, speed, std::move(progress));
+    };
     const auto outcome =
-        download_streams(*streams, *job.runtime, *job.stream_options, *page, no_refetch, *job.control,
-                         status_reporter(shared));
+        download_streams(*streams, *job.runtime, *job.stream_options, *page, no_refetch, *job.control, reporter);
     settle_stream_rows(shared, std::holds_alternative<StreamsOutcome::Finished>(outcome.kind));
     if (const auto* left = std::get_if<StreamsOutcome::LeftToTool>(&outcome.kind)) {
         push_log_line(shared, i18n::format_named(i18n::tr("yt-dlp downloads this video itself: {reason}"),

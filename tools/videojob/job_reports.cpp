@@ -21,6 +21,7 @@ StreamReporter status_reporter(SharedStatus& shared) {
                 VideoStatus& status = shared.status;
                 status.downloaded = downloaded;
                 status.total = known ? std::optional<std::uint64_t>(total) : std::nullopt;
+                status.total_estimated = known && progress.total_estimated;
                 status.speed = speed;
                 status.streams = std::move(progress);
             },
@@ -60,6 +61,7 @@ void report_finished_file(VideoJobRecord& job, const std::filesystem::path& file
     status.subtitles = std::move(subtitles);
     if (!unsized) {
         status.total = size;
+        status.total_estimated = false;
         status.downloaded = size;
     }
     status.state = VideoDone{file};

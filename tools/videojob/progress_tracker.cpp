@@ -122,6 +122,9 @@ void ProgressTracker::on_progress(std::string_view text, VideoStatus& status) {
     status.downloaded = sum;
     status.speed = number(3).value_or(0);
     status.total = total_for(sum, estimate_low, matched);
+    // yt-dlp's estimate of a stream in fragments is its bit rate times its
+    // length: the total is a guess until a line gives the real one.
+    status.total_estimated = status.total.has_value() && !total;
 }
 
 std::optional<std::uint64_t> ProgressTracker::total_for(std::uint64_t sum, bool estimate_low, Match matched) {

@@ -21,11 +21,23 @@ namespace {
 
 constexpr auto stream_poll = std::chrono::milliseconds(200);
 
+// A stream's size, and whether it is the real one rather than a guess.
+struct KnownSize {
+    std::uint64_t bytes = 0;
+    bool exact = false;
+};
 // One size per stream, known once its file or transfer tells it.
-using SizeTable = std::vector<std::optional<std::uint64_t>>;
+using SizeTable = std::vector<std::optional<KnownSize>>;
+
+std::optional<KnownSize> known_size_of(const SizeTable& sizes, const std::vector<Stream>& streams, std::size_t i) {
+    if (sizes[i]) return sizes[i];
+    if (streams[i].size) return KnownSize{*streams[i].size, streams[i].size_exact};
+    return std::nullopt;
+}
 
 std::optional<std::uint64_t> size_of(const SizeTable& sizes, const std::vector<Stream>& streams, std::size_t i) {
-    return sizes[i] ? sizes[i] : streams[i].size;
+    const auto known = known_size_of(sizes, streams, i);
+    return known ? std::optional<std::uint64_t>(known->bytes) : std::nullopt;
 }
 
 // The progress of the stream `current` with `bytes` of it and its own spans.
@@ -44,12 +56,13 @@ void report_streams(const StreamReporter& reporter, const std::vector<Stream>& s
     std::uint64_t total = 0;
     bool known = true;
     for (std::size_t i = 0; i < streams.size(); ++i) {
-        const auto size = size_of(sizes, streams, i);
+        const auto size = known_size_of(sizes, streams, i);
         if (!size) {
             known = false;
             break;
         }
-        total += *size;
+        total += size->bytes;
+        if (!size->exact) progress.total_estimated = true;
     }
     std::uint64_t later = before + size_of(sizes, streams, current).value_or(0);
     for (std::size_t i = current + 1; i < streams.size(); ++i) {
@@ -110,7 +123,7 @@ StreamEnd engine_stream(const std::vector<Stream>& streams, std::size_t index, S
                 last_line = line.number;
             }
         }
-        if (snap.size) sizes[index] = *snap.size;
+        if (snap.size) sizes[index] = KnownSize{*snap.size, true};
         report_streams(reporter, streams, sizes, index, snap.downloaded, snap.segments,
                        StreamsProgress{{}, snap.connections, snap.server, {}});
         if (engine::has_ended(snap.status)) break;
@@ -134,7 +147,7 @@ StreamEnd engine_stream(const std::vector<Stream>& streams, std::size_t index, S
                 i18n::tr("the stream was saved as {path} instead of {wanted}"),
                 {{"path", (*answer)->path.string()}, {"wanted", stream.file.string()}})}};
         }
-        sizes[index] = (*answer)->size;
+        sizes[index] = KnownSize{(*answer)->size, true};
         return std::nullopt;
     }
     if (last == engine::DownloadStatus::Stopped) return StreamsOutcome{StreamsOutcome::Cancelled{}};
@@ -211,8 +224,10 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
                 }
             }
         }
-        sizes[index] = pieces_size_estimate(finished, finished_bytes, count, received, stream.size);
-        const auto spans = progress->progress_view(sizes[index].value_or(0));
+        const auto estimate = pieces_size_estimate(finished, finished_bytes, count, received, stream.size);
+        const bool all_finished = finished > 0 && finished == count;
+        sizes[index] = estimate ? std::optional(KnownSize{*estimate, all_finished}) : std::nullopt;
+        const auto spans = progress->progress_view(estimate.value_or(0));
         report_streams(reporter, streams, sizes, index, received, spans,
                        StreamsProgress{{}, pieces_rows(*progress), std::nullopt, {}});
         if (task.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) break;
@@ -235,7 +250,7 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
         return StreamsOutcome{
             StreamsOutcome::Failed{i18n::tr("the pieces stopped on an internal error")}};
     if (const auto* done = std::get_if<pieces::PiecesOutcome::Done>(&outcome->kind)) {
-        sizes[index] = done->bytes;
+        sizes[index] = KnownSize{done->bytes, true};
         reporter.say("Format " + stream.format_id + ": " + std::to_string(count) + " pieces joined into " +
                      stream.file.string());
         return std::nullopt;
@@ -330,7 +345,7 @@ StreamsOutcome download_streams(const std::vector<Stream>& streams, engine::Runt
         if (!std::filesystem::exists(engine::state_path(stream.file), error) &&
             std::filesystem::is_regular_file(stream.file, error)) {
             const auto length = std::filesystem::file_size(stream.file, error);
-            sizes[i] = error ? std::nullopt : std::optional<std::uint64_t>(length);
+            sizes[i] = error ? std::nullopt : std::optional(KnownSize{length, true});
             continue;
         }
         std::filesystem::create_directories(stream.file.parent_path(), error);

@@ -36,6 +36,7 @@ struct StreamsProgress {
     std::vector<engine::ConnectionInfo> connections;
     std::optional<engine::ServerSnapshot> server;  // engine transfers only
     std::string address;                           // the current stream's
+    bool total_estimated = false;                  // some stream's size is a guess
 };
 
 struct StreamReporter {

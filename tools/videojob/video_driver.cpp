@@ -159,7 +159,11 @@ std::optional<AttemptOutcome> download_streams_first(VideoJobRecord& job, const 
             std::lock_guard lock(shared.mutex);
             shared.status.tool_reason.reset();
             const TotalSize total = streams_total_size(streams->streams);
-            if (total.complete) shared.status.total = total.bytes;
+            if (total.complete) {
+                shared.status.total = total.bytes;
+                shared.status.total_estimated = std::ranges::any_of(
+                    streams->streams, [](const Stream& stream) { return !stream.size_exact; });
+            }
         }
         auto refetch = std::make_shared<const FormatRefetch>(
             [context = RefetchContext{.ytdlp = job.ytdlp,

@@ -64,6 +64,7 @@ inline constexpr std::size_t most_log_lines = 2000;
 
 struct VideoStatus {
     std::optional<std::uint64_t> total;
+    bool total_estimated = false;  // `total` is a guess, not every stream's real size
     MergeProgress merge_progress{MergeInactive{}};
     std::optional<ToolDownloadReason> tool_reason;
     // The latest report of the program's own stream download.

@@ -47,7 +47,8 @@ TorrentSnapshot snapshot_from_status(const lt::torrent_status& status, std::vect
         snapshot.uploaded_bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(status.total_upload, 0));
         snapshot.received_bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(status.total_download, 0));
         snapshot.download_speed = status.download_rate;
-        snapshot.upload_speed = status.upload_rate;
+        // Payload only, as the peers' rows count what was sent.
+        snapshot.upload_speed = status.upload_payload_rate;
         snapshot.live_peers = static_cast<std::uint64_t>(std::max(status.num_peers, 0));
         snapshot.known_peers = static_cast<std::uint64_t>(std::max(status.list_peers, 0));
     }

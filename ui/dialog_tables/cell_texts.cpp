@@ -4,7 +4,7 @@
 
 #include "engine/naming/unicode_text.h"
 #include "i18n/bidi.h"
-#include "i18n/format_named.h"
+#include "i18n/size_texts.h"
 #include "i18n/tr.h"
 #include "ui/dialogs/helpers/body_texts.h"
 
@@ -19,7 +19,7 @@ FormatSizeTexts format_size_texts(const model::video::VideoFormatRow& row) {
     }
     const std::string size = dialogs::size_label(*row.size);
     if (row.approx) {
-        const std::string about = i18n::format_named(i18n::tr("about {size}"), {{"size", size}});
+        const std::string about = i18n::estimated_size_text(size);
         return {about, about};
     }
     return {size, size};

@@ -13,7 +13,6 @@ the ones the links name ("x.pe"; no lab peers):
 
 Usage: magnet_row_road_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM"""
 import filecmp
-import glob
 import json
 import os
 import random
@@ -24,7 +23,7 @@ import urllib.parse
 
 from checks import check, finish, wait_for
 from harvel_instance import Instance, cli_rows, log_text, run_cli
-from swarm_run import Swarm, make_payload
+from swarm_run import Swarm, make_payload, wait_for_kill_point
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
 SIZE = 8 * 1024 * 1024
@@ -54,11 +53,6 @@ def stored_rows(data):
 
 def peer_hints(link):
     return urllib.parse.parse_qs(link.split("?", 1)[-1]).get("x.pe", [])
-
-
-def resume_written(data, key):
-    saved = glob.glob(os.path.join(data, "torrents", "**", key + ".resume"), recursive=True)
-    return max((os.path.getmtime(path) for path in saved), default=0)
 
 
 def started(harvel_env, data):
@@ -106,11 +100,7 @@ def hinted_magnet(folder):
         answer = instance.ask(url=f"magnet:?xt=urn:btih:{key}&dn=hinted.bin&x.pe={peer}")
         check("the magnet is answered ok", answer.startswith("ok"), True)
         wait_for("the look-up fills the row in", lambda: (row_of(data, key) or {}).get("size") == SIZE, 60)
-        wait_for("the add's resume data", lambda: resume_written(data, key) > 0)
-        added = resume_written(data, key)
-        wait_for("40 % in and the resume data saved since the add",
-                 lambda: row_of(data, key)["downloaded"] >= 0.4 * SIZE and resume_written(data, key) > added, 90)
-        check("not finished at the kill", row_of(data, key)["downloaded"] < SIZE, True)
+        wait_for_kill_point(data, key, lambda: row_of(data, key)["downloaded"], SIZE)
         killed(instance)
         stored = [row for row in stored_rows(data) if row.get("torrent", {}).get("hash") == key]
         check("the stored row keeps the peer hint", len(stored) == 1 and peer in peer_hints(stored[0]["url"]), True)

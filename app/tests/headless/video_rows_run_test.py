@@ -227,12 +227,27 @@ def main():
             try:
                 if row_status(data)["status"] != "Downloading":
                     cli(data, "start", "1")
-                wait_for("the resumed row ends", lambda: row_status(data)["status"] in ("Complete", "Error"), 180)
+                speeds = []
+
+                def ended():
+                    row = row_status(data)
+                    speeds.append(row["speed"])
+                    return row["status"] in ("Complete", "Error")
+                wait_for("the resumed row ends", ended, 180)
                 row = row_status(data)
                 check("it ends Complete", (row["status"], row.get("error")), ("Complete", None))
+                # The pieces found on disk are counted again from 0 by the
+                # new job: they are no bytes of this run's speed.
+                print(f"the resumed row's highest speed: {max(speeds)} B/s")
+                check("the speed after the restart counts from it (at most 1.5 times the row's limit)",
+                      max(speeds) <= 1.5 * ROW_LIMIT, True)
             finally:
                 code, _, _ = instance.end(signal.SIGTERM)
             check("the second run ends with 0", code, 0)
+            with open(os.path.join(data, "downloads.json")) as file:
+                stored = json.load(file)["items"][0]
+            check("the row's address is the master the user gave, with no media playlist as a second one",
+                  (stored["url"], stored.get("file_url")), (master, None))
             again = [name for name in pieces_asked_after(server, sizes, killed_at) if name in before]
             check("no piece finished before the kill is asked for again", again, [])
             saved = [name for name in os.listdir(got) if not name.startswith(".")]

@@ -51,6 +51,12 @@ constexpr float button_padding = 16;
 
 memory::Rect mirrored(const memory::Rect& rect) { return memory::winui::mirror_rects({rect}).front(); }
 
+std::string file_size_text(const model::Item& row, const app::RowLive& live) {
+    if (!row.size) return {};
+    const std::string size = model::size_text_precise(*row.size);
+    return live.size_estimated ? model::estimated_size_text(size) : size;
+}
+
 float label_end(memory::WidgetUi& ui, std::string_view english) {
     return label_x + std::ceil(memory::winui::body_text_width(ui, i18n::tr(english))) + label_gap;
 }
@@ -165,7 +171,7 @@ void status_page(memory::WidgetUi& ui, ProgressWindow& window, const ContentInpu
         return;
     }
     const float column = shared_value_column(ui);
-    value_row(ui, origin, 80, "File size", column, row.size ? model::size_text_precise(*row.size) : std::string(), palette.text);
+    value_row(ui, origin, 80, "File size", column, file_size_text(row, inputs.live), palette.text);
     value_row(ui, origin, 96, "Downloaded", column, downloaded_text(row, i18n::ui_language().starts_with("en")),
               palette.text);
     value_row(ui, origin, 112, "Transfer rate", column, rate_text(row, inputs.live), palette.text);
