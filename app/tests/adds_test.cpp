@@ -15,6 +15,7 @@
 #include "app/core/app.h"
 #include "app/dialogs/add_torrent_outcomes.h"
 #include "app/tests/app_rig.h"
+#include "app/tests/deletion_watch.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/download.h"
 #include "logging/logger.h"
@@ -339,11 +340,10 @@ TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
         EXPECT_EQ(static_cast<std::ptrdiff_t>(app->complete_dialogs.size()) - static_cast<std::ptrdiff_t>(dialogs_before),
                   opened - closed);
         tick_until_idle(*app);
-        // A replaced row's files go on a job of the blocking pool.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!test.old_files_kept && fs::exists(engine::state_path(old_dest)) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A replaced row's files go on a job of the blocking pool once the
+        // list without the row is saved: frames carry the save to its end.
+        if (!test.old_files_kept)
+            test::frames_until(*app, [&] { return !fs::exists(engine::state_path(old_dest)); });
         EXPECT_EQ(fs::exists(engine::state_path(old_dest)), test.old_files_kept);
         if (test.action == 2) {
             EXPECT_EQ(file_sha256(app->items.back().dest), engine::test::source_sha256());
