@@ -48,17 +48,21 @@ def sha256(path):
 
 def run(display, folder, url, expected, language):
     data = quiet_data_folder(os.path.join(folder, f"data-{language}"))
+    # The channel's add starts at once, into a made-up home's Downloads.
     set_settings(data, speed_limit_on=True, speed_limit_kb=LIMIT_KB, max_connections=4, language=language,
-                 language_asked=True, show_progress=False)
-    target = os.path.join(folder, f"got-{language}")
+                 language_asked=True, show_progress=False, show_start_dialog=False)
+    home = os.path.join(folder, f"home-{language}")
+    target = os.path.join(home, "Downloads")
+    os.makedirs(target)
     paused_title, question_title = TITLES[language]
-    session = Session(display, HARVEL, data, shots=SHOTS, place=(0, 0, 900, 600))
+    session = Session(display, HARVEL, data, shots=SHOTS, place=(0, 0, 900, 600), HOME=home,
+                      XDG_CONFIG_HOME=os.path.join(home, ".config"))
     if not session.started():
         return
     try:
         client = session.channel()
         check(f"{language}: the API is turned on", json.loads(client.ask(api=True)), {"api": True})
-        check(f"{language}: the download is added", client.ask(url=url, dir=target, name="file.bin"), "ok\n")
+        check(f"{language}: the download is added", client.ask(url=url, name="file.bin"), "ok\n")
 
         def row():
             return json.loads(client.ask(query="list"))["downloads"][0]
@@ -88,8 +92,8 @@ def run(display, folder, url, expected, language):
         if session.waited(f"{language}: it ends", lambda: row()["status"] in ("Complete", "Error"), 120):
             ended = row()
             check(f"{language}: it completes", (ended["status"], ended.get("error")), ("Complete", None))
-            check(f"{language}: the file is the server's, byte for byte", sha256(os.path.join(target, "file.bin")),
-                  expected)
+            check(f"{language}: it lands in the home's Downloads", ended["path"].startswith(target), True)
+            check(f"{language}: the file is the server's, byte for byte", sha256(ended["path"]), expected)
             session.shot(f"no-ranges-{language}-done.png")
     finally:
         session.exit()
