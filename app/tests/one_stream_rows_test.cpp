@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include "app/core/app.h"
@@ -63,6 +64,33 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(engine::state_path(row.dest)));
         return id;
     }
+    // Resume with a window: nothing starts before the question, whose text
+    // holds `asked`; Yes starts it over under its own name.
+    void asked_then_whole(App& app, std::uint64_t id, std::string_view asked) {
+        app.start_download(id, true);
+        EXPECT_FALSE(app.is_running(id)) << "nothing starts before the answer";
+        ASSERT_TRUE(app.redownload_question);
+        EXPECT_EQ(app.redownload_question->subject, id);
+        EXPECT_NE(app.redownload_question->text.find(asked), std::string::npos) << app.redownload_question->text;
+        test::DeletionWatch deletions(app);
+        apply_redownload_answer(app, DialogAnswer::chosen);
+        ASSERT_TRUE(deletions.ended(1));
+        // The job's end, noted just after the watch counts it, starts the row.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!app.is_running(id) && std::chrono::steady_clock::now() < until) {
+            app.run_command();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(app.is_running(id));
+        expect_whole_under_its_name(app, id);
+    }
+    // Resume without a window: started over at once, nothing asked.
+    void unasked_then_whole(App& app, std::uint64_t id) {
+        app.start_download(id, false);
+        EXPECT_FALSE(app.redownload_question);
+        ASSERT_TRUE(app.is_running(id));
+        expect_whole_under_its_name(app, id);
+    }
     void expect_whole_under_its_name(App& app, std::uint64_t id) {
         tick_until_idle(app, id);
         const model::Item& row = *app.find_item(id);
@@ -75,31 +103,12 @@ protected:
 
 TEST_F(OneStreamRows, ResumeWithAWindowAsksFirstThenKeepsTheName) {
     auto app = make_app({}, system_clock(), true);
-    const std::uint64_t id = stopped_without_sidecar(*app);
-    app->start_download(id, true);
-    EXPECT_FALSE(app->is_running(id)) << "nothing starts before the answer";
-    ASSERT_TRUE(app->redownload_question);
-    EXPECT_EQ(app->redownload_question->subject, id);
-    test::DeletionWatch deletions(*app);
-    apply_redownload_answer(*app, DialogAnswer::chosen);
-    ASSERT_TRUE(deletions.ended(1));
-    // The job's end, noted just after the watch counts it, starts the row.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!app->is_running(id) && std::chrono::steady_clock::now() < until) {
-        app->run_command();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(app->is_running(id));
-    expect_whole_under_its_name(*app, id);
+    asked_then_whole(*app, stopped_without_sidecar(*app), "again from the start");
 }
 
 TEST_F(OneStreamRows, ResumeWithoutAWindowStartsAgainUnderItsName) {
     auto app = make_app();
-    const std::uint64_t id = stopped_without_sidecar(*app);
-    app->start_download(id, false);
-    EXPECT_FALSE(app->redownload_question);
-    ASSERT_TRUE(app->is_running(id));
-    expect_whole_under_its_name(*app, id);
+    unasked_then_whole(*app, stopped_without_sidecar(*app));
 }
 
 TEST_F(OneStreamRows, PauseOfARowWithoutPartsWarnsAndResumeAsksBeforeStartingOver) {
@@ -107,29 +116,12 @@ TEST_F(OneStreamRows, PauseOfARowWithoutPartsWarnsAndResumeAsksBeforeStartingOve
     const std::uint64_t id = stopped_with_unusable_sidecar(*app);
     ASSERT_TRUE(app->message);
     EXPECT_NE(app->message->text.value_or("").find("Resume starts it over from the start"), std::string::npos);
-    app->start_download(id, true);
-    EXPECT_FALSE(app->is_running(id)) << "nothing starts before the answer";
-    ASSERT_TRUE(app->redownload_question);
-    EXPECT_NE(app->redownload_question->text.find("cannot resume a download. Start it over"), std::string::npos);
-    test::DeletionWatch deletions(*app);
-    apply_redownload_answer(*app, DialogAnswer::chosen);
-    ASSERT_TRUE(deletions.ended(1));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!app->is_running(id) && std::chrono::steady_clock::now() < until) {
-        app->run_command();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(app->is_running(id));
-    expect_whole_under_its_name(*app, id);
+    asked_then_whole(*app, id, "cannot resume a download. Start it over");
 }
 
 TEST_F(OneStreamRows, ResumeOfARowWithoutPartsStartsOverWithoutAWindow) {
     auto app = make_app();
-    const std::uint64_t id = stopped_with_unusable_sidecar(*app);
-    app->start_download(id, false);
-    EXPECT_FALSE(app->redownload_question);
-    ASSERT_TRUE(app->is_running(id));
-    expect_whole_under_its_name(*app, id);
+    unasked_then_whole(*app, stopped_with_unusable_sidecar(*app));
 }
 
 TEST_F(OneStreamRows, ASidecarOfNothingSavedStartsOverWhenTheServerSendsNoParts) {

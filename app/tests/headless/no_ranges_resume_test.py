@@ -6,42 +6,21 @@ run leaves it (a sidecar of nothing saved, a part file at full size) starts
 over in the same way.
 
 Usage: no_ranges_resume_test.py HARVEL_PROGRAM"""
-import hashlib
 import json
 import os
 import signal
-import socket
-import subprocess
 import sys
 import tempfile
 
 from checks import check, end_process, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
 from harvel_instance import Instance
+from plain_http_server import serve_folder, sha256
 
 HARVEL = sys.argv[1]
 SIZE = 6 * 1024 * 1024
 # Slow enough that the pause comes part way, fast enough for a short test.
 LIMIT_KB = 768
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def serve(folder):
-    """python3 -m http.server on loopback, once it answers."""
-    port = free_port()
-    server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1",
-                               "--directory", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def answers():
-        with socket.create_connection(("127.0.0.1", port), timeout=2):
-            return True
-    wait_for("http.server answers", answers)
-    return server, f"http://127.0.0.1:{port}/file.bin"
 
 
 def row_of(instance, name):
@@ -51,9 +30,12 @@ def row_of(instance, name):
     return None
 
 
-def sha256(path):
-    with open(path, "rb") as file:
-        return hashlib.sha256(file.read()).hexdigest()
+def ends_whole(instance, what, path, expected):
+    """The row's end, Complete without an error, its file the server's."""
+    wait_for(f"{what}: it ends", lambda: row_of(instance, "file.bin")["status"] in ("Complete", "Error"), 120)
+    ended = row_of(instance, "file.bin")
+    check(f"{what}: it completes", (ended["status"], ended.get("error")), ("Complete", None))
+    check(f"{what}: the file is the server's, byte for byte", sha256(path), expected)
 
 
 def killed_at_start(data, target, sidecar):
@@ -85,7 +67,8 @@ def main():
         with open(os.path.join(served, "file.bin"), "wb") as file:
             file.write(os.urandom(SIZE))
         expected = sha256(os.path.join(served, "file.bin"))
-        server, url = serve(served)
+        server, root = serve_folder(served)
+        url = root + "file.bin"
         data = quiet_data_folder(os.path.join(folder, "data"))
         target = os.path.join(folder, "got")
         instance = None
@@ -107,10 +90,7 @@ def main():
                     kept = json.load(file)
                 started = json.loads(instance.ask(action="start", ids=[row["id"]]))
                 check("the resume is done", started, {"done": [row["id"]], "skipped": []})
-                wait_for("it ends", lambda: row_of(instance, "file.bin")["status"] in ("Complete", "Error"), 120)
-                ended = row_of(instance, "file.bin")
-                check("it completes", (ended["status"], ended.get("error")), ("Complete", None))
-                check("the file is the server's, byte for byte", sha256(os.path.join(target, "file.bin")), expected)
+                ends_whole(instance, "resumed", os.path.join(target, "file.bin"), expected)
             code, out, err = instance.end(signal.SIGTERM)
             instance = None
             check("the run ends with 0", code, 0)
@@ -125,10 +105,7 @@ def main():
                       ("Stopped", 0))
                 check("its start is done", json.loads(instance.ask(action="start", ids=[row["id"]])),
                       {"done": [row["id"]], "skipped": []})
-                wait_for("it ends again", lambda: row_of(instance, "file.bin")["status"] in ("Complete", "Error"), 120)
-                ended = row_of(instance, "file.bin")
-                check("it starts over and completes", (ended["status"], ended.get("error")), ("Complete", None))
-                check("the file is the server's again", sha256(os.path.join(target, "file.bin")), expected)
+                ends_whole(instance, "killed run started", os.path.join(target, "file.bin"), expected)
                 code, _, _ = instance.end(signal.SIGTERM)
                 instance = None
                 check("the second run ends with 0", code, 0)

@@ -6,17 +6,15 @@ with the server's file byte for byte. In English and in Persian; leaves
 no-ranges-LANGUAGE-*.png in the shots folder.
 
 Usage: no_ranges_window_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
-import hashlib
 import json
 import os
-import socket
-import subprocess
 import sys
 import tempfile
 
 import x_display
 from checks import check, end_process, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
+from plain_http_server import serve_folder, sha256
 from window_session import Session
 
 HARVEL = sys.argv[1]
@@ -24,26 +22,6 @@ SHOTS = os.environ.get("SHOTS", os.getcwd())
 SIZE = 6 * 1024 * 1024
 LIMIT_KB = 768
 TITLES = {"en": ("Paused", "Redownload"), "fa": ("مکث شد", "دانلود دوباره")}
-
-
-def serve(folder):
-    """python3 -m http.server on loopback, once it answers; its address."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1",
-                               "--directory", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def answers():
-        with socket.create_connection(("127.0.0.1", port), timeout=2):
-            return True
-    wait_for("http.server answers", answers)
-    return server, f"http://127.0.0.1:{port}/file.bin"
-
-
-def sha256(path):
-    with open(path, "rb") as file:
-        return hashlib.sha256(file.read()).hexdigest()
 
 
 def run(display, folder, url, expected, language):
@@ -106,7 +84,8 @@ def main():
         with open(os.path.join(served, "file.bin"), "wb") as file:
             file.write(os.urandom(SIZE))
         expected = sha256(os.path.join(served, "file.bin"))
-        server, url = serve(served)
+        server, root = serve_folder(served)
+        url = root + "file.bin"
         try:
             with x_display.display_or_skip() as display:
                 for language in ("en", "fa"):
