@@ -103,7 +103,7 @@ protected:
 
 TEST_F(OneStreamRows, ResumeWithAWindowAsksFirstThenKeepsTheName) {
     auto app = make_app({}, system_clock(), true);
-    asked_then_whole(*app, stopped_without_sidecar(*app), "again from the start");
+    asked_then_whole(*app, stopped_without_sidecar(*app), "cannot resume a download. Start it over");
 }
 
 TEST_F(OneStreamRows, ResumeWithoutAWindowStartsAgainUnderItsName) {

@@ -53,15 +53,15 @@ class RangeServer:
                     self.send_header("Content-Length", "0")
                     self.end_headers()
                     return
+                asked = self.headers.get("Range")
+                with owner.lock:
+                    owner.ranges.append(asked)
+                    owner.paths.append(self.path)
                 if self.path in owner.forbidden:
                     self.send_response(403)
                     self.send_header("Content-Length", "0")
                     self.end_headers()
                     return
-                asked = self.headers.get("Range")
-                with owner.lock:
-                    owner.ranges.append(asked)
-                    owner.paths.append(self.path)
 
                 first, last = 0, len(owner.body) - 1
                 found = re.fullmatch(r"bytes=(\d+)-(\d*)", asked or "")
