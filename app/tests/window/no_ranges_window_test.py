@@ -21,7 +21,7 @@ HARVEL = sys.argv[1]
 SHOTS = os.environ.get("SHOTS", os.getcwd())
 SIZE = 6 * 1024 * 1024
 LIMIT_KB = 768
-TITLES = {"en": ("Paused", "Redownload"), "fa": ("مکث شد", "دانلود دوباره")}
+TITLES = {"en": ("Paused", "Redownload"), "fa": ("متوقف شده", "دانلود دوباره")}
 
 
 def run(display, folder, url, expected, language):
