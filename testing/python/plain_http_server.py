@@ -2,6 +2,7 @@
 every answer whole, with its length, and never a part (no ranges), as many
 small servers do; and a file's SHA-256 to compare what landed with it."""
 import hashlib
+import os
 import socket
 import subprocess
 import sys
@@ -28,3 +29,14 @@ def serve_folder(folder):
 def sha256(path):
     with open(path, "rb") as file:
         return hashlib.sha256(file.read()).hexdigest()
+
+
+def serve_random_file(folder, size):
+    """A file of `size` random bytes, served alone from FOLDER/served: the
+    process, the file's address and its SHA-256."""
+    served = os.path.join(folder, "served")
+    os.makedirs(served)
+    with open(os.path.join(served, "file.bin"), "wb") as file:
+        file.write(os.urandom(size))
+    server, root = serve_folder(served)
+    return server, root + "file.bin", sha256(os.path.join(served, "file.bin"))

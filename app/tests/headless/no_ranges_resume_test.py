@@ -15,7 +15,7 @@ import tempfile
 from checks import check, end_process, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
 from harvel_instance import Instance
-from plain_http_server import serve_folder, sha256
+from plain_http_server import serve_random_file, sha256
 
 HARVEL = sys.argv[1]
 SIZE = 6 * 1024 * 1024
@@ -62,13 +62,7 @@ def killed_at_start(data, target, sidecar):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        served = os.path.join(folder, "served")
-        os.makedirs(served)
-        with open(os.path.join(served, "file.bin"), "wb") as file:
-            file.write(os.urandom(SIZE))
-        expected = sha256(os.path.join(served, "file.bin"))
-        server, root = serve_folder(served)
-        url = root + "file.bin"
+        server, url, expected = serve_random_file(folder, SIZE)
         data = quiet_data_folder(os.path.join(folder, "data"))
         target = os.path.join(folder, "got")
         instance = None

@@ -14,7 +14,7 @@ import tempfile
 import x_display
 from checks import check, end_process, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
-from plain_http_server import serve_folder, sha256
+from plain_http_server import serve_random_file, sha256
 from window_session import Session
 
 HARVEL = sys.argv[1]
@@ -79,13 +79,7 @@ def run(display, folder, url, expected, language):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        served = os.path.join(folder, "served")
-        os.makedirs(served)
-        with open(os.path.join(served, "file.bin"), "wb") as file:
-            file.write(os.urandom(SIZE))
-        expected = sha256(os.path.join(served, "file.bin"))
-        server, root = serve_folder(served)
-        url = root + "file.bin"
+        server, url, expected = serve_random_file(folder, SIZE)
         try:
             with x_display.display_or_skip() as display:
                 for language in ("en", "fa"):
