@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/core/app.h"
+#include "app/core/start_over.h"
 
 namespace harvel::app {
 namespace {
@@ -54,9 +55,8 @@ std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t 
             return std::nullopt;
         }
         if (!running) return ipc::skip_reason::not_running;
-        app.stop_download(id);
         // As the window's Stop: a running queue must not start it again.
-        app.stopped_by_hand.insert(id);
+        pause_by_hand(app, id);
         return std::nullopt;
     case IdAction::Start:
         if (running) return ipc::skip_reason::already_running;

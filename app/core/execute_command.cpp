@@ -11,6 +11,7 @@
 #include "app/checksum/checksum_windows.h"
 #include "app/dialogs/speed_settings.h"
 #include "app/core/row_run.h"
+#include "app/core/start_over.h"
 #include "app/frame/interface_size.h"
 #include "app/help/guides.h"
 #include "app/help/problem_report.h"
@@ -118,8 +119,7 @@ void App::stop_targets(const std::vector<std::uint64_t>& ids) {
     for (const std::uint64_t id : ids) {
         const model::Item* item = find_item(id);
         if (!item || !item->job) continue;
-        stop_download(id);
-        stopped_by_hand.insert(id);
+        pause_by_hand(*this, id);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/core/start_over.h"
 #include "app/torrents/torrent_transfer.h"
 #include "app/moves/rename_blocker.h"
 #include "app/netwatch/sip_hash.h"
@@ -133,8 +134,7 @@ void App::apply_progress_action(std::uint64_t id, const progress::ProgressAction
         [&](const auto& taken) {
             using A = std::decay_t<decltype(taken)>;
             if constexpr (std::is_same_v<A, progress::Pause>) {
-                stop_download(id);
-                stopped_by_hand.insert(id);
+                pause_by_hand(*this, id);
             } else if constexpr (std::is_same_v<A, progress::Start>) {
                 stopped_by_hand.erase(id);
                 start_download(id, false);

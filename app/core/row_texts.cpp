@@ -143,7 +143,12 @@ std::string item_status_text(const model::Item& item, const RowLive& live) {
         case model::Status::Downloading:
         case model::Status::Stopped: break;
     }
-    if (auto fraction = item_has_live_progress(item)) return i18n::format_percent(*fraction, 2);
+    if (auto fraction = item_has_live_progress(item)) {
+        const std::string percent = i18n::format_percent(*fraction, 2);
+        // A stopped row (also one a restart found running) says so beside how far it got.
+        if (item.status != model::Status::Stopped) return percent;
+        return i18n::format_named(i18n::tr("Stopped {percent}"), {{"percent", percent}});
+    }
     switch (item.status) {
         case model::Status::Queued: return i18n::tr("Waiting");
         case model::Status::Downloading:

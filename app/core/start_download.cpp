@@ -6,6 +6,7 @@
 #include "app/progress/limiter_fields.h"
 #include "app/core/download_options.h"
 #include "app/core/row_run.h"
+#include "app/core/start_over.h"
 #include "app/errors/error_sentences.h"
 #include "engine/download_start.h"
 #include "engine/state/kept_sidecars.h"
@@ -38,10 +39,12 @@ bool replaces_existing(const model::Item& item) {
 }
 
 // Written in one stream, it kept no sidecar: its part file can only be
-// started again from byte 0.
+// started again from byte 0. So can one whose server was found to send no
+// parts: its sidecar names bytes no request can continue from.
 bool cannot_resume(const model::Item& item) {
-    return item.downloaded > 0 && !item.number_at_start && !path_exists(engine::state_path(item.dest)) &&
-           path_exists(engine::part_path(item.dest));
+    if (item.number_at_start) return false;
+    if (path_exists(engine::state_path(item.dest))) return item.resumable == false;
+    return item.downloaded > 0 && path_exists(engine::part_path(item.dest));
 }
 
 // A part file with no sidecar beside a row that has recorded no bytes: its
@@ -111,9 +114,10 @@ void App::start_download(std::uint64_t id, bool want_window) {
         start_torrent_download(*item, want_window);
     } else if (item->remote) {
         start_service_download(*item, want_window);
-    } else if (cannot_resume(*item) && has_window && !windowless && !starting_for_queue_) {
-        // The user asked to resume what can only start again: asked first.
-        ask_redownload(id);
+    } else if (cannot_resume(*item) && item->downloaded > 0 && has_window && !windowless && !starting_for_queue_) {
+        // The user asked to resume what can only start again: asked first
+        // when that throws bytes away.
+        ask_start_over(*this, id);
     } else {
         if (cannot_resume(*item)) start_over(*item);
         remove_leftover_part(*item);

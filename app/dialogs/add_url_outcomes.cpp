@@ -130,7 +130,10 @@ void apply_queue_pick(App& app, std::optional<QueueChoice> choice) {
         if (std::find(queue->items.begin(), queue->items.end(), id) == queue->items.end()) queue->items.push_back(id);
     }
     app.list_changed = true;
-    if (choice->start_now) app.start_queue(static_cast<std::size_t>(queue - app.queues.begin()));
+    // The picked rows start; the queue's older rows stay as they were.
+    if (choice->start_now) {
+        for (const std::uint64_t id : pick.ids) app.start_download(id, false);
+    }
 }
 
 std::string cancel_waiting_text(std::size_t waiting) {

@@ -122,7 +122,18 @@ void App::grabber_lookups() {
         asio::co_spawn(runtime_, grabber_page_task(std::move(read), slot, window_wake()), asio::detached);
         grabber->start_page_read(job.index, std::move(slot));
     }
-    for (GrabberJob& job : grabber->probe_jobs()) {
+    std::vector<GrabberJob> probes = grabber->probe_jobs();
+    // A pasted link the list holds already is marked so, unticked, and not
+    // looked up: it would read as one more to download.
+    const std::unordered_set<std::string> listed = probes.empty() ? std::unordered_set<std::string>{} : list_keys(*this);
+    for (GrabberJob& job : probes) {
+        if (listed.contains(model::transfer::seen_key(job.link.address))) {
+            model::grabber::GrabberLink& link = grabber->edited_links()[job.index];
+            link.in_list = true;
+            link.checked = false;
+            grabber->recount(link.package);
+            continue;
+        }
         auto [options, headers] = download_options(job.address, std::nullopt, entry_request(job.link), false);
         options.public_peers_only = job.link.from_click_and_load;
         auto slot = ResultSlot<ProbeOutcome>::make_empty();
@@ -201,7 +212,10 @@ void App::add_grabber_choice(const std::vector<ChosenPackage>& choice, GrabberEn
     for (TorrentAdd& add : torrents) add_torrent(std::move(add));
     open_queue_pick(*this, ids, false);
     list_changed = true;
-    if (end == GrabberEnd::Start && !ids.empty()) start_queue(0);
+    // Its own rows only: the queue's older rows stay as they were.
+    if (end == GrabberEnd::Start) {
+        for (const std::uint64_t id : ids) start_download(id, false);
+    }
 }
 
 }  // namespace harvel::app

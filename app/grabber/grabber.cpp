@@ -290,7 +290,9 @@ bool Grabber::frame_update() {
         change_link(i, [&](GrabberLink& link) {
             if (!*outcome) {
                 link.check = link_check_of(outcome->error());
-                if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
+                // A link that cannot be had is not downloaded unless ticked again.
+                if (link.check.kind == LinkCheckKind::Offline || link.check.kind == LinkCheckKind::Failed)
+                    link.checked = false;
                 return;
             }
             link.check = {LinkCheckKind::Online, 0, {}};

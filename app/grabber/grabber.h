@@ -120,8 +120,8 @@ public:
     std::vector<ChosenPackage> choice() const;
     // An empty grabber filled with two example packages.
     void fill_example();
-    // The links of a pasted text, under "Pasted" and never marked as
-    // listed: a paste is the user asking again.
+    // The links of a pasted text, under "Pasted"; the App marks those the
+    // list holds before their look-ups start.
     void paste(std::string_view text);
     // "Check all" leaves web pages unchecked while they are hidden;
     // "Uncheck all" reaches hidden links too.

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/errors/error_sentences.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 
 namespace harvel::app {
 
@@ -18,7 +20,14 @@ model::grabber::LinkCheck link_check_of(const engine::ProbeFailure& failure) {
     using Kind = engine::ProbeFailure::Kind;
     using model::grabber::LinkCheckKind;
     switch (failure.kind) {
-        case Kind::Refused: return {LinkCheckKind::NeedsLogin, 0, {}};
+        // 401 asks for a login; 403 turns the request away whoever asks.
+        case Kind::Refused:
+            if (failure.status == 403) {
+                return {LinkCheckKind::Failed, 403,
+                        std::make_shared<const std::string>(
+                            i18n::format_named(i18n::tr("Refused ({status})"), {{"status", "403"}}))};
+            }
+            return {LinkCheckKind::NeedsLogin, 0, {}};
         case Kind::Gone: return {LinkCheckKind::Offline, failure.status.value_or(0), {}};
         case Kind::Busy: return {LinkCheckKind::Busy, 0, {}};
         case Kind::Other: break;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/core/app.h"
+#include "app/core/start_over.h"
 #include "app/queues/completion_records.h"
 #include "logging/logger.h"
 
@@ -48,7 +49,9 @@ void App::react_to_ended_rows() {
         watched_groups.insert(*row->group);
         finished_group_members.insert(id);
     }
-    for (std::uint64_t id : failed_this_frame) note_failure(id);
+    for (std::uint64_t id : failed_this_frame) {
+        if (!start_over_refused_resume(*this, id)) note_failure(id);
+    }
     for (std::uint64_t id : completed_this_frame) {
         failures.erase(id);
         if (file_info_open_for(id)) {

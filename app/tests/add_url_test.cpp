@@ -380,14 +380,19 @@ TEST_F(AddUrlOutcomes, DownloadLaterFilesOnlyNewIdsIntoTheQueueByItsName) {
     EXPECT_TRUE(app->queues[nightly].items.empty()) << "closing files nothing";
 }
 
-TEST_F(AddUrlOutcomes, StartTheQueueNowStartsItsDownloadsFromTheServer) {
+TEST_F(AddUrlOutcomes, StartTheQueueNowStartsThePickedDownloadsOnly) {
+    const std::uint64_t older = add_row(*app, "/file.bin", "older.bin").id;
     const std::uint64_t id = add_row(*app, "/file.bin", "queued.bin").id;
     app->queues.push_back(model::Queue::create("Nightly", false));
     const std::size_t nightly = app->queues.size() - 1;
+    app->queues[nightly].items = {older};
     open_queue_pick(*app, {id}, true);
     apply_queue_pick(*app, QueueChoice{nightly, true});
-    EXPECT_TRUE(app->queues[nightly].running);
+    EXPECT_TRUE(app->is_running(id));
+    EXPECT_FALSE(app->is_running(older)) << "the queue's older row stays as it was";
+    EXPECT_FALSE(app->queues[nightly].running);
     tick_until_idle(*app, id);
+    EXPECT_FALSE(app->is_running(older));
     EXPECT_FALSE(heads_for("/file.bin").empty()) << "the server saw the download's request";
     EXPECT_EQ(app->find_item(id)->status, model::Status::Complete);
 }

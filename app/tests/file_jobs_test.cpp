@@ -1,14 +1,18 @@
 // The blocking pool's small file jobs on real files: a download's files
 // deleted (and the App going on while that waits), the free space under a
-// destination not made yet, and the marks on a finished torrent's files.
+// destination not made yet (and the cache a window reads it from), and the
+// marks on a finished torrent's files.
 
 #include "app/tasks/file_jobs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "app/answers/free_space_cache.h"
 #include "app/core/origin_mark.h"
 #include "app/tests/app_rig.h"
 #include "app/tests/deletion_watch.h"
@@ -144,6 +148,35 @@ TEST_F(MarkTorrentFiles, OnlyKeptFilesInsideTheFolderAreMarked) {
         EXPECT_EQ(origin_of(root / "part3.bin"), std::nullopt) << "a skipped file";
         EXPECT_FALSE(fs::exists(root / "part2.bin"));
     }
+}
+
+}  // namespace
+}  // namespace harvel::app
+
+namespace harvel::app {
+namespace {
+
+// The Add torrent window reads one folder, then another the user chose:
+// the new folder's room is measured at once, and the old one's never shows
+// as the new one's.
+TEST(FreeSpaceCacheReads, AnotherFolderIsMeasuredAtOnceAndNeverReadsTheOldValue) {
+    engine::Runtime runtime(1);
+    std::atomic<int> measured{0};
+    engine::DiskQuery how;
+    how.query = [](const fs::path& folder) -> std::optional<engine::DiskSpaceInfo> {
+        return engine::DiskSpaceInfo{"ext4", folder == "/a" ? 1000U : 2000U};
+    };
+    FreeSpaceCache cache(runtime.executor(), how, [&measured] { ++measured; });
+    const auto now = std::chrono::steady_clock::now();
+    const auto value_after = [&](const fs::path& folder, int measures) {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (measured.load() < measures && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+        return cache.read(now, folder);
+    };
+    EXPECT_EQ(cache.read(now, "/a"), std::nullopt) << "nothing measured yet";
+    EXPECT_EQ(value_after("/a", 1), std::optional<std::uint64_t>(1000));
+    EXPECT_EQ(cache.read(now, "/b"), std::nullopt) << "the other folder's room is not this one's";
+    EXPECT_EQ(value_after("/b", 2), std::optional<std::uint64_t>(2000));
 }
 
 }  // namespace

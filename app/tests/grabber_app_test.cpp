@@ -240,7 +240,7 @@ TEST_F(grabber_app, ListedLinksAndTheShowWord) {
 
 // Rows made from two packages of a grabber, with the list's package
 // numbers before them.
-TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
+TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueueAndStartsThem) {
     auto app = lookups_off_app();
     model::Item& old = add_row(*app, "/old.bin");
     old.package = model::PackageTag{5, "old", false, false};
@@ -277,7 +277,10 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
     EXPECT_EQ(c.group, a.id);
     EXPECT_TRUE(test::log_has(a, "Added by Link grabber"));
     EXPECT_EQ(app->queues.front().items, (std::vector<std::uint64_t>{a.id, b.id, c.id}));
-    EXPECT_TRUE(app->queues.front().running);
+    EXPECT_FALSE(app->queues.front().running) << "Start starts the grabber's rows, not the queue";
+    EXPECT_TRUE(app->is_running(a.id));
+    EXPECT_TRUE(app->is_running(c.id));
+    EXPECT_FALSE(app->is_running(app->items[0].id)) << "the list's older row stays as it was";
     ASSERT_TRUE(magnet_row.torrent);
     EXPECT_EQ(magnet_row.torrent->hash, "3333333333333333333333333333333333333333");
     ASSERT_TRUE(magnet_row.package);
@@ -291,6 +294,25 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
     std::ifstream in(folder.path() / "downloads.json");
     const std::string saved((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(saved.find("\"pw\""), std::string::npos) << "the password stays in memory";
+}
+
+TEST_F(grabber_app, APastedLinkTheListHoldsIsMarkedAndLeftUnticked) {
+    auto app = lookups_off_app();
+    app->settings.grabber_check = true;
+    const std::string listed = server->url("/listed.zip");
+    add_row(*app, "/listed.zip");
+    app->execute_command(command_of(CommandKind::LinkGrabber), command_targets({}, false, 0));
+    ASSERT_TRUE(app->grabber);
+    app->grabber->paste(listed + "\n" + server->url("/new.zip"));
+    ASSERT_EQ(app->grabber->links().size(), 2u);
+    app->grabber_lookups();
+    const auto& old = app->grabber->links()[0];
+    EXPECT_TRUE(old.in_list);
+    EXPECT_FALSE(old.checked);
+    EXPECT_EQ(model::grabber::link_check_text(old), "Already in the list");
+    EXPECT_TRUE(app->grabber->links()[1].checked);
+    EXPECT_FALSE(app->grabber->links()[1].in_list);
+    EXPECT_EQ(app->grabber->links()[1].check.kind, model::grabber::LinkCheckKind::Checking) << "the new one is looked up";
 }
 
 TEST_F(grabber_app, OneLinkIsNoGroupAndQueueDoesNotStart) {
@@ -431,7 +453,7 @@ TEST_F(grabber_app, ServerAnswersBecomeStatusesAndPagesAreRead) {
                            (link.size ? " " + std::to_string(*link.size) : ""));
     }
     EXPECT_EQ(statuses, (std::vector<std::string>{
-                            "Needs a login file.bin", "Needs a login file.bin", "Offline (404) file.bin",
+                            "Needs a login file.bin", "Refused (403) file.bin", "Offline (404) file.bin",
                             "Offline (410) file.bin", "Busy, try later file.bin", "Busy, try later file.bin",
                             "Online Report 2024.pdf 1234", "Online Report 2024.pdf 1234",
                             "Online page " + std::to_string(page.size())}));

@@ -44,7 +44,7 @@ TEST_F(link_checks, TheEnginesFailuresBecomeTheGrabbersStates) {
     };
     const Case cases[] = {
         {"/file.bin?status=401", LinkCheckKind::NeedsLogin, "Needs a login"},
-        {"/file.bin?status=403", LinkCheckKind::NeedsLogin, "Needs a login"},
+        {"/file.bin?status=403", LinkCheckKind::Failed, "Refused (403)"},
         {"/file.bin?status=404", LinkCheckKind::Offline, "Offline (404)"},
         {"/file.bin?status=410", LinkCheckKind::Offline, "Offline (410)"},
         {"/file.bin?status=429", LinkCheckKind::Busy, "Busy, try later"},

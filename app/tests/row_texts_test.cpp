@@ -36,7 +36,7 @@ TEST(RowStatusText, ShowsTheFirstThatApplies) {
     const Case cases[] = {
         {"queued, nothing in", row(model::Status::Queued, 0, 1000), "Waiting"},
         {"queued with bytes", row(model::Status::Queued, 250, 1000), i18n::format_percent(0.25, 2)},
-        {"stopped with a size", row(model::Status::Stopped, 1, 3), i18n::format_percent(1.0 / 3, 2)},
+        {"stopped with a size", row(model::Status::Stopped, 1, 3), "Stopped " + i18n::format_percent(1.0 / 3, 2)},
         {"stopped, size unknown", row(model::Status::Stopped, 5, std::nullopt), "Stopped"},
         {"video with every byte", video, i18n::format_percent(0.999, 2)},
         {"downloading, size unknown", unknown_size, model::size_text(2048)},

@@ -68,6 +68,14 @@ TEST(TorrentFilesState, PaddingIsLeftOutAndTheTorrentsIndexesKept) {
     EXPECT_EQ(view.folder, "/tmp/t") << "the torrent's own folder";
     EXPECT_EQ(torrent_file_path(view, 1), "/tmp/t/b.bin");
     EXPECT_FALSE(view.finished);
+    EXPECT_EQ(view.files[1].done, 0u);
+
+    // Finished, its kept rows (nothing done) read whole for the chosen file.
+    row.status = model::Status::Complete;
+    const TorrentFilesView finished = torrent_files_view(row, rows);
+    EXPECT_TRUE(finished.finished);
+    EXPECT_EQ(finished.files[0].done, 0u) << "a file left out was never downloaded";
+    EXPECT_EQ(finished.files[1].done, 2000u);
 }
 
 TEST(TorrentFilesState, AtLeastOneFileStaysChosen) {

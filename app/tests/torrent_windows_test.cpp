@@ -112,6 +112,8 @@ TEST(add_trackers_check, EachLineIsATrackerAddressAwayFromTheLocalNetwork) {
         {"http://127.0.0.1:8080/announce", std::nullopt, local + "http://127.0.0.1:8080/announce"},
         {web + "\nudp://192.168.1.1:6969", std::nullopt, local + "udp://192.168.1.1:6969"},
         {"http://x.local/announce\n" + good, std::nullopt, local + "http://x.local/announce"},
+        {"ftp://a.example/x\n" + good + "\nb.example\nhttp://10.0.0.1/announce", std::nullopt,
+         "Not tracker addresses: ftp://a.example/x, b.example " + local + "http://10.0.0.1/announce"},
     };
     for (const Case& c : cases) {
         const auto checked = check_tracker_lines(c.text);

@@ -61,7 +61,10 @@ TorrentFilesView torrent_files_view(const model::Item& row, const std::vector<To
     view.finished = row.status == model::Status::Complete;
     for (const TorrentFileRow& file : files) {
         if (file.entry.padding) continue;
-        view.files.push_back({file.entry.path.generic_string(), file.entry.size, file.done, file.index, file.selected});
+        // A finished row's chosen files are whole, also when the session no
+        // longer holds the torrent and the list comes from the kept file.
+        const std::uint64_t done = view.finished && file.selected ? file.entry.size : file.done;
+        view.files.push_back({file.entry.path.generic_string(), file.entry.size, done, file.index, file.selected});
     }
     // The row lands on a torrent's own folder, or on its one file.
     view.folder = view.files.size() > 1 ? row.dest : row.dest.parent_path();

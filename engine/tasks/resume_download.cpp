@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <asio/this_coro.hpp>
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -93,6 +94,14 @@ std::optional<std::chrono::system_clock::time_point> file_time(const DownloadOpt
                                                                const Validators& validators) {
     if (!options.server_time || !validators.last_modified) return std::nullopt;
     return parse_http_date(*validators.last_modified);
+}
+
+// Bytes saved past the file's start were sent as a range: the server
+// served ranges then. Without them its word is still to come, and a whole
+// file sent for a range then means it cannot resume, not a part it missed.
+bool ranges_served(const ResumeState& state) {
+    return std::ranges::any_of(state.segments,
+                               [](const SavedSegment& segment) { return segment.start > 0 && segment.done() > 0; });
 }
 
 }  // namespace
@@ -234,7 +243,7 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
         shared->progress.status = DownloadStatus::Downloading;
         shared->progress.path = state.dest;
         shared->progress.size = state.size;
-        shared->progress.resumable = 1;
+        shared->progress.resumable = ranges_served(state) ? 1 : 2;
     }
 
     auto executor = co_await asio::this_coro::executor;
@@ -251,7 +260,7 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
     context->validators = state.validators;
     if (options.ignore_modified) context->validators.last_modified.reset();
     context->content_coding = state.content_coding;
-    context->range_support = RangeSupport::Confirmed;
+    context->range_support = ranges_served(state) ? RangeSupport::Confirmed : RangeSupport::Unknown;
     context->ranges_announced = true;
     context->ftp_target = ftp;
     context->single = body.has_value() && !ftp;

@@ -66,6 +66,7 @@ std::vector<PackageCounts> package_counts(const std::vector<GrabberLink>& links,
 std::string link_check_text(const GrabberLink& link) {
     switch (link.check.kind) {
     case LinkCheckKind::NotLookedUp:
+        if (link.in_list) return i18n::tr("Already in the list");
         if (link.no_look_up) return i18n::tr("Not looked up");
         if (link.magnet) return i18n::tr("Magnet link");
         return {};

@@ -23,6 +23,7 @@ class RangeServer:
         self.login = None  # (user, password) that every request must carry
         self.answer_delay = None  # seconds each answer waits before its head; None for none
         self.refused = 0  # requests answered 401
+        self.forbidden = set()  # paths answered 403
         self.sent = 0
         self.ranges = []  # the Range header of each request, None without one
         self.paths = []  # the path of each request, in arrival order
@@ -56,6 +57,11 @@ class RangeServer:
                 with owner.lock:
                     owner.ranges.append(asked)
                     owner.paths.append(self.path)
+                if self.path in owner.forbidden:
+                    self.send_response(403)
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
 
                 first, last = 0, len(owner.body) - 1
                 found = re.fullmatch(r"bytes=(\d+)-(\d*)", asked or "")

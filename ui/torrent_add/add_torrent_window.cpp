@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/answers/free_space_cache.h"
 #include "app/core/app.h"
 #include "app/dialogs/add_torrent_outcomes.h"
 #include "app/helpers/locale_texts.h"
@@ -241,7 +242,9 @@ void tree_box(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point
     dialog_tables::torrentdlg::read_wanted(dialog.nodes, dialog.selected);
 }
 
-void selection_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin) {
+// `free_bytes`: the room on the folder's disk, shown beside the chosen size when known.
+void selection_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin,
+                   std::optional<std::uint64_t> free_bytes) {
     const bool has = dialog.info.has_value();
     const float all_width = caption_width(ui, "Select all", 90, 160);
     const float none_width = caption_width(ui, "Select none", 90, 160);
@@ -257,9 +260,13 @@ void selection_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::
         app::select_none(dialog);
     }
     if (!has) return;
-    const std::string text = i18n::format_named(
-        i18n::tr("Selected: {files}, {size}"),
-        {{"files", files_text(app::chosen_files(dialog))}, {"size", dialogs::size_label(app::chosen_size(dialog))}});
+    const std::string files = files_text(app::chosen_files(dialog));
+    const std::string size = dialogs::size_label(app::chosen_size(dialog));
+    const std::string text =
+        free_bytes
+            ? i18n::format_named(i18n::tr("Selected: {files}, {size} ({free} free on the disk)"),
+                                 {{"files", files}, {"size", size}, {"free", dialogs::size_label(*free_bytes)}})
+            : i18n::format_named(i18n::tr("Selected: {files}, {size}"), {{"files", files}, {"size", size}});
     memory::winui::right_label(ui, origin.x + right_edge, origin.y + 343, text, theme::active_palette().text,
                                origin.x + none_left + none_width + 6);
 }
@@ -304,7 +311,7 @@ std::uint8_t add_torrent_body(memory::WidgetUi& ui, app::AddTorrentDialog& dialo
     if (kept.lookup != dialog.lookups) return 0;
     status_line(ui, dialog, origin, column, kept, frame);
     tree_box(ui, dialog, origin, kept, frame);
-    selection_row(ui, dialog, origin);
+    selection_row(ui, dialog, origin, frame.free_bytes);
     folder_row(ui, dialog, origin, column);
 
     const bool busy = app::looking_up(dialog);
@@ -339,6 +346,21 @@ std::uint8_t add_torrent_body(memory::WidgetUi& ui, app::AddTorrentDialog& dialo
     return 1;
 }
 
+// The room on the disk of the typed folder (its nearest existing parent),
+// measured off the window thread by the window's own cache, which wakes
+// the window when a value comes.
+std::optional<std::uint64_t> folder_free_space(memory::WidgetUi& ui, app::App& app, std::string_view typed) {
+    const std::string_view folder = engine::trim_white_space(typed);
+    if (folder.empty()) return std::nullopt;
+    const memory::UiId id = memory::root_id("add-torrent-free-space");
+    auto cache = ui.store().get<std::shared_ptr<app::FreeSpaceCache>>(id);
+    if (!cache || !*cache) {
+        cache = std::make_shared<app::FreeSpaceCache>(app.runtime(), engine::DiskQuery{}, app.window_wake());
+        ui.store().put(id, *cache);
+    }
+    return (*cache)->read(app.clock->now(), model::absolute_folder(folder));
+}
+
 void show_add_torrent(app::App& app, dialogs::DialogOwner& owner) {
     app::take_add_torrent_answers(app);
     if (!app.torrent_dialog) app::open_next_waiting_torrent(app);
@@ -356,7 +378,9 @@ void show_add_torrent(app::App& app, dialogs::DialogOwner& owner) {
     std::uint8_t body = 0;
     const dialogs::StepKind kind =
         dialogs::show_dialog_frame(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
-            body = add_torrent_body(ui, dialog, origin, frame);
+            AddTorrentFrame shown = frame;
+            shown.free_bytes = folder_free_space(ui, app, dialog.folder);
+            body = add_torrent_body(ui, dialog, origin, shown);
             return dialogs::StepKind::open;
         });
     if (kind == dialogs::StepKind::closed || body == 2) {

@@ -9,6 +9,7 @@
 // 2 cancelled); the window shows it in row 35 of the dialogs' order.
 
 #include <cstdint>
+#include <optional>
 
 #include "app/dialogs/add_torrent_state.h"
 #include "ui/dialogs/frame/show_dialog.h"
@@ -22,10 +23,12 @@ namespace harvel::ui::torrent_add {
 inline constexpr dialogs::Extent add_torrent_size{600, 488};
 
 // What the body reads beside the state: the time of this frame (the
-// seconds counter, the advice) and what starts a look-up.
+// seconds counter, the advice), what starts a look-up, and the free room
+// on the folder's disk as last measured (none until it is).
 struct AddTorrentFrame {
     app::AddTorrentDialog::Instant now;
     app::LookupSpawn spawn;
+    std::optional<std::uint64_t> free_bytes{};
 };
 
 std::uint8_t add_torrent_body(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin,

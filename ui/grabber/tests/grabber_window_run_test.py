@@ -18,12 +18,15 @@ against a loopback server whose every path serves one small file:
   pasted text." in red on the source line; Paste with a link copied takes
   it in and the line goes; a link typed into the link field and Enter
   adds it without starting; Enter in the list then starts both;
+- pasted once the rows are there, one of their links comes in as "Already
+  in the list" and a link the server refuses (403) as "Refused (403)", both
+  unticked: Start adds only the third, new link;
 - with `language` "fa", the example window mirrored, and a paste without
   a link saying so.
 
 Leaves grabber-example.png, grabber-browser.png, grabber-empty.png,
 grabber-checking.png, grabber-pasted.png, grabber-package.png, grabber-no-links.png,
-grabber-link-row.png, grabber-fa.png and grabber-fa-no-links.png in SHOTS (the build folder).
+grabber-listed-refused.png, grabber-link-row.png, grabber-fa.png and grabber-fa-no-links.png in SHOTS (the build folder).
 
 Usage: grabber_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or xclip)"""
 import os
@@ -229,9 +232,38 @@ def paste_and_start(display, folder, server):
             os.path.exists(place) and os.path.getsize(place) == SIZE for place in places), seconds=120)
         if not landed:
             check("where the rows went", [item.get("dest") for item in items], places)
+            return
+        listed_and_refused(program, server, first + "file0.bin")
     finally:
         server.bytes_per_second = server.answer_delay = None
         program.kill(signal.SIGINT)
+
+
+def listed_and_refused(program, server, listed):
+    """A link the list holds and one the server refuses (403), pasted beside
+    a new one: marked "Already in the list" and "Refused (403)", unticked,
+    so Start adds the new one only."""
+    port = server.server.server_address[1]
+    server.forbidden.add("/three/refused.bin")
+    before = len(rows(program) or [])
+    window = open_from_menu(program)
+    if window is None:
+        return
+    time.sleep(1)
+    copy(program.display, "\n".join([listed, f"http://127.0.0.1:{port}/three/refused.bin",
+                                      f"http://127.0.0.1:{port}/three/new.bin"]))
+    program.click(*LIST, window=window)
+    program.keys("ctrl+v", window=window)
+    wait_for("the refused link is looked up", lambda: "/three/refused.bin" in server.paths, seconds=60)
+    time.sleep(3)
+    shot(program, "grabber-listed-refused.png")
+    program.click(*LIST, window=window)
+    program.keys("Return", window=window)
+    if not program.wait_gone(TITLE):
+        return
+    wait_for("one row more", lambda: len(rows(program) or []) == before + 1, seconds=60)
+    check("only the new link became a row", [item["url"].rsplit("/", 1)[-1] for item in rows(program)[before:]],
+          ["new.bin"])
 
 
 def red_in(program, box, window):

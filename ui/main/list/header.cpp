@@ -353,9 +353,13 @@ void keep_widths(memory::WidgetUi& ui, ListView& view) {
     const std::uint64_t theme = theme::generation();
     if (measured.width == 0 || measured.language != language || measured.theme != theme) {
         const std::string percent = i18n::format_percent(1.0, 0);
+        // A stopped row's percent has two decimals: 88.88% is about the widest.
+        const std::string stopped_percent = i18n::format_percent(0.8888, 2);
         float widest = 0;
-        for (const std::string_view source : {"Checking {percent}", "Merging {percent}"}) {
-            const std::string text = i18n::format_named(i18n::tr(source), {{"percent", percent}});
+        for (const auto& [source, shown] : {std::pair{"Checking {percent}", &percent},
+                                            std::pair{"Merging {percent}", &percent},
+                                            std::pair{"Stopped {percent}", &stopped_percent}}) {
+            const std::string text = i18n::format_named(i18n::tr(source), {{"percent", *shown}});
             widest = std::max(widest, text_width(ui, text));
         }
         widest = std::max({widest, text_width(ui, "100%"), text_width(ui, "...")});
