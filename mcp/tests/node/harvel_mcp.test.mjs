@@ -186,6 +186,9 @@ test("harvel-mcp with the MCP client library", async (t) => {
   await t.test("remove_downloads with delete_files takes the file off the disk", async () => {
     assert.deepEqual(JSON.parse((await call(client, "remove_downloads", { ids: [wholeRow.id], delete_files: true }))
       .text), { done: [wholeRow.id], skipped: [] });
+    // The answer comes once the list without the row is saved; its file
+    // goes right after, on a job of its own.
+    for (let tries = 0; tries < SETTLE_TRIES && existsSync(wholeRow.path); ++tries) await pause(100);
     assert.equal(existsSync(wholeRow.path), false);
     assert.deepEqual(JSON.parse((await call(client, "remove_downloads", { ids: [slowRow.id] })).text),
       { done: [slowRow.id], skipped: [] });
