@@ -137,6 +137,8 @@ def look_up_and_stop(run, torrent):
     check(f"{run.language}: Alt+U (Look up) starts the look-up (the files are gone)",
           wait_for("the look-up runs", lambda: not run.dark(SELECT_ALL_TEXT), seconds=30), True)
     run.alt("t", settle=1)
+    # The entry, greyed during the look-up, takes the focus again once Stop ended it.
+    run.session.click(*run.at(ENTRY), window=run.window)
     run.session.keys("ctrl+a", window=run.window)
     run.session.type(torrent, window=run.window)
     run.alt("u")
