@@ -9,7 +9,8 @@ namespace harvel::app {
 
 std::string delete_question_text(std::size_t count, const std::string& name, bool incomplete) {
     if (count == 1 && incomplete) {
-        return i18n::tr("The selected download is not complete. Are you sure you want to delete\n"
+        // One sentence, wrapped where the window's width ends it.
+        return i18n::tr("The selected download is not complete. Are you sure you want to delete "
                         "it from Harvel list of downloads?");
     }
     if (count == 1) {

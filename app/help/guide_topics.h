@@ -9,6 +9,8 @@
 namespace harvel::app::help {
 
 inline constexpr std::string_view main_window_topic = "main-window.md";
+// The Help menu's "All guides": the page listing every guide.
+inline constexpr std::string_view guides_index_topic = "index.md";
 inline constexpr std::string_view options_topic = "options.md";
 inline constexpr std::string_view browser_guide_topic = "guide-catch-browser-downloads.md";
 inline constexpr std::string_view credits_topic = "credits.md";
@@ -40,13 +42,13 @@ inline constexpr std::string_view accounts_topic = "premium-accounts.md";
 inline constexpr std::string_view command_line_topic = "command-line.md";
 
 // Every topic a Help button, link or key of today opens.
-inline constexpr std::array<std::string_view, 25> every_help_topic{
+inline constexpr std::array<std::string_view, 26> every_help_topic{
     main_window_topic,      options_topic,        browser_guide_topic,    credits_topic,
     "browser-help.md#options", "browser-help.md#not-installed", wake_guide_topic, scheduler_topic,
     home_topic,             add_torrent_topic,    torrent_files_topic,    torrent_settings_topic,
     video_topic,            helpers_topic,        "video.md#javascript-runtime", gallery_topic,
     archives_topic,         grabber_topic,        batch_topic,            feeds_topic,
     click_and_load_topic,   remote_topic,         pairing_topic,          accounts_topic,
-    command_line_topic};
+    command_line_topic,     guides_index_topic};
 
 }  // namespace harvel::app::help

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "app/launch/own_folders.h"
+#include "i18n/format_named.h"
+#include "i18n/io_error.h"
+#include "i18n/tr.h"
 
 namespace harvel::app::launch {
 
@@ -42,6 +45,34 @@ bool takes_new_file(const fs::path& folder) {
     return true;
 }
 
+// The deepest part of `path` that is there: where making folders stopped.
+fs::path existing_part(const fs::path& path) {
+    std::error_code error;
+    fs::path part = without_trailing_separator(path);
+    while (!part.empty() && !fs::exists(fs::symlink_status(part, error)) && part.has_relative_path())
+        part = part.parent_path();
+    return part.empty() ? fs::path(".") : part;
+}
+
+// Why `path` could not be made, in words, naming the place that refused.
+std::string folder_failure(const fs::path& path, std::error_code error) {
+    const fs::path place = existing_part(path);
+    const std::string shown = place.string();
+    if (!is_folder(place))
+        return i18n::format_named(i18n::tr("{place} is a file, not a folder"), {{"place", shown}});
+    switch (i18n::io_kind(error)) {
+    case i18n::IoKind::PermissionDenied:
+        return i18n::format_named(i18n::tr("this user may not make folders in {place}"), {{"place", shown}});
+    case i18n::IoKind::ReadOnlyFileSystem:
+        return i18n::format_named(i18n::tr("{place} is on a disk that is read-only"), {{"place", shown}});
+    case i18n::IoKind::StorageFull:
+        return i18n::format_named(i18n::tr("the disk holding {place} is full"), {{"place", shown}});
+    default:
+        return i18n::format_named(i18n::tr("no folder could be made in {place}: {reason}"),
+                                  {{"place", shown}, {"reason", error.message()}});
+    }
+}
+
 }  // namespace
 
 bool FolderQuestion::operator==(const FolderQuestion& other) const {
@@ -69,8 +100,7 @@ bool save_as_folder_work(const FolderQuestion& question) { return is_folder(ques
 std::optional<std::string> create_folder_work(const FolderQuestion& question) {
     std::error_code error;
     fs::create_directories(question.path, error);
-    // The number names the failure where the words differ by language.
-    if (error) return error.message() + " (os error " + std::to_string(error.value()) + ")";
+    if (error) return folder_failure(question.path, error);
     return std::nullopt;
 }
 

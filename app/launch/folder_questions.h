@@ -33,8 +33,8 @@ TargetFolderSlot new_target_folder_slot();
 TargetFolder target_folder_work(const FolderQuestion& question);
 bool save_as_folder_work(const FolderQuestion& question);
 
-// Nothing on success, else the system's error text and its number:
-// "Read-only file system (os error 30)".
+// Nothing on success, else why in words, naming the place it stopped at:
+// "/media/stick is on a disk that is read-only".
 using CreateFolderSlot = SharedAnswerSlot<FolderQuestion, std::optional<std::string>>;
 std::optional<std::string> create_folder_work(const FolderQuestion& question);
 

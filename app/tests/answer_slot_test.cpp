@@ -201,7 +201,7 @@ TEST(FolderQuestions, ATrailingSeparatorAsksTheSameQuestionAndAnEmptyPathIsAFold
     testing::write_file(downloads / "file.zip", "x");
     const auto refused = create_folder_work(FolderQuestion{downloads / "file.zip" / "inner"});
     ASSERT_NE(refused, std::nullopt);
-    EXPECT_TRUE(std::regex_search(*refused, std::regex(R"(^\S.* \(os error [1-9][0-9]*\)$)"))) << *refused;
+    EXPECT_EQ(*refused, (downloads / "file.zip").string() + " is a file, not a folder");
 }
 
 TEST(FolderQuestions, TheProgramsOwnFoldersAreMadeAndAFolderTheUserNamedIsAskedAbout) {

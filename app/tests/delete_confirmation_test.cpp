@@ -31,7 +31,7 @@ TEST(DeleteQuestionTexts, ByCountAndState) {
          "Are you sure you want to delete \"report.pdf\" from Harvel list of downloads?",
          "Also delete the file from disk"},
         {1, true,
-         "The selected download is not complete. Are you sure you want to delete\nit from Harvel list of downloads?",
+         "The selected download is not complete. Are you sure you want to delete it from Harvel list of downloads?",
          "Also delete the file from disk"},
         {3, false, "Are you sure you want to delete these 3 downloads from Harvel list of downloads?",
          "Also delete the 3 files from disk"},

@@ -8,7 +8,9 @@ Checks that every window came and that every picture a guide shows
 (`![…](images/NAME.png)`, `../images/NAME-fa.png` in the Persian ones) is
 one this test makes and is kept in docs/images.
 
-Leaves guide-NAME.png and guide-NAME-fa.png in $SHOTS; with
+The program runs with a made-up user's home, /home/sam (made for the run
+and removed after it), so the pictures show that user's folders and not
+the machine's. Leaves guide-NAME.png and guide-NAME-fa.png in $SHOTS; with
 HARVEL_GUIDE_IMAGES=FOLDER it writes the pictures the guides show there
 instead (docs/images, to refresh them).
 
@@ -16,6 +18,7 @@ Usage: guide_screens_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -30,6 +33,10 @@ HARVEL = sys.argv[1]
 SHOTS = os.environ.get("SHOTS", ".")
 IMAGES = os.environ.get("HARVEL_GUIDE_IMAGES")
 DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+# The pictures show a made-up user's folders, never the machine's: the
+# program runs with this home (made for the run, removed after it), and
+# the torrent it shows lies in it.
+MADE_UP_HOME = "/home/sam"
 
 # (picture, how the window is opened): a "show" word, or None for the main window.
 WINDOWS = [
@@ -112,7 +119,7 @@ def run(display, folder, language, torrent):
     if language == "fa":
         set_settings(data, language="fa")
     session = Session(display, HARVEL, data, shots=SHOTS, place=(40, 40, 960, 600),
-                      LIBGL_ALWAYS_SOFTWARE="1", **extra)
+                      LIBGL_ALWAYS_SOFTWARE="1", HOME=MADE_UP_HOME, **extra)
     made = {}
     try:
         client = session.channel() if session.started() else None
@@ -161,13 +168,21 @@ def shown_pictures():
 
 def main():
     names = {name for name, _ in WINDOWS}
+    if os.path.exists(MADE_UP_HOME):
+        fail(f"{MADE_UP_HOME} is free for the pictures' user", "it is there already: another run holds it")
+        finish()
+        return
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory(prefix="harvel-guide-") as folder:
-        torrent = three_file_torrent(folder)
-        for language in ("en", "fa"):
-            made = run(display, folder, language, torrent)
-            for name, _ in WINDOWS:
-                size = made.get(name)
-                check(f"{language}: the {name} picture is made", size is not None and min(size) > 100, True)
+        os.makedirs(MADE_UP_HOME)
+        try:
+            torrent = three_file_torrent(MADE_UP_HOME)
+            for language in ("en", "fa"):
+                made = run(display, folder, language, torrent)
+                for name, _ in WINDOWS:
+                    size = made.get(name)
+                    check(f"{language}: the {name} picture is made", size is not None and min(size) > 100, True)
+        finally:
+            shutil.rmtree(MADE_UP_HOME, ignore_errors=True)
     for guide, target in shown_pictures():
         persian = guide.startswith("fa/")
         match = re.fullmatch(r"(\.\./)?images/([a-z-]+?)(-fa)?\.png", target)

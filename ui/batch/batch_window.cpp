@@ -20,6 +20,7 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/hover_tip.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/paragraphs/prose/paragraph.h"
@@ -94,8 +95,8 @@ void mode_radios(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point or
     caption_frame(ui, origin, 110, 192, memory::winui::body_text_width(ui, caption));
     memory::winui::label(ui, origin.x + 20, origin.y + 114, caption, theme::active_palette().text);
     const std::array<memory::Response, 2> radios{
-        buttons::winui::radio_button(ui, !state.letters, origin.x + 23, origin.y + 129, "Numbers", true),
-        buttons::winui::radio_button(ui, state.letters, origin.x + 138, origin.y + 129, "Letters", true)};
+        buttons::winui::radio_button(ui, !state.letters, origin.x + 23, origin.y + 129, "&Numbers", true),
+        buttons::winui::radio_button(ui, state.letters, origin.x + 138, origin.y + 129, "&Letters", true)};
     const buttons::winui::FocusMove move = buttons::winui::focus_order(ui, radios);
     if (move.moved) app::choose_batch_mode(state, move.index == 1);
     if (radios[0].clicked) app::choose_batch_mode(state, false);
@@ -113,16 +114,22 @@ void range_fields(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point o
     batch_range_box("size", state, ui, origin);
 }
 
+// Between a field's label and its box.
+constexpr float label_gap = 5;
+
 void sign_in_fields(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
-    const std::string caption = i18n::tr("Use authorization");
+    const std::string caption = memory::winui::strip_marks(i18n::tr("&Use authorization")).text;
     caption_frame(ui, origin, 211, 251,
                   buttons::winui::check_label_offset + memory::winui::body_text_width(ui, caption));
-    buttons::winui::check_box(ui, state.use_auth, origin.x + 20, origin.y + 205, "Use authorization", true);
+    buttons::winui::check_box(ui, state.use_auth, origin.x + 20, origin.y + 205, "&Use authorization", true);
     const theme::Colour colour = state.use_auth ? palette.text : palette.text_disabled;
-    memory::winui::label(ui, origin.x + 85, origin.y + 236, i18n::tr("Login"), colour);
+    // Each label ends before its box, however long its words are.
+    memory::winui::right_label(ui, origin.x + 116 - label_gap, origin.y + 236, i18n::tr("Login"), colour,
+                               origin.x + 20);
     edit::winui::edit_box_padded(ui, design_rect(origin, 116, 221, 233, 244), state.login, state.use_auth, false);
-    memory::winui::label(ui, origin.x + 290, origin.y + 236, i18n::tr("Password"), colour);
+    memory::winui::right_label(ui, origin.x + 342 - label_gap, origin.y + 236, i18n::tr("Password"), colour,
+                               origin.x + 240);
     edit::winui::edit_box_padded(ui, design_rect(origin, 342, 221, 455, 244), state.password, state.use_auth, true);
 }
 
@@ -205,11 +212,11 @@ std::uint8_t batch_body(app::BatchDialog& state, memory::WidgetUi& ui, memory::P
     state.started = true;
 
     const bool any = !check.addresses.empty();
-    const auto ok = buttons::winui::text_button(ui, design_rect(origin, 274, 354, 347, 375), "OK",
+    const auto ok = buttons::winui::text_button(ui, design_rect(origin, 274, 354, 347, 375), "&OK",
                                                 any ? ButtonKind::default_button : ButtonKind::disabled, false);
     if (!any && !check.error.empty()) memory::hover_tip(ui, ok, i18n::tr(check.error));
     const bool cancel =
-        buttons::winui::text_button(ui, design_rect(origin, 372, 354, 445, 375), "Cancel", ButtonKind::normal, false)
+        buttons::winui::text_button(ui, design_rect(origin, 372, 354, 445, 375), "&Cancel", ButtonKind::normal, false)
             .clicked;
     const auto& input = ui.input();
     if (cancel || memory::ui_input::escape_pressed(input)) return 2;

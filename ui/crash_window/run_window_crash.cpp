@@ -18,6 +18,7 @@
 #include "platform/x11/lost_display.h"
 #include "ui/crash_window/crash_actions.h"
 #include "ui/crash_window/crash_report_window.h"
+#include "ui/host/desktop/lookups.h"
 #include "ui/host/renderer/backend_choice.h"
 #include "ui/host/renderer/failure_records.h"
 #include "ui/host/start/renderer_attempts.h"
@@ -86,6 +87,12 @@ std::optional<int> run_window_crash(app::CrashWindowInput& input) {
             host::WindowDescription description = host::app_viewport();
             description.title = i18n::tr(crash_window_title);
             description.inner_size = host::Size{crash_window_size.width * scale, crash_window_size.height * scale};
+            // No window of ours is left to stand over: centred on the screen.
+            if (const auto work = host::win32::work_area_at(0, 0)) {
+                description.position =
+                    host::Position{static_cast<double>(work->left + work->right) / 2 - description.inner_size->width / 2,
+                                   static_cast<double>(work->top + work->bottom) / 2 - description.inner_size->height / 2};
+            }
             return description;
         },
         scale, no_records);

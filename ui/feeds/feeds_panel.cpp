@@ -9,6 +9,7 @@
 #include "i18n/bidi.h"
 #include "i18n/tr.h"
 #include "ui/buttons/push/push_button.h"
+#include "ui/choice/number/number_box.h"
 #include "ui/dialog_tables/reactions/reactions.h"
 #include "ui/dialog_tables/rows/feed_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
@@ -40,7 +41,7 @@ constexpr float caption_margins = 24;
 ButtonKind enabled_kind(bool enabled) { return enabled ? ButtonKind::normal : ButtonKind::disabled; }
 
 float add_feed_width(memory::WidgetUi& ui) {
-    const std::string shown = buttons::winui::split_button_caption(i18n::tr("Add feed")).text;
+    const std::string shown = buttons::winui::split_button_caption(i18n::tr("&Add feed")).text;
     return std::clamp(std::ceil(memory::winui::body_text_width(ui, shown) + caption_margins), add_feed_least,
                       add_feed_most);
 }
@@ -58,7 +59,7 @@ std::optional<RssOutcome> address_row(RssDialog& dialog, memory::WidgetUi& ui, m
         ui.store().put(focus_given, memory::Flag{true});
     }
     const auto field = edit::winui::edit_box_padded(ui, box, dialog.address, true, false);
-    const bool add = text_button(ui, design_rect(origin, button_left, 42, feeds_right, 64), "Add feed",
+    const bool add = text_button(ui, design_rect(origin, button_left, 42, feeds_right, 64), "&Add feed",
                                  ButtonKind::normal, false)
                          .clicked;
     const bool entered = field.focused && memory::ui_input::plain_enter_pressed(ui.input());
@@ -82,11 +83,11 @@ std::optional<RssOutcome> feeds_list(RssDialog& dialog, memory::WidgetUi& ui, me
                                          ? &store.feeds[*kept.feeds.selected]
                                          : nullptr;
     std::optional<RssOutcome> outcome;
-    if (text_button(ui, design_rect(origin, 22, 414, 134, 435), "Refresh", enabled_kind(chosen), false).clicked &&
+    if (text_button(ui, design_rect(origin, 22, 414, 134, 435), "&Refresh", enabled_kind(chosen), false).clicked &&
         chosen) {
         outcome = app::feeds::FetchFeeds{{chosen->id}};
     }
-    if (text_button(ui, design_rect(origin, 140, 414, 252, 435), "Remove", enabled_kind(chosen), false).clicked &&
+    if (text_button(ui, design_rect(origin, 140, 414, 252, 435), "Re&move", enabled_kind(chosen), false).clicked &&
         chosen) {
         out.delete_pressed = kept.feeds.selected;
     }
@@ -110,7 +111,7 @@ std::optional<RssOutcome> articles_list(RssDialog& dialog, memory::WidgetUi& ui,
     const model::rss::Article* article = app::feeds::selected_article(dialog, store);
     const bool can = article && !article->torrent.empty();
     const auto download =
-        text_button(ui, design_rect(origin, 628, 414, 740, 435), "Download...", enabled_kind(can), false);
+        text_button(ui, design_rect(origin, 628, 414, 740, 435), "&Download...", enabled_kind(can), false);
     memory::tr_hover(ui, download, article && !can, "Feeds download torrents only: this article links none");
     const bool clicked = download.clicked;
     std::optional<std::uint64_t> button_row;
@@ -128,12 +129,17 @@ void status_line(const RssDialog& dialog, memory::WidgetUi& ui, memory::Point or
                                       text_widgets::WidgetKey("rss"));
 }
 
+// Four digits, as the feeds' step keeps.
+constexpr std::uint64_t most_minutes = 9999;
+
 bool interval_row(RssDialog& dialog, memory::WidgetUi& ui, memory::Point origin, model::rss::Store& store) {
     const theme::Palette& palette = theme::active_palette();
     const std::string every = i18n::tr("Check feeds every");
     memory::winui::label(ui, origin.x + 22, origin.y + 482, every, palette.text);
     const float box = 22 + std::ceil(memory::winui::body_text_width(ui, every)) + 6;
-    edit::winui::edit_box_plain(ui, design_rect(origin, box, 467, box + 44, 489), dialog.minutes, true);
+    // A number box: the interface's digits, as every number box shows.
+    choice::winui::number_box(ui, design_rect(origin, box, 467, box + 44, 489), dialog.minutes,
+                              model::rss::least_fetch_minutes, most_minutes, true);
     memory::winui::label(ui, origin.x + box + 50, origin.y + 482, i18n::tr("minutes"), palette.text);
     return app::feeds::take_typed_interval(dialog, store);
 }

@@ -38,10 +38,18 @@ constexpr std::string_view folder_pick = "rss-folder";
 constexpr float editor_right = 740;
 constexpr float labels_cut = 372;
 constexpr float check_pitch = 14;
+// The check line's three lines end above the folder row; the feeds and the
+// matches stand side by side in one row below, as tall as the page leaves.
+constexpr float folder_top = 262;
+constexpr float boxes_heading = 328;
+constexpr float boxes_top = 334;
+constexpr float boxes_bottom = 435;
+constexpr float feeds_box_right = 440;
+constexpr float matches_left = 450;
 
 // "New rule" and "Delete" keep 8 points apart as they widen.
 constexpr std::array<buttons::winui::ButtonPlace, 2> rule_buttons{{{22, 96}, {126, 96}}};
-constexpr std::array<std::string_view, 2> rule_captions{"New rule", "Delete"};
+constexpr std::array<std::string_view, 2> rule_captions{"&New rule", "&Delete"};
 constexpr float rule_buttons_gap = 8;
 constexpr float rule_buttons_widest = 200;
 
@@ -75,15 +83,17 @@ std::array<bool, 2> rule_button_row(memory::WidgetUi& ui, memory::Point origin, 
 }
 
 void folder_row(memory::WidgetUi& ui, memory::Point origin, model::rss::Rule& rule) {
-    edit::winui::edit_box_padded(ui, design_rect(origin, 380, 248, 710, 270), rule.folder, true, false);
-    if (text_button(ui, design_rect(origin, 716, 248, 740, 270), "...", ButtonKind::normal, false).clicked) {
+    edit::winui::edit_box_padded(ui, design_rect(origin, 380, folder_top, 710, folder_top + 22), rule.folder, true,
+                                 false);
+    if (text_button(ui, design_rect(origin, 716, folder_top, 740, folder_top + 22), "...", ButtonKind::normal, false)
+            .clicked) {
         pickers::RecipeFill fill;
         fill.folder = std::string(engine::trim_white_space(rule.folder));
         if (auto request = pickers::request_for(folder_pick, fill)) pickers::winui::pick(ui, folder_pick, *request);
     }
     if (auto chosen = pickers::winui::pick_answer(ui, folder_pick)) rule.folder = chosen->string();
     if (engine::trim_white_space(rule.folder).empty()) {
-        memory::winui::label(ui, origin.x + 386, origin.y + 263, i18n::tr("(the Torrents category's folder)"),
+        memory::winui::label(ui, origin.x + 386, origin.y + folder_top + 15, i18n::tr("(the Torrents category's folder)"),
                              theme::active_palette().text_muted);
     }
 }
@@ -99,12 +109,15 @@ void rule_feeds(memory::WidgetUi& ui, memory::Point origin, const model::rss::St
     }
     kept.rule_feeds.label = i18n::tr("Feeds:");
     std::optional<std::uint64_t> toggled;
-    rssdlg::rule_feeds_table(ui, design_rect(origin, 380, 304, 740, 342), rows, kept.rule_feeds, toggled);
+    rssdlg::rule_feeds_table(ui, design_rect(origin, 240, boxes_top, feeds_box_right, boxes_bottom), rows,
+                             kept.rule_feeds, toggled);
     rssdlg::rule_feeds_reaction(rule, ids, toggled);
     const std::string note = rssdlg::rule_feeds_note(rule);
     if (!note.empty()) {
-        text_widgets::winui::elided_label(ui, origin.x + 380, origin.y + 356, note, theme::active_palette().text_muted,
-                                          origin.x + editor_right, text_widgets::WidgetKey("rss"));
+        // Under the boxes, inside the page.
+        text_widgets::winui::elided_label(ui, origin.x + 240, origin.y + boxes_bottom + 14, note,
+                                          theme::active_palette().text_muted, origin.x + editor_right,
+                                          text_widgets::WidgetKey("rss"));
     }
 }
 
@@ -113,11 +126,13 @@ void preview(memory::WidgetUi& ui, memory::Point origin, const model::rss::Store
     // The matching's job wakes this window when its rows are ready.
     const std::vector<rssdlg::MatchRow>& rows = kept.taken.rows(
         store, rule, checked_bad, app::wake_calling(ui.host().frame_context().cross_thread_wake()));
-    text_widgets::winui::elided_label(ui, origin.x + 240, origin.y + 376, rssdlg::matches_heading(rows.size()),
+    text_widgets::winui::elided_label(ui, origin.x + matches_left, origin.y + boxes_heading,
+                                      rssdlg::matches_heading(rows.size()),
                                       theme::active_palette().text, origin.x + editor_right,
                                       text_widgets::WidgetKey("rss-matches"));
     kept.preview.label = i18n::tr("Articles");
-    rssdlg::rule_matches_table(ui, design_rect(origin, 240, 382, 740, 435), rows, kept.preview);
+    rssdlg::rule_matches_table(ui, design_rect(origin, matches_left, boxes_top, editor_right, boxes_bottom), rows,
+                               kept.preview);
 }
 
 void log_line(memory::WidgetUi& ui, memory::Point origin, const model::rss::Store& store) {
@@ -131,24 +146,27 @@ void log_line(memory::WidgetUi& ui, memory::Point origin, const model::rss::Stor
 // check line as the typed patterns and episodes now stand.
 app::feeds::CheckLine editor(memory::WidgetUi& ui, memory::Point origin, model::rss::Rule& rule) {
     const theme::Palette& palette = theme::active_palette();
-    buttons::winui::check_box(ui, rule.enabled, origin.x + 240, origin.y + 46, "Use this rule", true);
+    buttons::winui::check_box(ui, rule.enabled, origin.x + 240, origin.y + 46, "U&se this rule", true);
     std::uint64_t n = 0;
     for (const TextField& field : text_fields) {
         editor_label(ui, origin, field.label, field.label_y, n++);
         edit::winui::edit_box_padded(ui, design_rect(origin, 380, field.box_y, editor_right, field.box_y + 22),
                                      rule.*field.field, true, false);
         if (field.field == &model::rss::Rule::must_not) {
-            buttons::winui::check_box(ui, rule.regex, origin.x + 380, origin.y + 158, "Regular expressions", true);
+            buttons::winui::check_box(ui, rule.regex, origin.x + 380, origin.y + 158, "Regular e&xpressions", true);
         }
     }
     const app::feeds::CheckLine check = app::feeds::rule_check_line(rule);
     paragraphs::winui::paragraph(ui, origin.x + 380, origin.y + 222, check.text,
                                  check.error ? palette.error : palette.text_muted, origin.x + editor_right,
                                  check_pitch);
-    editor_label(ui, origin, "Save to:", 262, n++);
+    editor_label(ui, origin, "Save to:", folder_top + 14, n++);
     folder_row(ui, origin, rule);
-    buttons::winui::check_box(ui, rule.later, origin.x + 380, origin.y + 278, "Add them without starting them", true);
-    editor_label(ui, origin, "Feeds:", 318, n);
+    buttons::winui::check_box(ui, rule.later, origin.x + 380, origin.y + folder_top + 30,
+                              "Add them &without starting them", true);
+    text_widgets::winui::elided_label(ui, origin.x + 240, origin.y + boxes_heading, i18n::tr("Feeds:"),
+                                      theme::active_palette().text, origin.x + feeds_box_right,
+                                      text_widgets::WidgetKey("rss-label", n));
     return check;
 }
 

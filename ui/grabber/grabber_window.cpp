@@ -22,6 +22,7 @@
 #include "ui/edit/menu/clipboard_use.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/pick.h"
@@ -51,7 +52,7 @@ constexpr float list_header = 20;
 constexpr float box_right = 621;
 
 float text_width(memory::WidgetUi& ui, std::string_view english) {
-    return memory::winui::body_text_width(ui, i18n::tr(english));
+    return memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(english)).text);
 }
 
 void centred_hint(memory::WidgetUi& ui, memory::Point origin) {
@@ -81,7 +82,7 @@ void take_text(app::Grabber& grabber, LinkEntry& entry, std::string_view text,
     entry.notice = none ? std::move(no_links) : std::string();
 }
 
-float paste_left(memory::WidgetUi& ui) { return right_edge - std::max(std::ceil(text_width(ui, "Paste") + 24), 73.0f); }
+float paste_left(memory::WidgetUi& ui) { return right_edge - std::max(std::ceil(text_width(ui, "&Paste") + 24), 73.0f); }
 
 Rect link_box(memory::WidgetUi& ui, memory::Point origin) {
     return design_rect(origin, 11, entry_top, paste_left(ui) - 8, entry_bottom);
@@ -111,7 +112,7 @@ bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
         if (entry.notice.empty()) entry.typed.clear();
     }
     const auto paste = buttons::winui::text_button(
-        ui, design_rect(origin, paste_left(ui), entry_top + 1, right_edge, entry_bottom - 1), "Paste",
+        ui, design_rect(origin, paste_left(ui), entry_top + 1, right_edge, entry_bottom - 1), "&Paste",
         entry.paste_ticket ? ButtonKind::disabled : ButtonKind::normal, false);
     if (paste.clicked && !entry.paste_ticket) entry.paste_ticket = edit::clipboard_request();
     if (entry.paste_ticket) {
@@ -210,14 +211,14 @@ Chosen chosen_of(const model::grabber::KeptRows& rows) { return {rows.checked(),
 
 void list_controls(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin, Chosen chosen) {
     const theme::Palette& palette = theme::active_palette();
-    buttons::winui::check_box(ui, grabber.hide_pages, origin.x + 11, origin.y + 299, "Hide web pages", true);
-    const float count_x = 11 + buttons::winui::check_label_offset + text_width(ui, "Hide web pages") + 24;
+    buttons::winui::check_box(ui, grabber.hide_pages, origin.x + 11, origin.y + 299, "&Hide web pages", true);
+    const float count_x = 11 + buttons::winui::check_label_offset + text_width(ui, "&Hide web pages") + 24;
     const std::string count =
         i18n::format_named(i18n::tr("{n} of {total} selected"), {{"n", i18n::format_integer(chosen.checked)},
                                                                   {"total", i18n::format_integer(chosen.visible)}});
     memory::winui::label(ui, origin.x + count_x, origin.y + 311, count, palette.text);
     const auto pressed = buttons::winui::button_row(
-        ui, {{"Check all", ButtonKind::normal}, {"Uncheck all", ButtonKind::normal}}, origin.x, origin.y + 296, 0,
+        ui, {{"Check &all", ButtonKind::normal}, {"U&ncheck all", ButtonKind::normal}}, origin.x, origin.y + 296, 0,
         right_edge);
     if (pressed[0].clicked) grabber.check_all();
     if (pressed[1].clicked) grabber.uncheck_all();
@@ -247,7 +248,7 @@ void package_fields(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point o
                                                       package.password, on, true, i18n::tr("Archive password"));
     memory::ui_access::name_and_automation_id(ui, password.id, i18n::tr("Archive password"), "grabber-password");
 
-    const float browse_width = std::max(std::ceil(text_width(ui, "Browse") + 24), 73.0f);
+    const float browse_width = std::max(std::ceil(text_width(ui, "&Browse") + 24), 73.0f);
     const float browse_left = box_right - browse_width;
     const auto folder =
         edit::winui::edit_box_padded(ui, design_rect(origin, column, 376, browse_left - 8, 399), package.folder, on, false);
@@ -257,7 +258,7 @@ void package_fields(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point o
                                           palette.text_muted, origin.x + browse_left - 13,
                                           text_widgets::WidgetKey("grabber-each"));
     }
-    const auto browse = buttons::winui::text_button(ui, design_rect(origin, browse_left, 377, box_right, 398), "Browse",
+    const auto browse = buttons::winui::text_button(ui, design_rect(origin, browse_left, 377, box_right, 398), "&Browse",
                                                     on ? ButtonKind::normal : ButtonKind::disabled, false);
     if (browse.clicked && on) {
         pickers::RecipeFill fill;
@@ -270,10 +271,10 @@ void package_fields(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point o
     }
 
     const bool extract = package.extract;
-    buttons::winui::check_box(ui, package.extract, origin.x + 21, origin.y + 411, "Extract when done", on);
+    buttons::winui::check_box(ui, package.extract, origin.x + 21, origin.y + 411, "E&xtract when done", on);
     if (package.extract != extract) package.extract_set = true;
-    buttons::winui::check_box(ui, package.delete_after, origin.x + 63 + text_width(ui, "Extract when done"),
-                              origin.y + 411, "Delete archives after extracting", on && package.extract);
+    buttons::winui::check_box(ui, package.delete_after, origin.x + 63 + text_width(ui, "E&xtract when done"),
+                              origin.y + 411, "&Delete archives after extracting", on && package.extract);
     if (name.focused || password.focused || folder.focused) grabber.typing = true;
 }
 
@@ -303,8 +304,8 @@ GrabberAction grabber_body(app::Grabber& grabber, memory::WidgetUi& ui, memory::
     const bool any = grabber.rows().checked() > 0;
     const ButtonKind adds = any ? ButtonKind::normal : ButtonKind::disabled;
     const auto pressed = buttons::winui::button_row(
-        ui, {{"Add to queue", adds}, {"Start", any ? ButtonKind::default_button : ButtonKind::disabled},
-             {"Cancel", ButtonKind::normal}},
+        ui, {{"Add to &queue", adds}, {"&Start", any ? ButtonKind::default_button : ButtonKind::disabled},
+             {"&Cancel", ButtonKind::normal}},
         origin.x, origin.y + 446, 0, right_edge);
     if (pressed[2].clicked || memory::ui_input::escape_pressed(input)) return GrabberAction::Cancel;
     if (!any) return GrabberAction::KeepOpen;

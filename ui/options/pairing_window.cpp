@@ -24,6 +24,9 @@ namespace ui_input = memory::ui_input;
 
 // The countdown moves on whole seconds; two frames a second keep it on time.
 constexpr double countdown_frame = 0.5;
+// The code's page; three lines of a sentence and Close below them.
+constexpr float full_height = 420;
+constexpr float short_height = 112;
 constexpr float code_size = 26;
 
 void paragraph(memory::WidgetUi& ui, memory::Point origin, float y, const std::string& text, theme::Colour colour) {
@@ -61,7 +64,12 @@ void waiting(memory::WidgetUi& ui, remote::RemoteControl& remote, const std::str
 
 }  // namespace
 
-PairAnswer pairing_window(memory::WidgetUi& ui, float, remote::RemoteControl& remote, memory::Point origin) {
+float pairing_window_height(remote::RemoteControl& remote) {
+    if (remote.status_sorted().empty() || opt::this_computer_only(remote.status())) return short_height;
+    return full_height;
+}
+
+PairAnswer pairing_window(memory::WidgetUi& ui, float height, remote::RemoteControl& remote, memory::Point origin) {
     ui.request_frame_after(countdown_frame);
     const std::vector<std::string> addresses = remote.status_sorted();
     const remote::PairingStatus pairing = remote.pairing_status();
@@ -69,7 +77,7 @@ PairAnswer pairing_window(memory::WidgetUi& ui, float, remote::RemoteControl& re
     // "Done" names a state elsewhere (a file's progress); on this button it
     // closes the finished pairing, which Persian says with another word.
     const std::string caption = paired ? i18n::tr_ctx("button", "Done") : i18n::tr("Close");
-    const bool button = buttons::winui::push_button(ui, design_rect(origin, 274, 387, 347, 408), caption,
+    const bool button = buttons::winui::push_button(ui, design_rect(origin, 274, height - 33, 347, height - 12), caption,
                                                     widgets::ButtonKind::default_button, false,
                                                     paired ? "Done" : "Close")
                             .clicked;

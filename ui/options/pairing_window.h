@@ -12,6 +12,11 @@
 
 namespace harvel::ui::options {
 
-PairAnswer pairing_window(memory::WidgetUi& ui, float width, remote::RemoteControl& remote, memory::Point origin);
+// The window's height: the code's whole page, or the few lines of a remote
+// no phone can reach (no network address, or this computer only).
+float pairing_window_height(remote::RemoteControl& remote);
+
+// `height` as the window was made: Close stands at its bottom.
+PairAnswer pairing_window(memory::WidgetUi& ui, float height, remote::RemoteControl& remote, memory::Point origin);
 
 }  // namespace harvel::ui::options

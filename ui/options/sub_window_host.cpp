@@ -47,7 +47,7 @@ struct Body {
         return account_editor(ui, width, editor, wake, origin);
     }
     // The host runs it only with a remote.
-    PairAnswer operator()(opt::PairWindow&) const { return pairing_window(ui, width, *remote, origin); }
+    PairAnswer operator()(opt::PairWindow&) const { return pairing_window(ui, height, *remote, origin); }
 };
 
 // F1 in a window of Options: the guide of what it sets up.
@@ -82,6 +82,7 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
     refresh_test_rows(owner, state, window);
     opt::SubWindowFrame frame = opt::sub_window_frame(window);
     if (frame.grows) frame.height += memory::ui_state::get_grow(frame.id);
+    if (std::holds_alternative<opt::PairWindow>(window)) frame.height = pairing_window_height(*state.remote);
     const dialogs::DialogRequest request{.id = frame.id,
                                          .title = frame.title,
                                          .base_size = {frame.width, frame.height},

@@ -78,6 +78,22 @@ void paint_progress(const Painter& painter, const Rect& rect, bool determinate, 
     paint_flat_progress(painter, rect, fill);
 }
 
+void paint_window_progress(const Painter& painter, const Rect& rect, float fraction, double time) {
+    const theme::Theme& theme = theme::current();
+    if (theme.controls.progress != look_line) {
+        paint_progress(painter, rect, true, fraction, time);
+        return;
+    }
+    const theme::Palette& palette = theme::active_palette(theme);
+    const Filled fill = progress_fill(true, fraction, time);
+    const float radius = rect.height() / 2;
+    widgets::fill_rect(painter, mirrored(rect), palette.progress_track, radius);
+    const float w = rect.width() * (fill.to - fill.from);
+    if (w <= 0) return;
+    widgets::fill_rect(painter, mirrored({rect.x0, rect.y0, rect.x0 + w, rect.y1}), palette.progress_bar,
+                       std::min(radius, w / 2));
+}
+
 bool paint_styled_bar(const Painter& painter, const Rect& rect, float from, float to, Colour colour,
                       bool right_to_left) {
     const theme::Theme& theme = theme::current();

@@ -24,6 +24,10 @@ struct Filled {
 Filled progress_fill(bool determinate, float fraction, double time);
 
 void paint_progress(const Painter& painter, const Rect& rect, bool determinate, float fraction, double time);
+// The bar of a window of its own (a download's progress window): tall, so
+// the line look's one-point track becomes a full-height trough the fill
+// stands in, and the bar reads as a bar, not a slider's line and knob.
+void paint_window_progress(const Painter& painter, const Rect& rect, float fraction, double time);
 
 // The "blocks" and "gloss" looks of a bar filled from `from` to `to`;
 // false (nothing painted) for the flat looks, which each caller paints

@@ -146,13 +146,13 @@ void entry_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Poin
         app::start_lookup(dialog, frame.now, frame.spawn);
     }
     if (busy) {
-        if (text_button(ui, design_rect(origin, 514, 9, 589, 30), "Stop", ButtonKind::default_button, false).clicked) {
+        if (text_button(ui, design_rect(origin, 514, 9, 589, 30), "S&top", ButtonKind::default_button, false).clicked) {
             app::stop_lookup(dialog);
         }
         return;
     }
     const bool can = app::can_look_up(dialog);
-    const bool look = text_button(ui, design_rect(origin, 514, 9, 589, 30), "Look up",
+    const bool look = text_button(ui, design_rect(origin, 514, 9, 589, 30), "Look &up",
                                   kind_of(can, !dialog.info), false)
                           .clicked;
     const bool entered = (entry.focused || entry.lost_focus) && ui_input::plain_enter_pressed(ui.input());
@@ -246,14 +246,14 @@ void tree_box(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point
 void selection_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin,
                    std::optional<std::uint64_t> free_bytes) {
     const bool has = dialog.info.has_value();
-    const float all_width = caption_width(ui, "Select all", 90, 160);
-    const float none_width = caption_width(ui, "Select none", 90, 160);
-    if (text_button(ui, design_rect(origin, 11, 328, 11 + all_width, 349), "Select all", kind_of(has), false).clicked &&
+    const float all_width = caption_width(ui, "Select &all", 90, 160);
+    const float none_width = caption_width(ui, "Select &none", 90, 160);
+    if (text_button(ui, design_rect(origin, 11, 328, 11 + all_width, 349), "Select &all", kind_of(has), false).clicked &&
         has) {
         app::select_all(dialog);
     }
     const float none_left = 11 + all_width + 6;
-    if (text_button(ui, design_rect(origin, none_left, 328, none_left + none_width, 349), "Select none", kind_of(has),
+    if (text_button(ui, design_rect(origin, none_left, 328, none_left + none_width, 349), "Select &none", kind_of(has),
                     false)
             .clicked &&
         has) {
@@ -320,24 +320,24 @@ std::uint8_t add_torrent_body(memory::WidgetUi& ui, app::AddTorrentDialog& dialo
         dialog.tree_due = true;
     }
     destination_line(ui, dialog, origin, column);
-    buttons::winui::check_box(ui, dialog.in_order, origin.x + 14, origin.y + 460, "Download in order", info != nullptr);
+    buttons::winui::check_box(ui, dialog.in_order, origin.x + 14, origin.y + 460, "Download in &order", info != nullptr);
 
     const bool refused = info && edit::winui::rename_error(kept.rename).has_value();
     const bool can = app::can_download(dialog, refused);
-    const float cancel_width = caption_width(ui, "Cancel", 91, 160);
-    const float later_width = caption_width(ui, "Later", 91, 160);
-    const float now_width = caption_width(ui, "Download Now", 105, 160);
+    const float cancel_width = caption_width(ui, "&Cancel", 91, 160);
+    const float later_width = caption_width(ui, "&Later", 91, 160);
+    const float now_width = caption_width(ui, "&Download Now", 105, 160);
     const float cancel_left = right_edge - cancel_width;
     const float later_left = cancel_left - 6 - later_width;
     const float now_left = later_left - 6 - now_width;
-    const bool now = text_button(ui, design_rect(origin, now_left, 456, now_left + now_width, 477), "Download Now",
+    const bool now = text_button(ui, design_rect(origin, now_left, 456, now_left + now_width, 477), "&Download Now",
                                  kind_of(can, true), false)
                          .clicked;
     const bool later =
-        text_button(ui, design_rect(origin, later_left, 456, later_left + later_width, 477), "Later", kind_of(can), false)
+        text_button(ui, design_rect(origin, later_left, 456, later_left + later_width, 477), "&Later", kind_of(can), false)
             .clicked;
     const bool cancel =
-        text_button(ui, design_rect(origin, cancel_left, 456, right_edge, 477), "Cancel", ButtonKind::normal, false)
+        text_button(ui, design_rect(origin, cancel_left, 456, right_edge, 477), "&Cancel", ButtonKind::normal, false)
             .clicked;
     if (cancel || ui_input::escape_pressed(ui.input())) return 2;
     const bool enter = !enter_taken && ui_input::plain_enter_pressed(ui.input());

@@ -31,12 +31,12 @@ PLACE = (40, 40, 1280, 800)
 ROW_Y = 125  # the list's first row, window-relative
 WIDTH = 548  # the progress window's, at 100 %
 # Points of the progress window, from its left (mirrored in Persian).
-LIMITER_TAB = (158, 52)
-UPLOAD_BOX_TICK = (304, 102)  # "Limit uploading"
-UPLOAD_BOX = (330, 149)
-PAGE_TABS = {"files": (33, 303), "peers": (76, 303), "trackers": (128, 303), "pieces": (182, 303),
-             "general": (234, 303)}
-PAGE_AREA = (14, 310, 520, 150)
+LIMITER_TAB = (158, 20)
+UPLOAD_BOX_TICK = (304, 70)  # "Limit uploading"
+UPLOAD_BOX = (330, 117)
+PAGE_TABS = {"files": (33, 271), "peers": (76, 271), "trackers": (128, 271), "pieces": (182, 271),
+             "general": (234, 271)}
+PAGE_AREA = (14, 278, 520, 150)
 HAVE = (0x2e, 0x9d, 0x52)  # a had piece's cell
 
 

@@ -7,6 +7,7 @@
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/button_colours.h"
 #include "ui/buttons/push/control_ids.h"
+#include "ui/buttons/push/push_button.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/elide.h"
@@ -40,7 +41,8 @@ enum class TwoState { check, radio };
 Response two_state(WidgetUi& ui, TwoState kind, bool& value, float x, float y, std::string_view english,
                    bool enabled, std::optional<float> limit) {
     const std::string label = i18n::tr(english);
-    const FittedLabel shown = fit_label(ui, x + check_label_offset, label, limit);
+    const memory::winui::MarkedCaption marked = memory::winui::strip_marks(label);
+    const FittedLabel shown = fit_label(ui, x + check_label_offset, marked.text, limit);
     const float tw = memory::winui::body_text_width(ui, shown.text);
     const Rect area = mirrored(Rect{x, y, x + check_label_offset + tw + area_after_label, y + check_box_size});
     const Rect box = mirrored(Rect{x, y, x + check_box_size, y + check_box_size});
@@ -52,23 +54,33 @@ Response two_state(WidgetUi& ui, TwoState kind, bool& value, float x, float y, s
                                          memory::Layer::body, memory::AreaKeys{.enter_activates = false});
     release_focus_if_disabled(ui, response, enabled);
     response = no_enter_click(ui, response);
+    if (marked.key_index && enabled && ui.window_focused()) {
+        const std::vector<std::size_t> starts = memory::winui::character_starts(marked.text);
+        if (*marked.key_index + 1 < starts.size()) {
+            const std::size_t at = starts[*marked.key_index];
+            const std::string_view key = std::string_view(marked.text).substr(at, starts[*marked.key_index + 1] - at);
+            if (access_key_pressed(ui, key, english)) response.clicked = true;
+        }
+    }
     focus_on_press(ui, response);
     focus_frame(ui, response, grown(area, 1));
     if (!radio && response.clicked) value = !value;
 
     memory::winui::widget_access_info(ui, response,
-                                      radio ? memory::AccessRole::radio_button : memory::AccessRole::check_box,
-                                      memory::winui::access_name(label), enabled,
-                                      value ? memory::Selected::on : memory::Selected::off);
+                                      radio ? memory::AccessRole::radio_button : memory::AccessRole::check_box, label,
+                                      enabled, value ? memory::Selected::on : memory::Selected::off);
     const ButtonState state = button_state(response, enabled);
     if (radio)
         paint_radio_mark(ui.painter(), box, value, state);
     else
         paint_check_box(ui.painter(), box, value, state);
     const theme::Palette& palette = theme::active_palette();
-    memory::winui::label(ui, x + check_label_offset, y + label_drop, shown.text,
-                         enabled ? palette.text : palette.text_disabled);
-    if (shown.cut) memory::hover_tip(ui, response, label);
+    const theme::Colour colour = enabled ? palette.text : palette.text_disabled;
+    if (shown.cut || !enabled)
+        memory::winui::label(ui, x + check_label_offset, y + label_drop, shown.text, colour);
+    else
+        memory::winui::caption_label(ui, x + check_label_offset, y + label_drop, label, colour);
+    if (shown.cut) memory::hover_tip(ui, response, marked.text);
     return response;
 }
 

@@ -69,6 +69,10 @@ std::string marked_at(std::string_view caption, std::optional<std::size_t> posit
 
 }  // namespace
 
+bool access_key_pressed(WidgetUi& ui, std::string_view key, std::string_view english) {
+    return access_key_taken(ui, key) || latin_key_taken(ui, key, english);
+}
+
 ButtonCaption split_button_caption(std::string_view caption) {
     const std::size_t mark = caption.find('&');
     if (mark == std::string_view::npos || mark + 1 == caption.size()) return {std::string(caption), std::nullopt};
@@ -123,7 +127,7 @@ Response push_button(WidgetUi& ui, const Rect& rect, std::string_view caption, B
             std::string_view(shown.text).substr(*shown.key_byte, utf8_length(shown.text, *shown.key_byte));
         if (memory::winui::access_keys_shown(ui))
             paint_key_underline(ui, shown.text, *shown.key_byte, x, y, colours.text);
-        if (enabled && ui.window_focused() && (access_key_taken(ui, key) || latin_key_taken(ui, key, english)))
+        if (enabled && ui.window_focused() && access_key_pressed(ui, key, english))
             response.clicked = true;
     }
 

@@ -32,6 +32,13 @@ struct ButtonCaption {
 };
 ButtonCaption split_button_caption(std::string_view caption);
 
+// Whether this frame's keys press the access key `key` (one character of
+// a shown caption) of a control: Alt and the key the character names, the
+// character typed while Alt is held, or, for a translated key that is no
+// Latin letter, Alt and the Latin letter `english` (the English source
+// with its mark) gives it. Taken from the input when pressed.
+bool access_key_pressed(WidgetUi& ui, std::string_view key, std::string_view english);
+
 // The caption's vertical text position on a button.
 float caption_y(float top, float height, std::string_view shown);
 

@@ -11,6 +11,7 @@
 #include "ui/edit/box/edit_box.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/text_widgets/cut_labels.h"
@@ -69,22 +70,22 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
     const bool enter = ui_input::plain_enter_pressed(ui.input());
     const bool escape = ui_input::escape_pressed(ui.input());
 
-    const std::string caption = i18n::tr("Use authorization");
+    const std::string caption = memory::winui::strip_marks(i18n::tr("&Use authorization")).text;
     const float gap_end = caption == "Use authorization"
                               ? 124
                               : 20 + buttons::winui::check_label_offset + memory::winui::body_text_width(ui, caption) + 2;
     // The frame mirrors its own gap.
     widgets::group_frame(ui.painter(), design_rect(origin, 11, 45, 464, 85),
                          widgets::FrameGap{origin.x + 20, origin.x + gap_end});
-    buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "Use authorization", true);
+    buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "&Use authorization", true);
     const theme::Colour login_colour = dialog.use_authorization ? palette.text : palette.text_disabled;
     memory::winui::label(ui, origin.x + 84, origin.y + 69, i18n::tr("Login"), login_colour);
     edit::winui::edit_box_padded(ui, design_rect(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
     memory::winui::label(ui, origin.x + 289, origin.y + 69, i18n::tr("Password"), login_colour);
     edit::winui::edit_box_padded(ui, design_rect(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
 
-    const bool ok = text_button(ui, design_rect(origin, 475, 12, 554, 31), "OK", ButtonKind::default_button, false).clicked;
-    const bool cancel = text_button(ui, design_rect(origin, 475, 40, 554, 61), "Cancel", ButtonKind::normal, false).clicked;
+    const bool ok = text_button(ui, design_rect(origin, 475, 12, 554, 31), "&OK", ButtonKind::default_button, false).clicked;
+    const bool cancel = text_button(ui, design_rect(origin, 475, 40, 554, 61), "&Cancel", ButtonKind::normal, false).clicked;
 
     if (dialog.error) {
         text_widgets::winui::elided_label(ui, origin.x + 12, origin.y + 102, *dialog.error, palette.error,

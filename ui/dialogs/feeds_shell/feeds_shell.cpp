@@ -33,7 +33,7 @@ DialogStep<> feeds_shell(memory::WidgetUi& ui, float width, std::size_t& page, m
     if (change.changed) page = change.index;
     draw_page(ui, page, origin);
     // At the trailing corner: mirrored right to left like the pages.
-    const bool close = buttons::winui::text_button(ui, design_rect(origin, 663, 466, 750, 487), "Close",
+    const bool close = buttons::winui::text_button(ui, design_rect(origin, 663, 466, 750, 487), "&Close",
                                                    widgets::ButtonKind::normal, false)
                            .clicked;
     if (close || memory::ui_input::escape_pressed(ui.input())) return Closed{};

@@ -50,6 +50,9 @@ public:
         (void)hide_item;
         style_own_caption(inner, scale);
     }
+    // The same top-level window in the window manager's frame, its caption
+    // in the theme's variant (while the theme draws no captions).
+    virtual void style_framed_top_level(Extent inner, bool dark, double scale) { style_framed(inner, dark, scale); }
     virtual void set_dark(bool dark) = 0;
     // A window whose title follows its content (the progress window's
     // percent); dialogs keep the title they were made with.

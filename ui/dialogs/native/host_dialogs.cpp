@@ -53,6 +53,9 @@ public:
             hide_item ? std::optional<std::string>("Hide to the notification area") : std::nullopt;
         win32::place_window(glfw(), {inner.width, inner.height}, scale, item);
     }
+    void style_framed_top_level(Extent inner, bool dark, double scale) override {
+        win32::style_top_level_window(glfw(), {inner.width, inner.height}, !dark, scale);
+    }
     void set_dark(bool dark) override { win32::set_dark_title_bar(glfw(), dark); }
     void set_title(std::string_view title) override {
         const std::string text(title);

@@ -1,8 +1,8 @@
 """The questions of "Download File Info" on an Xvfb of the test's own with
 openbox, through the dialog rig. "Create folder" (420 x 128) makes a
 missing nested folder with one Yes; under a read-only mount it shows
-"The folder could not be created: Read-only file system (os error 30)"
-and stays open, and No closes it. "Category properties" of the user's
+"The folder could not be created: <the mount> is on a disk that is
+read-only" and stays open, and No closes it. "Category properties" of the user's
 category Photos: renamed to music it shows the clash line and Enter does
 nothing; renamed to photos Enter accepts it with its types made tidy.
 Leaves `dialog-create-folder.png` and `dialog-category-clash.png` in the
@@ -58,8 +58,8 @@ def create_folder_checks(display, folder):
             return
         display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, title))
         display.tool("xdotool", "key", "Return")
-        check("the failure is shown with its number", lines_until(rig, "error"),
-              "error The folder could not be created: Read-only file system (os error 30)")
+        check("the failure names the place in words", lines_until(rig, "error"),
+              "error The folder could not be created: " + read_only + " is on a disk that is read-only")
         time.sleep(0.5)
         display.tool("import", "-window", "root", "dialog-create-folder.png")
         check("the dialog stays open", rigs.window_id(display, title) is not None, True)

@@ -66,8 +66,8 @@ DialogStep<TrackerList> extra_trackers_body(memory::WidgetUi& ui, app::AddTracke
 
     constexpr std::array<buttons::winui::ButtonPlace, 2> buttons_at{{{288, 77}, {371, 77}}};
     const auto rects = buttons::winui::place_rects(buttons_at, x, y + 218, 21);
-    const bool ok = buttons::winui::text_button(ui, rects[0], "OK", widgets::ButtonKind::default_button, false).clicked;
-    const bool cancel = buttons::winui::text_button(ui, rects[1], "Cancel", widgets::ButtonKind::normal, false).clicked;
+    const bool ok = buttons::winui::text_button(ui, rects[0], "&OK", widgets::ButtonKind::default_button, false).clicked;
+    const bool cancel = buttons::winui::text_button(ui, rects[1], "&Cancel", widgets::ButtonKind::normal, false).clicked;
     if (cancel || memory::ui_input::escape_pressed(ui.input())) return Closed{};
     // Enter makes a line in the box: only the button accepts.
     if (!ok) return Open{};

@@ -72,19 +72,19 @@ private:
 };
 
 void sharing_rows(Page& page, app::TorrentSettingsForm& form) {
-    page.check(form.keep_sharing, 14, 16, "Keep sharing torrents after they finish");
+    page.check(form.keep_sharing, 14, 16, "&Keep sharing torrents after they finish");
     page.note(32, 44, "Off: a finished torrent stops, like any download.", 1);
     const bool sharing = form.keep_sharing;
-    page.check(form.ratio_on, 32, 60, "Stop sharing at a share ratio of", sharing, 330);
+    page.check(form.ratio_on, 32, 60, "Stop sharing at a share &ratio of", sharing, 330);
     options::edit_field(page.ui(), page.box(330, 390, 57, 79), form.ratio_text, sharing && form.ratio_on);
-    page.check(form.minutes_on, 32, 84, "Stop sharing after sharing for", sharing, 330);
+    page.check(form.minutes_on, 32, 84, "Stop sharing &after sharing for", sharing, 330);
     const bool minutes = sharing && form.minutes_on;
     page.number(330, 81, form.minutes_text, 1, largest_minutes, minutes);
     page.unit(96, "minutes", minutes, 2);
 }
 
 void handler_rows(Page& page, app::TorrentSettingsForm& form) {
-    page.check(form.handler, 14, 108, "Open magnet links and .torrent files with Harvel");
+    page.check(form.handler, 14, 108, "Open &magnet links and .torrent files with Harvel");
     page.note(32, 136, "For your account only. A program chosen in your desktop's settings can still come first.", 3);
     widgets::paint_separator(page.ui().painter(), page.x() + 14, page.y() + 150, page.x() + 14 + 442 - 1,
                              page.y() + 150, Page::palette().group_line);
@@ -92,27 +92,27 @@ void handler_rows(Page& page, app::TorrentSettingsForm& form) {
 
 void network_rows(Page& page, app::TorrentSettingsForm& form) {
     app::TorrentNetworkForm& network = form.network;
-    page.check(network.incoming, 14, 160, "Accept incoming connections");
+    page.check(network.incoming, 14, 160, "Accept &incoming connections");
     memory::winui::right_label(page.ui(), page.x() + 380, page.y() + 174, i18n::tr("Port:"), Page::palette().text,
                                page.x() + 200);
     const memory::Response port = page.number(386, 158, form.port_text, 0, largest_port, network.incoming);
     memory::tr_hover(page.ui(), port, true, "Empty or 0: Harvel picks a free port the first time and keeps it");
-    page.check(network.upnp, 32, 184, "Map the port on the router (UPnP)", network.incoming);
-    page.check(network.dht, 14, 208, "Find peers through the DHT");
-    page.check(network.lsd, 14, 232, "Find peers on the local network");
+    page.check(network.upnp, 32, 184, "Map the &port on the router (UPnP)", network.incoming);
+    page.check(network.dht, 14, 208, "Find peers through the &DHT");
+    page.check(network.lsd, 14, 232, "Find peers on the &local network");
     page.note(32, 260, "It tells the computers on your network which torrents you have.", 4);
     // Always enabled while ticked, so that it can be turned off.
     const bool proxy_enabled = form.socks5_ready || network.proxy;
     const memory::Response proxy =
-        page.check(network.proxy, 14, 274, "Use the proxy (Options \u2192 Proxy / Socks, SOCKS5)", proxy_enabled);
+        page.check(network.proxy, 14, 274, "Use the pro&xy (Options \u2192 Proxy / Socks, SOCKS5)", proxy_enabled);
     memory::tr_hover(page.ui(), proxy, !proxy_enabled,
                             "Set a socks5:// proxy in Options \u2192 Proxy / Socks first");
     page.note(32, 302, "With it, incoming connections, the DHT and local peers are off.", 5);
-    page.check(network.stop_idle, 14, 316, "Stop the torrent engine when no torrent is running");
+    page.check(network.stop_idle, 14, 316, "Stop the torrent &engine when no torrent is running");
 }
 
 void upload_and_blocklist_rows(Page& page, app::TorrentSettingsForm& form) {
-    page.check(form.upload_on, 14, 340, "Limit uploading for all torrents to", true, 330);
+    page.check(form.upload_on, 14, 340, "Limit &uploading for all torrents to", true, 330);
     page.number(330, 337, form.upload_text, 1, largest_upload_kb, form.upload_on);
     page.unit(352, "KBytes/sec", form.upload_on, 6);
     memory::winui::label(page.ui(), page.x() + 14, page.y() + 378,
@@ -156,8 +156,8 @@ DialogStep<app::TorrentSettingsResult> torrent_settings_body(memory::WidgetUi& u
 
     constexpr std::array<buttons::winui::ButtonPlace, 2> buttons_at{{{298, 77}, {381, 77}}};
     const auto rects = buttons::winui::place_rects(buttons_at, origin.x, origin.y + 460, 21);
-    const bool ok = buttons::winui::text_button(ui, rects[0], "OK", widgets::ButtonKind::default_button, false).clicked;
-    const bool cancel = buttons::winui::text_button(ui, rects[1], "Cancel", widgets::ButtonKind::normal, false).clicked;
+    const bool ok = buttons::winui::text_button(ui, rects[0], "&OK", widgets::ButtonKind::default_button, false).clicked;
+    const bool cancel = buttons::winui::text_button(ui, rects[1], "&Cancel", widgets::ButtonKind::normal, false).clicked;
     const auto& input = ui.input();
     if (cancel || memory::ui_input::escape_pressed(input)) return Closed{};
     if (ok || memory::ui_input::plain_enter_pressed(input)) {

@@ -74,6 +74,16 @@ bool style_dialog_window(GLFWwindow* window, InnerSize inner_size, bool light, d
     return true;
 }
 
+bool style_top_level_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale) {
+    if (!is_own_window(window)) return false;
+    variant(window, !light);
+    WindowRecords& records = records_of(window);
+    records.kind.reset();
+    set_attribute(window, GLFW_DECORATED, true);
+    fix_size(window, records, inner_size, scale);
+    return true;
+}
+
 std::pair<bool, GLFWwindow*> with_window(std::string_view title, InnerSize inner_size, double scale,
                                          const std::optional<std::string>& extra_item) {
     GLFWwindow* window = find_own_window(title);

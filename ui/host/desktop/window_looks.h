@@ -73,6 +73,9 @@ void forget_window(GLFWwindow* window);
 // The same forms for a window its caller holds (the dialog frame's
 // registry), so two windows of one title are each reached.
 bool style_dialog_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale);
+// A download's progress window in the window manager's frame: a top-level
+// window of its own (not owned, its own taskbar entry), fixed in size.
+bool style_top_level_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale);
 std::pair<bool, GLFWwindow*> with_window(GLFWwindow* window, InnerSize inner_size, double scale);
 bool set_dark_title_bar(GLFWwindow* window, bool dark);
 void show_without_activating(GLFWwindow* window);

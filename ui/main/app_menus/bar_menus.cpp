@@ -124,6 +124,7 @@ MenuEntries view_menu(const MenuFacts& facts) {
 MenuEntries help_menu() {
     return {
         item("Harvel &guide", text_command(K::HelpPage, std::string(app::help::main_window_topic))),
+        item("A&ll guides", text_command(K::HelpPage, std::string(app::help::guides_index_topic))),
         item("&Keyboard shortcuts", K::Shortcuts),
         separator(),
         item("Check for &updates", K::CheckUpdates),

@@ -40,16 +40,16 @@ MenuEntry torrent_submenu(const MenuFacts& facts, const model::Item& row) {
     const bool in_order = row.torrent->in_order;
     const bool ends_first = in_order && row.torrent->ends_first;
     return submenu("Torrent", {
-                                  item("Files...", K::TorrentFiles),
+                                  item("&Files...", K::TorrentFiles),
                                   separator(),
-                                  item("Recheck files", K::TorrentRecheck, !busy && row.status != model::Status::Queued),
-                                  item("Reannounce", K::TorrentReannounce, !busy && live),
-                                  item("Add trackers...", K::TorrentAddTrackers, !busy),
+                                  item("Re&check files", K::TorrentRecheck, !busy && row.status != model::Status::Queued),
+                                  item("&Reannounce", K::TorrentReannounce, !busy && live),
+                                  item("Add &trackers...", K::TorrentAddTrackers, !busy),
                                   separator(),
-                                  item("Download in order", K::TorrentInOrder, true, in_order),
-                                  item("First and last pieces first", K::TorrentEndsFirst, in_order, ends_first),
+                                  item("&Download in order", K::TorrentInOrder, true, in_order),
+                                  item("First and &last pieces first", K::TorrentEndsFirst, in_order, ends_first),
                                   separator(),
-                                  item("Copy magnet link", K::TorrentCopyMagnet),
+                                  item("Copy &magnet link", K::TorrentCopyMagnet),
                               });
 }
 

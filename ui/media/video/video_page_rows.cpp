@@ -83,7 +83,7 @@ void subtitle_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origi
     const app::media::BoxState embed = app::media::embed_subs_box(dialog);
     bool shown = embed.enabled && dialog.embed_subs;
     const auto embed_box = buttons::winui::check_box(ui, shown, origin.x + column + 212, origin.y + 319,
-                                                     "Put them into the video", embed.enabled, origin.x + page_right);
+                                                     "Put them &into the video", embed.enabled, origin.x + page_right);
     if (embed.enabled) dialog.embed_subs = shown;
     if (embed.tip) memory::tr_hover(ui, embed_box, true, *embed.tip);
 }
@@ -91,7 +91,7 @@ void subtitle_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origi
 void chapters_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin, float column) {
     const app::media::BoxState chapters = app::media::chapters_box(dialog);
     bool shown = chapters.enabled && dialog.embed_chapters;
-    const auto box = buttons::winui::check_box(ui, shown, origin.x + column, origin.y + 350, "Embed chapters",
+    const auto box = buttons::winui::check_box(ui, shown, origin.x + column, origin.y + 350, "&Embed chapters",
                                                chapters.enabled, origin.x + page_right);
     if (chapters.enabled) dialog.embed_chapters = shown;
     if (chapters.tip) memory::tr_hover(ui, box, true, *chapters.tip);
@@ -139,27 +139,27 @@ void choice_rows(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin
 
 VideoPageAnswer bottom_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin, bool enter_taken) {
     VideoPageAnswer answer;
-    const float helpers_width = button_width(ui, "Helpers...", 90, 160);
+    const float helpers_width = button_width(ui, "&Helpers...", 90, 160);
     answer.helpers = buttons::winui::text_button(ui, design_rect(origin, page_left, bottom_top, page_left + helpers_width,
                                                                  bottom_bottom),
-                                                 "Helpers...", widgets::ButtonKind::normal, false)
+                                                 "&Helpers...", widgets::ButtonKind::normal, false)
                          .clicked;
     const auto blocked = app::media::download_blocked(dialog);
     const bool can = !blocked;
-    const float cancel_left = page_right - button_width(ui, "Cancel", 73, 160);
-    const float later_left = cancel_left - bottom_gap - button_width(ui, "Later", 73, 160);
-    const float now_left = later_left - bottom_gap - button_width(ui, "Download Now", 105, 160);
+    const float cancel_left = page_right - button_width(ui, "&Cancel", 73, 160);
+    const float later_left = cancel_left - bottom_gap - button_width(ui, "&Later", 73, 160);
+    const float now_left = later_left - bottom_gap - button_width(ui, "&Download Now", 105, 160);
     const auto now = buttons::winui::text_button(ui, design_rect(origin, now_left, bottom_top, later_left - bottom_gap,
                                                                  bottom_bottom),
-                                                 "Download Now", button_kind(can, true), false);
+                                                 "&Download Now", button_kind(can, true), false);
     if (blocked && !blocked->empty()) memory::tr_hover(ui, now, true, *blocked);
     const bool later = buttons::winui::text_button(ui, design_rect(origin, later_left, bottom_top,
                                                                    cancel_left - bottom_gap, bottom_bottom),
-                                                   "Later", button_kind(can), false)
+                                                   "&Later", button_kind(can), false)
                            .clicked;
     const bool cancel = buttons::winui::text_button(ui, design_rect(origin, cancel_left, bottom_top, page_right,
                                                                     bottom_bottom),
-                                                    "Cancel", widgets::ButtonKind::normal, false)
+                                                    "&Cancel", widgets::ButtonKind::normal, false)
                             .clicked;
     const bool enter = !enter_taken && memory::ui_input::plain_enter_pressed(ui.input());
     answer.outcome = page_outcome(ui, dialog, can, (now.clicked || enter) && can, later && can, cancel);

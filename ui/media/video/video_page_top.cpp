@@ -161,7 +161,7 @@ float button_width(memory::WidgetUi& ui, std::string_view english, float minimum
 bool address_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin, const VideoPageWork& work) {
     memory::winui::label(ui, origin.x + page_left, origin.y + 21, i18n::tr("Page address"),
                          theme::active_palette().text);
-    const float look_left = page_right - button_width(ui, "Look up", 90, 160);
+    const float look_left = page_right - button_width(ui, "Look &up", 90, 160);
     const auto entry =
         edit::winui::edit_box_padded(ui, design_rect(origin, page_left, 28, look_left - 8, 49), dialog.address, true, false);
     if (!dialog.focused) {
@@ -169,7 +169,7 @@ bool address_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin
         dialog.focused = true;
     }
     const bool can = app::media::can_look_up(dialog);
-    const bool look = buttons::winui::text_button(ui, design_rect(origin, look_left, 28, page_right, 49), "Look up",
+    const bool look = buttons::winui::text_button(ui, design_rect(origin, look_left, 28, page_right, 49), "Look &up",
                                                   button_kind(can, !dialog.found && !dialog.playlist), false)
                           .clicked;
     const bool entered = (entry.focused || entry.lost_focus) && memory::ui_input::plain_enter_pressed(ui.input());

@@ -1,7 +1,7 @@
 #pragma once
 // A window's screen-reader tree, built in each pass while the bridge is
 // active: one node per described widget with its role, its name without
-// access-key marks, its states, value, place in its set, bounds in physical
+// access-key marks and the key they mark, its states, value, place in its set, bounds in physical
 // pixels and the actions it offers, and the window's active descendant.
 // Requests a reader makes (click, scroll into view, expand, collapse, set
 // value) wait for the next pass. ui/access exports the tree over AT-SPI
@@ -32,6 +32,7 @@ struct AccessNode {
     AccessRole role = AccessRole::unknown;
     std::string name;
     std::string automation_id;
+    std::string access_key;  // the caption's marked character, lower case; empty without one
     bool enabled = true;
     bool focused = false;
     Selected selected = Selected::none;

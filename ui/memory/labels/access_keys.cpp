@@ -45,6 +45,17 @@ std::string access_name(std::string_view caption) {
     return name;
 }
 
+std::string access_key_of(std::string_view caption) {
+    const MarkedCaption marked = strip_marks(caption);
+    if (!marked.key_index) return {};
+    const std::vector<std::size_t> starts = character_starts(marked.text);
+    if (*marked.key_index + 1 >= starts.size()) return {};
+    const std::size_t at = starts[*marked.key_index];
+    std::string key = marked.text.substr(at, starts[*marked.key_index + 1] - at);
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') key[0] = static_cast<char>(key[0] - 'A' + 'a');
+    return key;
+}
+
 bool access_keys_shown(WidgetUi& ui) {
     if (theme::active_palette().access_keys_always) return true;
     const auto cues = ui.store().get<Flag>(keyboard_cues_id());

@@ -24,6 +24,9 @@ MarkedCaption strip_marks(std::string_view caption);
 // "Save && &Close" → "Save & Close".
 std::string access_name(std::string_view caption);
 
+// The marked character, ASCII letters lower-cased; empty without a mark.
+std::string access_key_of(std::string_view caption);
+
 // The palette's "access-keys-always", else the store's "keyboard-cues".
 bool access_keys_shown(WidgetUi& ui);
 

@@ -201,6 +201,7 @@ void widget_access_info(WidgetUi& ui, const Response& response, AccessRole role,
     AccessNode* node = ui_access::describe(ui, response.id, role, response.rect);
     if (!node) return;
     node->name = access_name(caption);
+    node->access_key = access_key_of(caption);
     node->enabled = enabled;
     node->selected = selected;
     node->actions = {AccessAction::click};

@@ -336,7 +336,7 @@ def foot_kept_clear(remote, language):
 
 def this_computer_only(display, work, language):
     """Bound to 127.0.0.1 only: no address on the page, and no QR code or
-    address in the pairing window."""
+    address in the pairing window, which is sized to its one sentence."""
     port = free_port()
     remote = Remote(display, os.path.join(work, f"local-{language}"), port, language=language, listen="127.0.0.1")
     try:
@@ -349,6 +349,8 @@ def this_computer_only(display, work, language):
         if remote.pair_window() is None:
             return
         check(f"{language}: no QR code for this computer only", remote.qr_text(f"pair-local-only-{language}.png"), "")
+        check(f"{language}: the window is as tall as its sentence and Close",
+              remote.display.geometry(remote.pair)[3] < 160, True)
     finally:
         remote.end()
 

@@ -202,7 +202,7 @@ void draw_bar(memory::WidgetUi& ui, const ContentInputs& inputs, memory::Point o
         widgets::fill_rect(ui.painter(), part, palette.meter_fill, 0);
         return;
     }
-    progress_bars::paint_progress(ui.painter(), bar, true, static_cast<float>(inputs.shown_fraction), ui.now());
+    progress_bars::paint_window_progress(ui.painter(), bar, static_cast<float>(inputs.shown_fraction), ui.now());
 }
 
 float caption_width(memory::WidgetUi& ui, std::string_view english) {

@@ -27,12 +27,12 @@ SYSTEM_PYTHON = sys.argv[2]
 STAND_IN = sys.argv[3]
 BUS = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
 
-OPTIONS_TAB = (264, 52)
-SHOW_COMPLETE = (40, 32 + 62)
-EXIT_WHEN_DONE = (40, 32 + 121)
-TURN_OFF = (40, 32 + 139)
-POWER_COMBO = (326, 32 + 144)
-SLEEP_IN_LIST = (326, 32 + 192)  # the list's second entry under the box
+OPTIONS_TAB = (264, 20)
+SHOW_COMPLETE = (40, 62)
+EXIT_WHEN_DONE = (40, 121)
+TURN_OFF = (40, 139)
+POWER_COMBO = (326, 144)
+SLEEP_IN_LIST = (326, 192)  # the list's second entry under the box
 
 
 def report_lines(report):

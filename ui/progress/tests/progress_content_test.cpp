@@ -308,14 +308,15 @@ TEST(progress_frame, CaptionButtonsAndWhatTheyAnswer) {
         EXPECT_EQ(apply_caption(c.clicked, c.tray && c.to_tray, action), c.minimizes);
         EXPECT_EQ(action, c.answer);
     }
-    EXPECT_EQ(progress_inner_size(true, false), (dialogs::Extent{548, 472}));
-    EXPECT_EQ(progress_inner_size(true, true), (dialogs::Extent{548, 478}));
-    EXPECT_EQ(progress_inner_size(false, false), (dialogs::Extent{548, 301}));
+    EXPECT_EQ(progress_inner_size(true, false, true), (dialogs::Extent{548, 484}));
+    EXPECT_EQ(progress_inner_size(true, true, true), (dialogs::Extent{548, 490}));
+    EXPECT_EQ(progress_inner_size(false, false, true), (dialogs::Extent{548, 301}));
+    EXPECT_EQ(progress_inner_size(true, true, false), (dialogs::Extent{548, 458})) << "framed: no drawn caption";
 }
 
 class ProgressFrame : public ScrollTest {};
 
-TEST_F(ProgressFrame, TheWindowIsATopLevelWindowOfItsOwnWithItsPercentTitle) {
+TEST_F(ProgressFrame, TheWindowIsAFramedTopLevelWindowOfItsOwnWithItsPercentTitle) {
     fresh();
     theme::set_dark_mode(false);
     dialogs::testing::FakeDialogs host(&engine(), 548, 472);
@@ -337,7 +338,7 @@ TEST_F(ProgressFrame, TheWindowIsATopLevelWindowOfItsOwnWithItsPercentTitle) {
     EXPECT_EQ(made.title, "37% big.bin");
     EXPECT_TRUE(made.taskbar);
     EXPECT_FALSE(made.owner.has_value());
-    EXPECT_FALSE(made.decorated);
+    EXPECT_TRUE(made.decorated) << "framed by the window manager like the dialogs";
 
     // A limit committed in the frame of an action waits for the next one.
     window.pending_limit = app::progress::SetLimit{.enabled = true, .bytes_per_sec = 2048, .remember = false};

@@ -1,7 +1,7 @@
 """The built `harvel` with a download's own progress window, on an Xvfb of
 the test's own with openbox: a second start hands over an address served
 throttled on loopback, and its window shows up titled "NN% big.bin" with
-no window-manager frame and no owner, 548 x 472 at 100 %, its percent
+openbox's frame like every window and no owner, 548 x 452 at 100 %, its percent
 moving, its bar filled by the title's percent and, in Persian, from the
 right; the zoom keys grow it; a server without ranges, a 404 and a web page
 answered for a file link each show on the window, "Open in browser" handing
@@ -33,9 +33,9 @@ from range_server import RangeServer
 Harvel.program = sys.argv[1]
 HTTP_SERVE = sys.argv[2]
 BIG = 32 * 1024 * 1024
-# The bar's middle line and its ends in the window at 100 %: the caption's
-# 32 points over the page's bar at 208-224, from x 17 to 530.
-BAR_Y = 32 + 216
+# The bar's middle line and its ends in the window at 100 %: the page's bar
+# at 208-224, from x 17 to 530 (the window manager's caption is outside).
+BAR_Y = 216
 BAR_X0, BAR_X1 = 17, 530
 OPENER = """#!/bin/sh
 for argument in "$@"; do printf '%s\\n' "$argument" >> "$OPENER_LOG"; done
@@ -108,11 +108,11 @@ def shows_a_throttled_download(display, harvel, served, shot, name="big.bin", ri
         return None
     first = percent(harvel.display.title(window))
     wait_for("the percent moves", lambda: percent(harvel.display.title(window)) != first, seconds=30)
-    check("the window is 548 x 472 at 100 %", harvel.display.geometry(window)[2:], (548, 472))
+    check("the window is 548 x 452 at 100 %", harvel.display.geometry(window)[2:], (548, 452))
     _, transient = display.tool("xprop", "-id", window, "WM_TRANSIENT_FOR")
     check("the window has no owner", "window id" in transient, False)
     _, frame = display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
-    check("openbox draws no frame", re.findall(r"\d+", frame.split("=")[-1]) in ([], ["0", "0", "0", "0"]), True)
+    check("openbox frames it", re.findall(r"\d+", frame.split("=")[-1]) not in ([], ["0", "0", "0", "0"]), True)
     time.sleep(1.5)
     checks_the_bar(display, harvel, window, right_to_left)
     harvel.shot(shot)
@@ -120,7 +120,7 @@ def shows_a_throttled_download(display, harvel, served, shot, name="big.bin", ri
 
 
 def cancel(harvel, window, name):
-    harvel.click(458, 277, window=window, settle=0)
+    harvel.click(458, 245, window=window, settle=0)
     wait_for("Cancel drops the window of " + name,
              lambda: not harvel.display.windows(re.escape(name) + "$", whole=False), seconds=30)
 
@@ -158,7 +158,7 @@ def shows_what_the_server_answered(display, harvel, served, data, opened):
     window = found[0]
     time.sleep(1)
     harvel.shot("progress-web-page.png")
-    harvel.click(176 + 60, 277, window=window, settle=0)  # Open in browser
+    harvel.click(176 + 60, 245, window=window, settle=0)  # Open in browser
     wait_for("the opener is started", lambda: os.path.exists(opened), seconds=30)
     time.sleep(1)
     with open(opened) as file:
@@ -167,12 +167,7 @@ def shows_what_the_server_answered(display, harvel, served, data, opened):
           handed, [page.replace("reader:secret@", "reader@")])
 
 
-def drags_and_zooms(display, harvel, window):
-    before = harvel.display.geometry(window)[:2]
-    harvel.drag((200, 14), (260, 54), window)
-    wait_for("a drag on the caption moves the window", lambda: harvel.display.geometry(window)[:2] != before,
-             seconds=10)
-
+def zooms(display, harvel, window):
     def width():
         found = harvel.display.windows(r"% big\.bin$", whole=False)
         return harvel.display.geometry(found[0])[2] if found else 0
@@ -198,7 +193,7 @@ def drags_and_zooms(display, harvel, window):
     check("five steps down are 100 % again", widths[-1], 548)
     found = harvel.display.windows(r"% big\.bin$", whole=False)
     if found:
-        harvel.click(458, 277, window=found[0], settle=0)  # Cancel
+        harvel.click(458, 245, window=found[0], settle=0)  # Cancel
     wait_for("Cancel drops the window", lambda: not harvel.display.windows(r"% big\.bin$", whole=False),
              seconds=30)
 
@@ -212,17 +207,17 @@ def pauses_resumes_and_cancels(harvel, data):
         if not window:
             return
         wait_for("bytes arrive", lambda: server.sent > 64 * 1024, seconds=30)
-        harvel.click(352, 277, window=window, settle=0)  # Pause
+        harvel.click(352, 245, window=window, settle=0)  # Pause
         wait_for("Pause stops the row", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
         kept = row_of(data, server.url)["downloaded"]
         asked = len(server.ranges)
-        harvel.click(352, 277, window=window, settle=0)  # Resume
+        harvel.click(352, 245, window=window, settle=0)  # Resume
         wait_for("Resume downloads again", lambda: row_of(data, server.url)["status"] == "Downloading", seconds=30)
         wait_for("the resume asks for the rest", lambda: len(server.ranges) > asked, seconds=30)
         resumed = server.ranges[asked:]
         check("the resume asks by a range", all(r and r.startswith("bytes=") and r != "bytes=0-" for r in resumed)
               if kept > 0 else True, True)
-        harvel.click(458, 277, window=window, settle=0)  # Cancel
+        harvel.click(458, 245, window=window, settle=0)  # Cancel
         wait_for("Cancel drops the window", lambda: not harvel.display.windows(r"% file\.bin$", whole=False),
                  seconds=30)
         wait_for("and the row stops", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
@@ -257,26 +252,26 @@ def limits_its_own_speed(display, harvel, data):
         if not window:
             return
         wait_for("bytes arrive", lambda: server.sent > 256 * 1024, seconds=30)
-        harvel.click(158, 52, window=window, settle=0)  # the Speed Limiter tab
+        harvel.click(158, 20, window=window, settle=0)  # the Speed Limiter tab
         time.sleep(0.5)
 
         def type_limit(text):
-            harvel.click(70, 143, window=window, settle=0)  # the limit box
+            harvel.click(70, 111, window=window, settle=0)  # the limit box
             harvel.press("ctrl+a", text=text, settle=0)
             harvel.press("Tab", settle=0)  # leaving the box commits it
 
-        harvel.click(40, 102, window=window, settle=0)  # Use Speed Limiter, which enables the box
+        harvel.click(40, 70, window=window, settle=0)  # Use Speed Limiter, which enables the box
         type_limit("200")
         time.sleep(3)
         rate = rate_over(harvel, window, size, 20)
         check(f"the limited rate ({rate:.0f} B/s) is within 10 % of 204800", abs(rate - limit) <= limit / 10, True)
 
-        harvel.click(300, 172, window=window, settle=0)  # Remember Speed Limiter settings
+        harvel.click(300, 140, window=window, settle=0)  # Remember Speed Limiter settings
         wait_for("the remembered limit is saved with the download",
                  lambda: row_of(data, server.url).get("own_limit") == limit, seconds=30)
-        harvel.click(352, 277, window=window, settle=0)  # Pause
+        harvel.click(352, 245, window=window, settle=0)  # Pause
         wait_for("Pause stops the row", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
-        harvel.click(352, 277, window=window, settle=0)  # Resume
+        harvel.click(352, 245, window=window, settle=0)  # Resume
         wait_for("Resume downloads again", lambda: row_of(data, server.url)["status"] == "Downloading", seconds=30)
         time.sleep(3)
         rate = rate_over(harvel, window, size, 20)
@@ -286,7 +281,7 @@ def limits_its_own_speed(display, harvel, data):
 
         # Unlimited, the rest comes in well before 200 KBytes/sec would bring it.
         left = size * (100 - (percent(harvel.display.title(window)) or 0)) / 100
-        harvel.click(40, 102, window=window, settle=0)  # Use Speed Limiter off
+        harvel.click(40, 70, window=window, settle=0)  # Use Speed Limiter off
         wait_for("unticking lifts the limit: the download completes early",
                  lambda: row_of(data, server.url)["status"] == "Complete", seconds=max(5, left / limit / 2))
         check("and forgets the remembered one", row_of(data, server.url).get("own_limit"), None)
@@ -302,9 +297,9 @@ def limits_its_own_speed(display, harvel, data):
         window = harvel.progress_window("file.bin", r"file.*\.bin")
         if not window:
             return
-        harvel.click(158, 52, window=window, settle=0)
+        harvel.click(158, 20, window=window, settle=0)
         time.sleep(0.5)
-        harvel.click(40, 102, window=window, settle=0)
+        harvel.click(40, 70, window=window, settle=0)
         type_limit("18014398509481985")
         time.sleep(1)
         harvel.shot("progress-limiter.png")
@@ -322,7 +317,7 @@ def renames_on_completion(display, harvel, data, home):
         window = harvel.progress_window("file.bin", r"file.*\.bin")
         if not window:
             return
-        harvel.click(180, 213, window=window, settle=0)  # the Rename field
+        harvel.click(180, 181, window=window, settle=0)  # the Rename field
         # The rename keeps the file's own extension: a name with the same one.
         harvel.press(text="clip.bin", settle=0)
         wait_for("the typed name is kept after 3 s",
@@ -362,7 +357,7 @@ def main():
                             OPENER_LOG=opened)
             window = shows_a_throttled_download(display, harvel, served, "progress.png")
             if window:
-                drags_and_zooms(display, harvel, window)
+                zooms(display, harvel, window)
             pauses_resumes_and_cancels(harvel, data)
             limits_its_own_speed(display, harvel, data)
             renames_on_completion(display, harvel, data, folder)

@@ -20,15 +20,20 @@ ProgressAnswer progress_pane_layout(memory::WidgetUi& ui, const ProgressPaneInpu
     const float x0 = 0;
     const float y0 = 0;
     widgets::MirrorScope mirror(x0, x0 + inputs.content_width);
-    const widgets::Rect bar{x0, y0, x0 + inputs.content_width, y0 + dialogs::drawn_caption_height};
-    const auto drawn = caption::caption_bar(ui, bar, inputs.title, inputs.buttons);
-    if (inputs.window) dialogs::register_caption(*inputs.window, drawn, bar, ui.window().pixels_per_point);
-    const memory::Rect area{x0, y0 + dialogs::drawn_caption_height, x0 + ui.window().width, y0 + ui.window().height};
+    const float caption_height = inputs.own_caption ? dialogs::drawn_caption_height : 0.0F;
+    std::optional<caption::CaptionKind> clicked;
+    if (inputs.own_caption) {
+        const widgets::Rect bar{x0, y0, x0 + inputs.content_width, y0 + caption_height};
+        const auto drawn = caption::caption_bar(ui, bar, inputs.title, inputs.buttons);
+        if (inputs.window) dialogs::register_caption(*inputs.window, drawn, bar, ui.window().pixels_per_point);
+        clicked = drawn.clicked;
+    }
+    const memory::Rect area{x0, y0 + caption_height, x0 + ui.window().width, y0 + ui.window().height};
     memory::keep_zoom(ui);
     app::progress::ProgressAction content = scroll::winui::scroll_pane(
         ui, inputs.pane_id, area, inputs.content_size.width, inputs.content_size.height, body);
     const bool hide_request = inputs.window && inputs.window->take_hide_request();
-    return pane_answer(drawn.clicked, hide_request, inputs.minimize_hides, std::move(content));
+    return pane_answer(clicked, hide_request, inputs.minimize_hides, std::move(content));
 }
 
 ProgressAnswer progress_window_content(memory::WidgetUi& ui, const ProgressPaneInputs& inputs,

@@ -1,8 +1,9 @@
 #pragma once
 // The progress window's pane and its window content, one frame of each.
-// The pane always draws its own caption over the fitted width (the window
-// is undecorated) inside a mirror frame, takes the zoom keys, and runs the
-// body in the scroll pane 32 points below the top; then the window menu's
+// The pane draws its own caption over the fitted width when the window is
+// undecorated (the theme draws captions) inside a mirror frame, takes the
+// zoom keys, and runs the body in the scroll pane below it (at the top in
+// a window-manager frame); then the window menu's
 // Hide, else the caption's button, decides over the body's answer. The
 // window content reads the system's close before anything is drawn, draws
 // nothing while the window is minimized and minimizing hides it, lays the
@@ -35,6 +36,7 @@ struct ProgressPaneInputs {
     memory::UiId pane_id = 0;
     dialogs::Extent content_size;  // the body's size below the caption
     bool minimize_hides = false;
+    bool own_caption = true;  // else the window manager frames the window
 };
 
 using ProgressBody = std::function<app::progress::ProgressAction(memory::WidgetUi&, memory::Point origin)>;

@@ -56,9 +56,9 @@ double shown_fraction_of(ProgressWindow& window, const model::Item& row, const a
 
 }  // namespace
 
-dialogs::Extent progress_inner_size(bool details, bool torrent) {
-    const float content = !details ? 269.0F : torrent ? 446.0F : 440.0F;
-    return {progress_width, dialogs::drawn_caption_height + content};
+dialogs::Extent progress_inner_size(bool details, bool torrent, bool own_caption) {
+    const float content = !details ? 269.0F : torrent ? 458.0F : 452.0F;
+    return {progress_width, (own_caption ? dialogs::drawn_caption_height : 0.0F) + content};
 }
 
 std::vector<caption::CaptionButton> progress_caption_buttons(bool tray_present) {
@@ -107,11 +107,14 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     const double fraction = shown_fraction_of(window, row, live, now);
     const std::vector<ShownSegment> segments = shown_segments(window.glide, now);
 
+    // Framed by the window manager like every dialog, unless the theme
+    // draws the captions.
+    const bool own_caption = dialogs::theme_draws_caption();
     const double owner_scale = ui.window().pixels_per_point;
     const dialogs::DialogScreen screen = owner.host.screen(owner.zoom, owner_scale);
     const dialogs::Extent fitted =
         dialogs::fit_dialog_size(screen, dialogs::main_window_rect(store, owner.zoom),
-                                 progress_inner_size(window.details, row.torrent.has_value()));
+                                 progress_inner_size(window.details, row.torrent.has_value(), own_caption));
 
     dialogs::DialogWindow* native = owner.host.native(window_id);
     host::WindowDescription description = host::app_viewport();
@@ -120,7 +123,7 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     description.icon = host::app_icon();
     description.visible = false;
     description.resizable = false;
-    description.decorated = false;
+    description.decorated = !own_caption;
     description.taskbar = true;
     description.active = !screen.offscreen;
     if (const auto spot = dialogs::place_dialog(store, dialog, screen, progress_nominal, {})) {
@@ -130,7 +133,8 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     ProgressFrameResult result;
     ProgressAnswer answer;
     float scale = static_cast<float>(owner_scale);
-    const auto buttons = progress_caption_buttons(window.tray_present);
+    const auto buttons = own_caption ? progress_caption_buttons(window.tray_present)
+                                     : std::vector<caption::CaptionButton>{};
     const auto draw = [&](host::Ui& pass) {
         memory::WidgetUi own(pass, owner.host.engine());
         if (pass.window().frame_number <= 1) theme::apply_style();
@@ -150,8 +154,10 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
                                       .window = owner.host.native(window_id),
                                       .pane_id = dialog,
                                       .content_size = {progress_width,
-                                                       fitted.height - dialogs::drawn_caption_height},
-                                      .minimize_hides = window.tray_present && window.minimize_to_tray};
+                                                       fitted.height - (own_caption ? dialogs::drawn_caption_height
+                                                                                    : 0.0F)},
+                                      .minimize_hides = window.tray_present && window.minimize_to_tray,
+                                      .own_caption = own_caption};
         answer = progress_window_content(own, pane, [&](memory::WidgetUi& body, memory::Point origin) {
             ContentResult drawn = progress_content(body, window, content, origin);
             result.open_in_browser = drawn.open_in_browser;
@@ -174,10 +180,15 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
         native->keep_position(*description.position);
     }
     const bool scale_changed = dialogs::note_scale_change(store, dialog, scale);
-    const memory::Position styled{fitted.width, fitted.height + (window.tray_present ? 1.0F : 0.0F)};
+    const memory::Position styled{fitted.width, fitted.height + (window.tray_present ? 1.0F : 0.0F) +
+                                                    (own_caption ? 2.0F : 0.0F)};
     const memory::UiId styled_key = dialogs::named_key(dialog, "styled");
+    const bool dark_now = theme::active_palette().dark;
     if (native && (scale_changed || store.get<memory::Position>(styled_key) != styled)) {
-        native->style_top_level(fitted, scale, window.tray_present);
+        if (own_caption)
+            native->style_top_level(fitted, scale, window.tray_present);
+        else
+            native->style_framed_top_level(fitted, dark_now, scale);
         store.put(styled_key, styled);
         window.taskbar.reset();
     }

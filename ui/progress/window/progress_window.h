@@ -25,9 +25,11 @@ namespace harvel::ui::progress {
 inline constexpr float progress_width = 548;
 inline constexpr dialogs::Extent progress_nominal{548, 440};
 
-// The inner size before fitting: the caption's 32 points over 269 without
-// the details, else 446 for a torrent and 440 for any other download.
-dialogs::Extent progress_inner_size(bool details, bool torrent);
+// The inner size before fitting: 269 points without the details, else 458
+// for a torrent and 452 for any other download (the sixth row of their
+// tables clear of the bottom edge); the caption's 32 more when the window
+// draws its own.
+dialogs::Extent progress_inner_size(bool details, bool torrent, bool own_caption);
 
 // Close, Maximize (greyed), Minimize, and Hide only while a tray exists.
 std::vector<caption::CaptionButton> progress_caption_buttons(bool tray_present);

@@ -10,7 +10,9 @@ namespace harvel::ui::scroll {
 
 inline constexpr float bar_thickness = 17;  // points, across every bar
 inline constexpr float arrow_zone = 17;     // points, at each end
-inline constexpr float least_thumb = 8;     // points
+// A thumb never shrinks to a stub: long texts (a crash report) keep one
+// that is seen and grabbed.
+inline constexpr float least_thumb = 24;    // points
 
 struct BarGeometry {
     float length = 0;       // along the bar

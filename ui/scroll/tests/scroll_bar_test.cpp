@@ -31,7 +31,7 @@ TEST(BarGeometry, ThumbFollowsTheVisibleShareWithinTheTrack) {
         {"content shorter than the page: the thumb fills the track", 200, 30, 50, 0, 166, 166, 17, 0},
         {"half the content shown: half the track", 200, 200, 100, 0, 166, 83, 17, 100},
         {"at the end the thumb meets the second arrow", 200, 200, 100, 100, 166, 83, 100, 100},
-        {"a tiny share still gets 8 points", 200, 100000, 10, 0, 166, 8, 17, 99990},
+        {"a tiny share still gets a thumb of 24 points, never a stub", 200, 100000, 10, 0, 166, 24, 17, 99990},
         {"no content: the whole track", 200, 0, 0, 0, 166, 166, 17, 0},
         {"a bar shorter than its arrows has no track", 30, 100, 10, 0, 0, 0, 17, 90},
     };

@@ -135,9 +135,10 @@ TEST(HelpMenu, EntriesSendTheHelpCommandsWithDistinctAccessKeysInEachLanguage) {
     for (const MenuEntry& entry : menu) {
         if (entry.kind != chrome::MenuItemKind::separator) kinds.push_back(entry.command.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<K>{K::HelpPage, K::Shortcuts, K::CheckUpdates, K::ReportProblem, K::TellFriend,
-                                     K::About}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::HelpPage, K::HelpPage, K::Shortcuts, K::CheckUpdates, K::ReportProblem,
+                                     K::TellFriend, K::About}));
     EXPECT_EQ(menu.front().command.text, std::string(app::help::main_window_topic));
+    EXPECT_EQ(menu[1].command.text, std::string(app::help::guides_index_topic)) << "All guides: the guides' index";
     for (const char* language : {"en", "fa"}) {
         i18n::set_ui_language(language);
         std::set<std::string> keys;

@@ -125,27 +125,27 @@ TEST(RowMenu, TorrentSubmenuReadsTheRowsTorrent) {
     EXPECT_EQ(menu[12].label, "Verify checksum...");
     EXPECT_EQ(menu[13].label, "Torrent");
     EXPECT_EQ(submenu_index(menu, "Torrent"), 13u);
-    EXPECT_EQ(enabled_labels(menu[13].items), (Labels{"Files...", "Add trackers...", "Download in order",
-                                                       "First and last pieces first", "Copy magnet link"}));
-    EXPECT_TRUE(at(menu, {"Torrent", "Download in order"}).checked);
-    EXPECT_TRUE(at(menu, {"Torrent", "First and last pieces first"}).checked);
+    EXPECT_EQ(enabled_labels(menu[13].items), (Labels{"&Files...", "Add &trackers...", "&Download in order",
+                                                       "First and &last pieces first", "Copy &magnet link"}));
+    EXPECT_TRUE(at(menu, {"Torrent", "&Download in order"}).checked);
+    EXPECT_TRUE(at(menu, {"Torrent", "First and &last pieces first"}).checked);
 
     menu = download_menu(list.facts(), true, 2);
-    EXPECT_TRUE(at(menu, {"Torrent", "Recheck files"}).enabled);
-    EXPECT_FALSE(at(menu, {"Torrent", "Reannounce"}).enabled);
-    EXPECT_FALSE(at(menu, {"Torrent", "Download in order"}).checked);
-    EXPECT_FALSE(at(menu, {"Torrent", "First and last pieces first"}).enabled);
-    EXPECT_FALSE(at(menu, {"Torrent", "First and last pieces first"}).checked);
+    EXPECT_TRUE(at(menu, {"Torrent", "Re&check files"}).enabled);
+    EXPECT_FALSE(at(menu, {"Torrent", "&Reannounce"}).enabled);
+    EXPECT_FALSE(at(menu, {"Torrent", "&Download in order"}).checked);
+    EXPECT_FALSE(at(menu, {"Torrent", "First and &last pieces first"}).enabled);
+    EXPECT_FALSE(at(menu, {"Torrent", "First and &last pieces first"}).checked);
 
     // Live in the session it can be announced again; while a task works on
     // it no action starts.
     MenuFacts session = list.facts();
     session.torrents_live = {list.items[1].torrent->hash};
     menu = download_menu(session, true, 2);
-    EXPECT_TRUE(at(menu, {"Torrent", "Reannounce"}).enabled);
+    EXPECT_TRUE(at(menu, {"Torrent", "&Reannounce"}).enabled);
     session.torrents_busy = {list.items[1].torrent->hash};
     menu = download_menu(session, true, 2);
-    for (const char* label : {"Recheck files", "Reannounce", "Add trackers..."}) {
+    for (const char* label : {"Re&check files", "&Reannounce", "Add &trackers..."}) {
         EXPECT_FALSE(at(menu, {"Torrent", label}).enabled) << label;
     }
 
