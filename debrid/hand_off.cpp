@@ -330,10 +330,23 @@ asio::awaitable<Outcome<void>> hand_torrent_to_service(HandOffRequest request,
     auto folder = prepare(hand, *ready);
     if (!folder) co_return std::unexpected(std::move(folder.error()));
     const auto unlocker = unlocker_for(hand.client);
+    const RemoteFile* linkless = nullptr;
     for (const RemoteFile& file : ready->files) {
+        if (file.link.empty()) {
+            if (!linkless) linkless = &file;
+            continue;
+        }
         auto done_call = download_file(hand, *ready, file, *folder, unlocker);
         auto done = co_await std::move(done_call);
         if (!done) co_return done;
+    }
+    // The service's copy is the only one of a file it gives no link for:
+    // the transfer stays in its list, and the row names the file.
+    if (linkless) {
+        co_return fail(other_error(fmt::format("{} lists {} without a link, so the torrent is not whole; its "
+                                               "transfer stays in {}'s list",
+                                               hand.service, linkless->path.empty() ? ready->name : linkless->path,
+                                               hand.service)));
     }
     co_await remove(hand, *id);
     hand.state->with([&](RemoteTorrentState& s) {

@@ -124,9 +124,16 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
 void App::apply_queued(ipc::QueuedRequest queued) {
     ChangeMark change = mark_change(queued.request);
     add_asked_ = false;
+    add_held_ = false;
     const auto refusal = apply_request(std::move(queued.request));
     const bool asked = std::exchange(add_asked_, false);
+    const bool held = std::exchange(add_held_, false);
     if (!queued.reply) return;
+    if (!refusal && held) {
+        // A .torrent's path being read: told once it is a row, or why not.
+        hold_torrent_reply(std::move(*queued.reply), false);
+        return;
+    }
     if (!refusal) {
         // A row made is told once the list that holds it is on the disk; one
         // the window asks about first is told so.
@@ -186,7 +193,7 @@ std::string App::add_from_request(ipc::IpcRequest request) {
         }
         TorrentAdd add{std::move(torrent->source), false, false, request.later, 0, std::nullopt, std::nullopt};
         add.request = request;
-        // The window's road reads a path in its look-up, off the window thread.
+        // The window reads a path off its thread, its asker answered after.
         if (auto bytes = windowless ? torrent_file_bytes(add.source) : std::nullopt) {
             if (bytes->empty()) return add_error("the torrent file could not be read", ipc::answer_code::unsupported);
             add.source = std::move(*bytes);

@@ -1,5 +1,7 @@
 #include "app/answers/answer_step.h"
 
+#include <utility>
+
 #include "app/answers/action_answer.h"
 #include "app/answers/list_answer.h"
 #include "ipc/answers/answer_fields.h"
@@ -90,8 +92,11 @@ void answer_request(App& app, ipc::QueuedRequest& queued, AnswerDesk& desk) {
     if (!queued.reply) return;
     const bool once_saved = answered_once_saved(app, queued.request);
     ChangeMark change = app.mark_change(queued.request);
+    app.add_held_ = false;
     if (auto text = answer_text(app, queued.request, desk)) {
-        if (once_saved) {
+        if (std::exchange(app.add_held_, false)) {
+            app.hold_torrent_reply(std::move(*queued.reply), true);
+        } else if (once_saved) {
             app.close_change(change);
             app.answer_once_saved(std::move(*queued.reply), std::move(*text), std::move(change));
         } else {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <memory>
 #include <optional>
@@ -144,9 +145,14 @@ struct Notice {
     std::string topic{};
 };
 
+// A .torrent being read or fetched for an add: an address's row waits in
+// the list as "fetching", a path's asker waits for its answer.
 struct PendingTorrentAdd {
     TorrentAdd add;
-    std::shared_ptr<TorrentLookupSlot> slot;
+    std::shared_ptr<TorrentBytesSlot> slot;
+    std::optional<std::uint64_t> row{};
+    std::optional<ipc::ReplySender> reply{};
+    bool reply_with_id = false;  // {"id": n} rather than "ok"
 };
 
 // Where requests go once drained. Without one, a request without a reply
@@ -355,11 +361,10 @@ public:
                                              std::optional<std::string> name);
     // The add-torrent window's outcome added.
     TorrentAdded add_torrent_choice(AddTorrentOutcome outcome) { return add_torrent_download(std::move(outcome)); }
-    // The look-up of a torrent that came without a window to ask in; the
-    // frame step below takes its answer.
+    // The look-up of a feed's torrent; its step takes the answer.
     std::shared_ptr<TorrentLookupSlot> spawn_torrent_add(LookupSource source);
-    // The looked-up torrents become rows, unless in the list already or
-    // their files lie in the folder already.
+    // The read or fetched .torrents of adds become rows, or their rows and
+    // askers hear why not.
     void finish_torrent_adds();
     // The rows that came as magnet links alone, filled in (their
     // destination, size and peers) from the file lists their starts found.
@@ -868,6 +873,10 @@ public:
     std::vector<CompleteDialog> complete_dialogs;  // in opening order
     // Torrent sources whose look-up runs, oldest first; not saved.
     std::vector<PendingTorrentAdd> pending_torrent_adds;
+    // Set by an add whose answer waits for a .torrent's read: its asker's
+    // reply goes to `hold_torrent_reply`.
+    bool add_held_ = false;
+    void hold_torrent_reply(ipc::ReplySender reply, bool with_id);
     // Feeds (feeds/): the store, loaded at start and handed to the "rss
     // saver" after each change; the feeds whose fetch runs; what the fetch
     // jobs and the rules' torrent look-ups left for the next frame.
@@ -1025,11 +1034,24 @@ private:
     void start_rows_after_deletion();
     std::string add_from_request(ipc::IpcRequest request);
     std::string add_torrent(TorrentAdd add);
-    // A magnet link that came without a window to ask in: its row made and
-    // started (or filed) at once, so that the asker's "ok" names a row
-    // saved before it; the row's start looks its file list up. A torrent in
-    // the list already answers with its row.
+    // The one intake of a torrent that came without a window to ask in (a
+    // magnet link, a .torrent's bytes): refused with its reason when in the
+    // list already or unreadable, else its row made and started (or filed)
+    // at once, so that the asker's "ok" names a row saved before it. The
+    // row's start checks the folder for files of its names (the row ends in
+    // Error naming the first, writing nothing) and keeps the .torrent.
     std::string add_magnet_row(TorrentAdd add, std::string link);
+    std::string add_torrent_bytes(TorrentAdd add);
+    // A .torrent's address: a row "fetching" it before the answer, which the
+    // fetch fills in or ends in Error; a path: read off the window thread,
+    // its asker answered once it is a row or refused.
+    std::string read_torrent_source(TorrentAdd add);
+    void take_read_torrent(PendingTorrentAdd pending, TorrentBytes bytes);
+    // The row made a torrent row of `info` and its start or place given.
+    void become_torrent_row(model::Item& row, const TorrentAdd& add, torrent::TorrentInfo info);
+    void place_intake_row(std::uint64_t id, const TorrentAdd& add);
+    // The .torrent bytes of rows made from them, until their start keeps them.
+    std::map<std::string, std::string> unkept_torrents_;
     // A magnet link the window asks its user about: a stopped row holds it
     // on the disk until the window closes over it, so that the asker's
     // "asked" holds after any crash; none when the torrent is listed.

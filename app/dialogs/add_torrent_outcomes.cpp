@@ -150,10 +150,18 @@ std::uint8_t check_existing_files(App& app, AddTorrentDialog& dialog) {
 }
 
 void apply_add_torrent_choice(App& app, AddTorrentOutcome outcome) {
+    const std::optional<std::uint64_t> asked = app.torrent_dialog ? app.torrent_dialog->asked_row : std::nullopt;
     close_add_torrent(app);
     if (app.settings.change_folder_on_last &&
         model::remember_category_folder(app.settings, torrents_category, outcome.folder, app.downloads_folder)) {
         app.list_changed = true;
+    }
+    // The row that held the link, started from the list meanwhile, is the
+    // torrent's one row: the window adds no second.
+    if (const model::Item* held = asked ? app.find_item(*asked) : nullptr;
+        held && held->torrent && held->torrent->hash == outcome.torrent.info_hash) {
+        selection::select_only(app.selection, held->id);
+        return;
     }
     app.add_torrent_choice(std::move(outcome));
 }

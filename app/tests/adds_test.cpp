@@ -254,6 +254,37 @@ TEST_F(AddsTest, AMagnetTheWindowAsksAboutIsHeldByAStoppedRowUntilItCloses) {
     EXPECT_TRUE(app->is_running(app->items.front().id));
     app->stop_download(app->items.front().id);
     tick_until_idle(*app);
+
+    // Started from the list while the window asks, the held row is the
+    // torrent's one row: Download Now adds no second.
+    const std::string other = "89abcdef0123456789abcdef0123456789abcdef";
+    magnet.silent = false;
+    magnet.url = "magnet:?xt=urn:btih:" + other;
+    EXPECT_EQ(answered(magnet), "asked");
+    ASSERT_TRUE(app->torrent_dialog);
+    const std::uint64_t held = app->items.back().id;
+    app->start_download(held, false);
+    torrent::TorrentInfo info;
+    info.name = "held.bin";
+    info.info_hash = other;
+    info.files = {{"held.bin", 1000, false}};
+    apply_add_torrent_choice(*app, {.queue = std::nullopt,
+                                    .torrent = std::move(info),
+                                    .new_name = std::nullopt,
+                                    .folder = app->downloads_folder,
+                                    .files = std::nullopt,
+                                    .category = model::Category{model::CategoryKind::Torrents},
+                                    .start = true,
+                                    .from_magnet = true,
+                                    .in_order = false,
+                                    .quiet = true});
+    EXPECT_FALSE(app->torrent_dialog);
+    EXPECT_EQ(std::ranges::count_if(app->items,
+                                    [&](const model::Item& row) { return row.torrent && row.torrent->hash == other; }),
+              1);
+    EXPECT_TRUE(app->find_item(held));
+    app->stop_download(held);
+    tick_until_idle(*app);
 }
 
 TEST_F(AddsTest, ATorrentAddressFromTheBrowserIsLookedUpWithItsRequest) {
@@ -284,23 +315,24 @@ TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
     app->apply_request(local);
     app->apply_request(magnet);
 
-    // The .torrent is looked up; the magnet link is its row at once.
-    EXPECT_TRUE(lines.has(R"(headless: added: {"pending":true})"));
-    ASSERT_EQ(app->items.size(), 1u);
-    EXPECT_EQ(app->items.front().url.text(), *magnet.url);
-    ASSERT_TRUE(app->items.front().torrent);
-    EXPECT_EQ(app->items.front().torrent->hash, "0123456789abcdef0123456789abcdef01234567");
-    EXPECT_EQ(app->items.front().torrent->folder.filename(), "Torrents");
-    const auto torrents = test::pending_torrents(*app);
-    ASSERT_EQ(torrents.size(), 1u);
-    EXPECT_TRUE(torrents[0].is_bytes);
-    EXPECT_EQ(torrents[0].source, metainfo);
-    EXPECT_TRUE(torrents[0].later);
-    EXPECT_EQ(torrents[0].queue, 1u);
-    EXPECT_EQ(torrents[0].folder, folder.path() / "torrents");
-    EXPECT_EQ(torrents[0].category, model::Category{model::CategoryKind::Video});
-    EXPECT_FALSE(torrents[0].offer);
-    app->stop_download(app->items.front().id);
+    // Both are rows at once: the .torrent filed for later where the request
+    // says, the magnet link started.
+    ASSERT_EQ(app->items.size(), 2u);
+    const model::Item& kept = app->items.front();
+    EXPECT_TRUE(lines.has(R"(headless: added: {"id":)" + std::to_string(kept.id)));
+    ASSERT_TRUE(kept.torrent);
+    EXPECT_EQ(kept.torrent->folder, folder.path() / "torrents");
+    EXPECT_EQ(kept.category, model::Category{model::CategoryKind::Video});
+    EXPECT_EQ(kept.dest, folder.path() / "torrents" / "x");
+    EXPECT_FALSE(kept.job);
+    EXPECT_EQ(app->queues.at(1).items, std::vector<std::uint64_t>{kept.id});
+    const model::Item& linked = app->items.back();
+    EXPECT_EQ(linked.url.text(), *magnet.url);
+    ASSERT_TRUE(linked.torrent);
+    EXPECT_EQ(linked.torrent->hash, "0123456789abcdef0123456789abcdef01234567");
+    EXPECT_EQ(linked.torrent->folder.filename(), "Torrents");
+    EXPECT_TRUE(test::pending_torrents(*app).empty());
+    app->stop_download(app->items.back().id);
 }
 
 TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {

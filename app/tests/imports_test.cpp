@@ -415,7 +415,7 @@ TEST_F(drops, EachDroppedTextTakesItsRoad) {
         {"a list file in capitals starts an import", {list.string()}, 1, 0, 0, {"grabber: LINKS.TXT"}, grabber_missing},
         {"a folder named x.txt is nothing", {(folder.path() / "x.txt").string()}, 0, 0, 0, {},
          nothing_in((folder.path() / "x.txt").string())},
-        {"an existing quoted .TORRENT goes on as a torrent", {quoted_torrent}, 0, 0, 1},
+        {"an existing quoted .TORRENT becomes a torrent row at once", {quoted_torrent}, 0, 1, 0},
         {"a missing .torrent is nothing", {missing_torrent}, 0, 0, 0, {}, nothing_in(missing_torrent)},
         {"a magnet in capitals becomes a torrent row at once", {magnet}, 0, 1, 0},
         {"one link becomes a row", {" " + one_link + "\n"}, 0, 1, 0},

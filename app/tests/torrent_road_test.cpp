@@ -1,5 +1,5 @@
-// Torrents reaching the App from outside: looked up off the window thread,
-// then a row once, with its .torrent kept; the frame's torrent step: the
+// Torrents reaching the App from outside: a row in the answer, kept with
+// its .torrent by its start, never written into files already there; the frame's torrent step: the
 // sharing goals, the counters' marks on the list, a sharing row's peers
 // and upload speed, the end of a data check, a stalled check and the file
 // choice made during it, an idle session let go.
@@ -53,14 +53,6 @@ protected:
         app->windowless = true;
         return app;
     }
-    static void run_until_added(App& app) {
-        ASSERT_TRUE(control_rig::eventually(
-            [&] {
-                app.run_command();
-                return app.pending_torrent_adds.empty();
-            },
-            60s));
-    }
     fs::path torrents_category(const App& app) const {
         return model::category_folder(model::Category{model::CategoryKind::Torrents}, app.downloads_folder,
                                       app.settings.category_dirs);
@@ -88,56 +80,75 @@ protected:
     }
 };
 
-TEST_F(TorrentRoad, ADevicesTorrentBecomesOneRowUnlessListedOrOnDiskAlready) {
+TEST_F(TorrentRoad, ADevicesTorrentIsARowInItsAnswerRefusedWhenListedAndNeverWritesIntoFilesThere) {
     if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
     auto app = road_app();
-    test::LogLines lines;
     const torrent::ops_rig::OnDisk first({1 << 20});
     const torrent::ops_rig::OnDisk second({1 << 20, 1 << 19});
 
-    EXPECT_EQ(app->add_remote_download(device_torrent(first.metainfo, true)), R"({"pending":true})");
-    EXPECT_TRUE(app->items.empty()) << "the row comes with the look-up's answer";
-    run_until_added(*app);
-    ASSERT_EQ(app->items.size(), 1u);
-    const model::Item& row = app->items.front();
-    ASSERT_TRUE(row.torrent);
-    EXPECT_EQ(row.torrent->hash, first.key);
-    EXPECT_EQ(row.torrent->folder, torrents_category(*app));
-    EXPECT_EQ(row.dest, torrents_category(*app) / "disk.bin");
-    EXPECT_EQ(row.url.text(), magnet_link_for(first.key, "disk.bin"));
-    EXPECT_EQ(row.category, model::Category{model::CategoryKind::Torrents});
-    EXPECT_EQ(row.size, 1u << 20);
-    EXPECT_TRUE(test::log_has(row, "Added from a torrent file"));
-    EXPECT_FALSE(row.job) << "filed for later";
-    EXPECT_EQ(app->queues.front().items, std::vector<std::uint64_t>{row.id});
-    EXPECT_EQ(app->selection.selected, std::vector<std::uint64_t>{row.id});
-    std::ifstream kept(kept_torrent_path(*app->torrent_control()->torrents_folder(), first.key), std::ios::binary);
+    const std::string answer = app->add_remote_download(device_torrent(first.metainfo, true));
+    ASSERT_EQ(app->items.size(), 1u) << "the row comes with the answer";
+    const std::uint64_t id = app->items.front().id;
+    EXPECT_EQ(answer, add_answer(id));
+    {
+        const model::Item& row = app->items.front();
+        ASSERT_TRUE(row.torrent);
+        EXPECT_EQ(row.torrent->hash, first.key);
+        EXPECT_EQ(row.torrent->folder, torrents_category(*app));
+        EXPECT_EQ(row.dest, torrents_category(*app) / "disk.bin");
+        EXPECT_EQ(row.url.text(), magnet_link_for(first.key, "disk.bin"));
+        EXPECT_EQ(row.category, model::Category{model::CategoryKind::Torrents});
+        EXPECT_EQ(row.size, 1u << 20);
+        EXPECT_TRUE(test::log_has(row, "Added from a torrent file"));
+        EXPECT_FALSE(row.job) << "filed for later";
+        EXPECT_EQ(app->queues.front().items, std::vector<std::uint64_t>{row.id});
+    }
+    // Its start keeps the .torrent it came with.
+    app->start_download(id, false);
+    const fs::path kept_path = kept_torrent_path(*app->torrent_control()->torrents_folder(), first.key);
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            return fs::exists(kept_path);
+        },
+        60s));
+    std::ifstream kept(kept_path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), first.metainfo);
+    app->stop_download(id);
 
-    // The same torrent again: in the list already.
-    app->add_remote_download(device_torrent(first.metainfo, true));
-    run_until_added(*app);
+    // The same torrent again: refused, its asker told why.
+    const std::string again = app->add_remote_download(device_torrent(first.metainfo, true));
+    EXPECT_NE(again.find(R"("code":"refused-torrent")"), std::string::npos) << again;
+    EXPECT_NE(again.find("disk.bin: this torrent is in the list already"), std::string::npos) << again;
     EXPECT_EQ(app->items.size(), 1u);
-    EXPECT_TRUE(lines.has("disk.bin: this torrent is in the list already"));
 
-    // Another whose files lie in the folder already: nothing is added.
-    fs::create_directories(torrents_category(*app) / "disk.bin");
-    std::ofstream(torrents_category(*app) / "disk.bin" / "part1.bin") << "mine";
-    app->add_remote_download(device_torrent(second.metainfo, true));
-    run_until_added(*app);
-    EXPECT_EQ(app->items.size(), 1u);
-    EXPECT_TRUE(lines.has("disk.bin: its files are already in " + torrents_category(*app).string()));
+    // Another whose file lies in the folder already: a row whose start
+    // ends in Error naming it, the file as it was.
+    const fs::path mine = torrents_category(*app) / "disk.bin" / "part1.bin";
+    fs::create_directories(mine.parent_path());
+    std::ofstream(mine) << "mine";
+    const std::string there = app->add_remote_download(device_torrent(second.metainfo, false));
+    ASSERT_EQ(app->items.size(), 2u) << there;
+    const std::uint64_t there_id = app->items.back().id;
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            return app->find_item(there_id)->status == model::Status::Error;
+        },
+        60s));
+    EXPECT_EQ(app->find_item(there_id)->error,
+              mine.string() + " is already there, and the torrent would write into it");
+    EXPECT_EQ(testing::read_file(mine), "mine");
 
     // Bytes that are no torrent, or a torrent whose name climbs out of its
-    // folder: refused in the answer itself, nothing looked up or added.
+    // folder: refused in the answer itself, nothing added.
     const std::string pieces = "6:pieces20:" + std::string(20, 'x');
     for (const std::string& refused : {std::string("not bencoded"), std::string("d4:infoe"),
                                        "d4:infod6:lengthi1e4:name2:..12:piece lengthi16384e" + pieces + "ee"}) {
         SCOPED_TRACE(refused);
-        const std::string answer = app->add_remote_download(device_torrent(refused, false));
-        EXPECT_NE(answer.find(R"("code":"refused-torrent")"), std::string::npos) << answer;
-        EXPECT_TRUE(app->pending_torrent_adds.empty());
-        EXPECT_EQ(app->items.size(), 1u);
+        const std::string refusal = app->add_remote_download(device_torrent(refused, false));
+        EXPECT_NE(refusal.find(R"("code":"refused-torrent")"), std::string::npos) << refusal;
+        EXPECT_EQ(app->items.size(), 2u);
     }
 }
 

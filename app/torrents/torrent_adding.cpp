@@ -1,7 +1,8 @@
 // Torrents becoming rows: every source (a paired device, the browser, the
-// command line, a hand-over, the channel, the link grabber) is looked up
-// off the window thread, and the frame that finds the answer adds the row
-// with its .torrent kept.
+// command line, a hand-over, the channel, the link grabber) goes through
+// the one intake of torrent_intake.cpp, or the window's "Add torrent"; a
+// .torrent read or fetched off the window thread is taken by the frame
+// that finds it.
 
 #include <algorithm>
 
@@ -32,8 +33,6 @@ namespace harvel::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
 
 std::size_t real_file_count(const torrent::TorrentInfo& info) {
     return static_cast<std::size_t>(std::ranges::count(info.files, false, &torrent::TorrentFile::padding));
@@ -147,17 +146,9 @@ std::string App::add_torrent(TorrentAdd add) {
         open_add_torrent(*this, std::move(add.source), std::move(add.request), asked);
         return add_answer(asked);
     }
-    if (add.is_bytes) {
-        // Refused before the look-up, so that its asker hears it.
-        if (const auto refused = torrent::check_torrent_bytes(add.source)) {
-            return add_error(errors::torrent_error_text(*refused), ipc::answer_code::refused_torrent);
-        }
-    } else if (auto link = torrent::magnet_from_text(add.source)) {
-        return add_magnet_row(std::move(add), std::move(*link));
-    }
-    auto slot = spawn_torrent_add(lookup_source(add.source, add.is_bytes, add.request));
-    pending_torrent_adds.push_back({std::move(add), std::move(slot)});
-    return add_answer(std::nullopt);
+    if (add.is_bytes) return add_torrent_bytes(std::move(add));
+    if (auto link = torrent::magnet_from_text(add.source)) return add_magnet_row(std::move(add), std::move(*link));
+    return read_torrent_source(std::move(add));
 }
 
 void App::offer_torrent(std::string source, std::optional<ipc::IpcRequest> request) {
@@ -196,55 +187,14 @@ LookupSource App::lookup_source(std::string text, bool is_bytes, const std::opti
 void App::finish_torrent_adds() {
     finish_feed_torrents();
     fill_looked_up_rows();
-    std::vector<std::pair<TorrentAdd, TorrentLookup>> answered;
+    std::vector<std::pair<PendingTorrentAdd, TorrentBytes>> answered;
     std::erase_if(pending_torrent_adds, [&](PendingTorrentAdd& pending) {
         auto answer = pending.slot->take();
         if (!answer) return false;
-        answered.emplace_back(std::move(pending.add), std::move(*answer));
+        answered.emplace_back(std::move(pending), std::move(*answer));
         return true;
     });
-    if (answered.empty()) return;
-    for (auto& [add, answer] : answered) {
-        if (!answer) {
-            log()->warn("a torrent could not be read: {}", answer.error());
-            if (add.from_grabber) {
-                push_notice(i18n::tr("Link grabber"),
-                            i18n::format_named(i18n::tr("A magnet link's files could not be looked up: {error}"),
-                                               {{"error", answer.error()}}));
-            } else {
-                push_notice(i18n::tr("Add torrent"), answer.error());
-            }
-            continue;
-        }
-        torrent::TorrentInfo& info = *answer;
-        const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
-        fs::path folder = add.folder.value_or(model::category_folder(category, downloads_folder, settings.category_dirs));
-        const TorrentFit fit = torrent_fit(info, folder);
-        if (fit == TorrentFit::InList) {
-            log()->info("{}: this torrent is in the list already", info.name);
-            continue;
-        }
-        if (fit == TorrentFit::FilesThere) {
-            log()->warn("{}: its files are already in {}", info.name, folder.string());
-            continue;
-        }
-        const bool from_magnet = is_magnet_source({add.source, add.is_bytes, {}});
-        const auto added = add_torrent_download({.queue = add.later ? std::optional(add.queue) : std::nullopt,
-                                                 .torrent = std::move(info),
-                                                 .new_name = std::nullopt,
-                                                 .folder = std::move(folder),
-                                                 .files = std::nullopt,
-                                                 .category = category,
-                                                 .start = !add.later,
-                                                 .from_magnet = from_magnet,
-                                                 .in_order = false,
-                                                 .quiet = true});
-        if (!added) continue;
-        if (model::Item* row = find_item(*added)) {
-            if (add.group) row->group = add.group;
-            if (add.package) row->package = add.package;
-        }
-    }
+    for (auto& [pending, answer] : answered) take_read_torrent(std::move(pending), std::move(answer));
 }
 
 }  // namespace harvel::app

@@ -20,13 +20,6 @@ namespace {
 
 using Read = std::expected<torrent::TorrentSource, std::string>;
 
-bool is_web_address(const std::string& text) {
-    const auto address = engine::Url::parse(text);
-    if (!address) return false;
-    const std::string& scheme = address->scheme();
-    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps" || scheme == "ftpes";
-}
-
 // A path as a browser or a shell may hand it over: in double quotes.
 std::filesystem::path unquoted_path(const std::string& text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
@@ -36,7 +29,7 @@ std::filesystem::path unquoted_path(const std::string& text) {
 asio::awaitable<Read> read_source(LookupSource source) {
     if (source.is_bytes) co_return torrent::TorrentSource{std::move(source.text), false};
     if (auto magnet = torrent::magnet_from_text(source.text)) co_return torrent::TorrentSource{std::move(*magnet), true};
-    if (is_web_address(source.text)) {
+    if (is_fetched_address(source.text)) {
         auto address = *engine::Url::parse(source.text);
         // Named first: g++ 12 frees a temporary awaited in place twice.
         auto fetch = fetch_torrent_file(std::move(source.fetch.first), std::move(source.fetch.second), std::move(address));
@@ -63,7 +56,29 @@ asio::awaitable<void> lookup_task(std::shared_ptr<torrent::SessionHandles> handl
     slot->fill_and_wake(co_await std::move(listing), wake);
 }
 
+asio::awaitable<void> read_task(LookupSource source, std::shared_ptr<TorrentBytesSlot> slot, WakeFunction wake) {
+    auto reading = read_source(std::move(source));
+    auto read = co_await std::move(reading);
+    if (!read) {
+        slot->fill_and_wake(std::unexpected(std::move(read.error())), wake);
+        co_return;
+    }
+    slot->fill_and_wake(std::move(read->text), wake);
+}
+
 }  // namespace
+
+bool is_fetched_address(const std::string& text) {
+    const auto address = engine::Url::parse(text);
+    if (!address) return false;
+    const std::string& scheme = address->scheme();
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps" || scheme == "ftpes";
+}
+
+void start_torrent_read(const asio::any_io_executor& executor, LookupSource source,
+                        std::shared_ptr<TorrentBytesSlot> slot, WakeFunction wake) {
+    asio::co_spawn(executor, read_task(std::move(source), std::move(slot), std::move(wake)), asio::detached);
+}
 
 bool is_magnet_source(const LookupSource& source) {
     return !source.is_bytes && torrent::magnet_from_text(source.text).has_value();

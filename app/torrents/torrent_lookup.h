@@ -31,10 +31,21 @@ struct LookupSource {
     std::pair<engine::DownloadOptions, engine::HeaderMap> fetch{};
 };
 
+// A .torrent's bytes, read from its path or fetched from its address, or
+// why they could not be had (for the user).
+using TorrentBytes = std::expected<std::string, std::string>;
+using TorrentBytesSlot = ResultSlot<TorrentBytes>;
+
 // Whether the source names a magnet link (its own case kept).
 bool is_magnet_source(const LookupSource& source);
 
 void start_torrent_lookup(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
                           LookupSource source, std::shared_ptr<TorrentLookupSlot> slot, WakeFunction wake);
+
+// Whether the text is a web address a .torrent is fetched from.
+bool is_fetched_address(const std::string& text);
+// A path's or web address's .torrent read on the runtime, not listed.
+void start_torrent_read(const asio::any_io_executor& executor, LookupSource source,
+                        std::shared_ptr<TorrentBytesSlot> slot, WakeFunction wake);
 
 }  // namespace harvel::app

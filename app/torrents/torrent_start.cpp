@@ -58,8 +58,31 @@ void set_looking_up(TorrentCells& cells, bool looking_up, std::optional<torrent:
     if (listing) cells.listing = std::move(listing);
 }
 
-// A magnet row's file list from its peers, kept as its .torrent, and
-// handed to the row; the failure as the user reads it.
+// A listing no one was asked about: never written into files of its
+// names already in the folder (the row ends naming the first), else its
+// .torrent kept; the failure as the user reads it.
+asio::awaitable<std::expected<void, std::string>> check_and_keep(const TorrentStart& start,
+                                                                 const torrent::TorrentInfo& info) {
+    auto looking = [info, folder = start.folder] { return torrent::torrent_file_targets(info, folder); };
+    const auto there = co_await engine::run_blocking(std::move(looking));
+    if (!there.empty()) {
+        co_return std::unexpected(
+            i18n::format_named(i18n::tr("{path} is already there, and the torrent would write into it"),
+                               {{"path", engine::utf8_lossy(there.front().native())}}));
+    }
+    auto saving = [folder = start.torrents_folder, key = start.key, bytes = info.metainfo] {
+        return save_kept_torrent(folder, key, bytes);
+    };
+    auto saved = co_await engine::run_blocking(std::move(saving));
+    if (!saved) {
+        co_return std::unexpected(
+            i18n::format_named(i18n::tr("The torrent could not be saved: {error}"), {{"error", saved.error().text}}));
+    }
+    co_return std::expected<void, std::string>{};
+}
+
+// A magnet row's file list from its peers, checked, kept as its .torrent,
+// and handed to the row; the failure as the user reads it.
 asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> look_up_and_keep(
     const torrent::SharedSession& session, const TorrentStart& start, std::string link, TorrentCells& cells) {
     set_looking_up(cells, true);
@@ -77,29 +100,24 @@ asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> look_up_and_ke
         }
         co_return std::unexpected(std::move(error));
     }
-    // No one was asked about files of its names already in the folder, so
-    // they are never written into: the row ends naming the first.
-    auto looking = [info = *answer, folder = start.folder] { return torrent::torrent_file_targets(info, folder); };
-    const auto there = co_await engine::run_blocking(std::move(looking));
-    if (!there.empty()) {
+    auto checking = check_and_keep(start, *answer);
+    if (auto kept = co_await std::move(checking); !kept) {
         set_looking_up(cells, false);
-        co_return std::unexpected(
-            i18n::format_named(i18n::tr("{path} is already there, and the torrent would write into it"),
-                               {{"path", engine::utf8_lossy(there.front().native())}}));
-    }
-    auto saving = [folder = start.torrents_folder, key = start.key, bytes = answer->metainfo] {
-        return save_kept_torrent(folder, key, bytes);
-    };
-    auto saved = co_await engine::run_blocking(std::move(saving));
-    if (!saved) {
-        set_looking_up(cells, false);
-        co_return std::unexpected(
-            i18n::format_named(i18n::tr("The torrent could not be saved: {error}"), {{"error", saved.error().text}}));
+        co_return std::unexpected(std::move(kept.error()));
     }
     torrent::TorrentInfo kept = *answer;
     kept.metainfo.clear();  // the row needs its files, not its bytes
     set_looking_up(cells, false, std::move(kept));
     co_return std::move(*answer);
+}
+
+// The .torrent a row came with, checked and kept at its first start.
+asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> read_and_keep(const TorrentStart& start) {
+    auto read = torrent::read_torrent_info(*start.metainfo);
+    if (!read) co_return std::unexpected(errors::torrent_error_text(read.error()));
+    auto checking = check_and_keep(start, *read);
+    if (auto kept = co_await std::move(checking); !kept) co_return std::unexpected(std::move(kept.error()));
+    co_return std::move(*read);
 }
 
 // The torrent from its kept .torrent, else (a magnet link's row) from its
@@ -114,6 +132,10 @@ asio::awaitable<std::optional<TorrentFailed>> add_from_kept(const torrent::Share
         auto read = torrent::read_torrent_info(*metainfo);
         if (!read) co_return TorrentFailed{errors::torrent_error_text(read.error())};
         listing = std::move(*read);
+    } else if (start.metainfo) {
+        auto reading_kept = read_and_keep(start);
+        listing = co_await std::move(reading_kept);
+        if (!listing) co_return TorrentFailed{std::move(listing.error())};
     } else if (auto link = torrent::magnet_from_text(start.address)) {
         auto looking = look_up_and_keep(session, start, std::move(*link), cells);
         listing = co_await std::move(looking);

@@ -76,6 +76,9 @@ struct TorrentStart {
     // The row's address: the peers its "x.pe" names are called at each
     // start, and a magnet link without a kept .torrent is looked up.
     std::string address = {};
+    // The .torrent the row came with, when none is kept for it yet: checked
+    // against the folder and kept by the start, as a magnet link's listing.
+    std::optional<std::string> metainfo = std::nullopt;
 };
 
 asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,

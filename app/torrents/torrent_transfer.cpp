@@ -106,7 +106,8 @@ std::shared_ptr<TorrentTransfer> TorrentTransfer::start(TorrentControl& control,
                                 start.row_torrent.upload_limit.value_or(0)};
     transfer->cells_->piece_order = piece_order_of(start.row_torrent);
     TorrentStart task{start.row_torrent.hash, start.row_torrent.folder, start.row_torrent.files,
-                      control.torrents_folder(), start.destination, start.address.text()};
+                      control.torrents_folder(), start.destination, start.address.text(),
+                      std::move(start.metainfo)};
     asio::co_spawn(transfer->runtime_,
                    start_task(transfer->handles_, std::move(listed), std::move(task), transfer->cells_),
                    asio::detached);

@@ -84,6 +84,7 @@ public:
         bool download_on = false;
         std::uint64_t download_rate = 0;
         bool keep_sharing = false;
+        std::optional<std::string> metainfo = std::nullopt;  // the .torrent it came with, not kept yet
     };
     static std::shared_ptr<TorrentTransfer> start(TorrentControl& control, torrent::ListedKeys listed, Start start,
                                                   MarkFiles mark);

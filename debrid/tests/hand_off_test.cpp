@@ -13,6 +13,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Contains;
+using ::testing::HasSubstr;
 using engine::DownloadStatus;
 
 constexpr const char* rd_add = "POST /rest/1.0/torrents/addMagnet";
@@ -173,9 +174,10 @@ TEST_F(HandOffTest, AllDebridsTreeIsDownloadedUnderItsFolderPaths) {
     EXPECT_EQ(log_of(torrent).back(), "Removed from AllDebrid's list");
 }
 
-TEST_F(HandOffTest, PremiumizesFolderWalkFollowsEveryFolder) {
+TEST_F(HandOffTest, PremiumizesFolderWalkFollowsEveryFolderAndNamesAFileWithoutALink) {
     // The root holds a file and 199 subfolders, 200 folders in all: every
-    // one is asked for once and every file is fetched.
+    // one is asked for once and every file with a link is fetched; the one
+    // without a link is named in the error, and the transfer stays.
     constexpr int subfolders = 199;
     const std::string root = serve("root.bin", 2'000);
     const std::string last = serve("last.bin", 2'000);
@@ -215,17 +217,17 @@ TEST_F(HandOffTest, PremiumizesFolderWalkFollowsEveryFolder) {
         advance_after_wait_of(std::chrono::seconds(55));
         advance_after_wait_of(std::chrono::seconds(5));
     }
-    ASSERT_EQ(finish(torrent), DownloadStatus::Complete) << error_text(torrent);
+    ASSERT_EQ(finish(torrent), DownloadStatus::Failed);
 
     const fs::path big = folder.path() / "Big";
     const std::string last_folder = "F" + std::to_string(subfolders);
+    EXPECT_THAT(error_text(torrent), HasSubstr(last_folder + "/gone without a link"));
     EXPECT_THAT(torrent.files(), ElementsAre(big / "root.bin", big / last_folder / "last.bin",
                                              big / "F7" / "seventh.bin", big / "F1" / "first.bin"));
     expect_file(big / "F1" / "first.bin", "first.bin", 2'000);
     EXPECT_EQ(standin->count(pm_folder), static_cast<std::size_t>(subfolders + 1));
     EXPECT_THAT(log_of(torrent), Contains("Premiumize is downloading the torrent: running, 50%"));
-    EXPECT_EQ(standin->requests_to(pm_delete).at(0).value("id"), "PM1");
-    EXPECT_EQ(log_of(torrent).back(), "Removed from Premiumize's list");
+    EXPECT_EQ(standin->count(pm_delete), 0U) << "its transfer stays in the service's list";
 }
 
 TEST_F(HandOffTest, TorBoxAsksALinkPerFileAndRemovesByNumber) {

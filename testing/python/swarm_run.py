@@ -1,8 +1,10 @@
 """A loopback swarm for the program's tests: testing/torrent_swarm.py's
 payloads and its seeders and leechers, run by Debian's python3-libtorrent
 (/usr/bin/python3; the python3 running a test may lack it), and a torrent
-row of the program's list file with the .torrent the program keeps for it."""
+row of the program's list file with the .torrent the program keeps for it,
+and `TorrentFiles`, a loopback web server's handler of .torrent files."""
 import glob
+import http.server
 import json
 import os
 import shutil
@@ -96,3 +98,25 @@ def wait_for_kill_point(data, key, downloaded, size, patience=90):
     wait_for("40 % in and the resume data saved since the add",
              lambda: downloaded() >= 0.4 * size and resume_written(data, key) > added, patience)
     check("not finished at the kill", downloaded() < size, True)
+
+
+class TorrentFiles(http.server.BaseHTTPRequestHandler):
+    """Serves `files` (path: bytes) as .torrent files, 404 for any other
+    path, counting each path asked in `asked`."""
+    files = {}
+    asked = {}
+
+    def do_GET(self):
+        TorrentFiles.asked[self.path] = TorrentFiles.asked.get(self.path, 0) + 1
+        body = TorrentFiles.files.get(self.path)
+        if body is None:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "application/x-bittorrent")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *_):
+        pass

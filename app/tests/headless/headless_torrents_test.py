@@ -3,8 +3,8 @@
 of python3-libtorrent seeders and a DHT node (testing/torrent_swarm.py),
 each on its own 127.N.0.1: a magnet link from the channel, a .torrent file
 handed over by `harvel -d`, and a .torrent's web address become rows in
-Torrents that download byte-exact; one too large for a .torrent adds
-nothing.
+Torrents that download byte-exact; the row of an address whose answer is
+too large for a .torrent ends in Error saying so.
 
   headless_torrents_test.py HARVEL
 """
@@ -20,7 +20,7 @@ import threading
 
 from checks import check, environment, finish, wait_for
 from harvel_instance import Instance, log_text
-from swarm_run import Swarm, make_payload
+from swarm_run import Swarm, TorrentFiles, make_payload
 
 HARVEL = sys.argv[1]
 RUN_LIMIT = 120
@@ -29,27 +29,6 @@ RUN_LIMIT = 120
 def sha256(path):
     with open(path, "rb") as source:
         return hashlib.sha256(source.read()).hexdigest()
-
-
-class TorrentFiles(http.server.BaseHTTPRequestHandler):
-    """/NAME.torrent as application/x-bittorrent, each request counted."""
-    files = {}
-    asked = {}
-
-    def do_GET(self):
-        TorrentFiles.asked[self.path] = TorrentFiles.asked.get(self.path, 0) + 1
-        body = TorrentFiles.files.get(self.path)
-        if body is None:
-            self.send_error(404)
-            return
-        self.send_response(200)
-        self.send_header("Content-Type", "application/x-bittorrent")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *_):
-        pass
 
 
 def rows(instance):
@@ -117,15 +96,17 @@ def main():
             check(f"{name}: its address", row["url"].split("&")[0], "magnet:?xt=urn:btih:" + keys[name])
             check(f"{name}: byte-exact", sha256(os.path.join(downloads, name)), sha256(os.path.join(seeds, name)))
         check("the .torrent's address was fetched once", TorrentFiles.asked.get("/web.bin.torrent"), 1)
-        check("the rows: one per torrent, none for the huge answer", sorted(row["file"] for row in rows(instance)),
-              sorted(keys))
+        check("the rows: one per torrent, and the huge answer's", sorted(row["file"] for row in rows(instance)),
+              sorted([*keys, "huge.torrent"]))
+        huge = [row for row in rows(instance) if row["file"] == "huge.torrent"]
+        check("the huge answer's row ends in Error saying why",
+              [(row["status"], "larger than a .torrent file can be" in (row.get("error") or "")) for row in huge],
+              [("Error", True)])
         instance.ask(url=magnet)
         wait_for("the second magnet is noted as listed",
                  lambda: "magnet.bin: this torrent is in the list already" in log_text(data) or
                  keys["magnet.bin"] + ": this torrent is in the list already" in log_text(data))
-        check("the same magnet again adds nothing", len(rows(instance)), len(keys))
-        logged = log_text(data)
-        check("the huge answer is refused", "larger than a .torrent file can be" in logged, True)
+        check("the same magnet again adds nothing", len(rows(instance)), len(keys) + 1)
     finally:
         instance.ask(exit=True)
         instance.end()

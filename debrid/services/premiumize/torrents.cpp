@@ -79,7 +79,9 @@ asio::awaitable<Outcome<std::vector<RemoteFile>>> premiumize_walk(const Asking& 
             std::string path = prefix.empty() ? entry.name : prefix + "/" + entry.name;
             if (entry.type == "folder") {
                 stack.emplace_back(std::move(entry.id), std::move(path));
-            } else if (!entry.link.empty()) {
+            } else {
+                // One without a link is kept too: the hand-off names it
+                // rather than end as if the torrent were whole.
                 files.push_back(RemoteFile{
                     .path = std::move(path), .link = std::move(entry.link), .size = entry.size});
             }

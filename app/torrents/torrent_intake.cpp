@@ -1,0 +1,234 @@
+// Torrents that came without a window to ask in (the channel, a paired
+// device, the link grabber, the command line to a window-less program,
+// `-n`): a magnet link or a .torrent's bytes is a row before its asker is
+// answered, refused with its reason when the torrent is listed already;
+// a .torrent's address is a row fetching it, filled in once fetched. A
+// magnet row is named after the link until its start has looked the file
+// list up. One the window asks about is held by a stopped row of the same
+// kind until "Add torrent" closes over it.
+
+#include "app/adds/add_answer.h"
+#include "app/core/app.h"
+#include "app/core/row_run.h"
+#include "app/errors/error_sentences.h"
+#include "app/helpers/torrent_rows.h"
+#include "app/torrents/kept_torrents.h"
+#include "app/torrents/torrent_transfer.h"
+#include "engine/naming/file_name.h"
+#include "engine/naming/sanitize.h"
+#include "engine/naming/unicode_text.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/answers/answer_reading.h"
+#include "ipc/answers/answers.h"
+#include "ipc/connection.h"
+#include "model/categories/category_folders.h"
+#include "model/transfer/link_keys.h"
+#include "torrent/intake/torrent_targets.h"
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/names/name_check.h"
+#include "torrent/trackers/magnet_trackers.h"
+
+namespace harvel::app {
+namespace {
+
+std::string listed_reason(const model::Item& listed) {
+    return i18n::format_named(i18n::tr("{name}: this torrent is in the list already"), {{"name", listed.file_name}});
+}
+
+std::string listed_refusal(const model::Item& listed) {
+    return add_error(listed_reason(listed), ipc::answer_code::refused_torrent);
+}
+
+std::filesystem::path intake_folder(const TorrentAdd& add, const std::filesystem::path& downloads,
+                                    std::span<const model::CategoryDir> dirs) {
+    const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
+    return add.folder.value_or(model::category_folder(category, downloads, dirs));
+}
+
+model::TorrentSpec intake_spec(std::string key, std::filesystem::path folder) {
+    return model::TorrentSpec{.hash = std::move(key),
+                              .files = std::nullopt,
+                              .folder = std::move(folder),
+                              .uploaded = 0,
+                              .seeded_secs = 0,
+                              .upload_limit = std::nullopt,
+                              .in_order = false,
+                              .ends_first = true};
+}
+
+}  // namespace
+
+std::string App::add_magnet_row(TorrentAdd add, std::string link) {
+    // "MAGNET:?" as a pasted link may spell it: the engine reads only the small letters.
+    link.replace(0, std::string_view("magnet:").size(), "magnet:");
+    const auto key = torrent::magnet_key(link);
+    auto address = engine::Url::parse(link);
+    if (!key || !address) return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
+    if (const model::Item* listed = torrent_row_of(items, *key)) return listed_refusal(*listed);
+    const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
+    std::filesystem::path folder = intake_folder(add, downloads_folder, settings.category_dirs);
+    const std::string name = torrent::replace_unsafe_chars(model::transfer::link_display_name(link));
+    const std::uint64_t id = add_item(std::move(*address), folder / name, category, {}, std::nullopt, std::nullopt,
+                                      add.request.value_or(ipc::IpcRequest{}), "from a magnet link");
+    items.back().torrent = intake_spec(*key, std::move(folder));
+    place_intake_row(id, add);
+    return add_answer(id);
+}
+
+std::string App::add_torrent_bytes(TorrentAdd add) {
+    auto info = torrent::read_torrent_info(add.source);
+    if (!info) return add_error(errors::torrent_error_text(info.error()), ipc::answer_code::refused_torrent);
+    if (const model::Item* listed = torrent_row_of(items, info->info_hash)) return listed_refusal(*listed);
+    if (torrent_service_account()) {
+        if (auto magnet = torrent::magnet_from_torrent(add.source)) {
+            TorrentAdd as_link = add;
+            as_link.source = std::move(*magnet);
+            as_link.is_bytes = false;
+            if (const TorrentAdded added = send_magnet_to_service(as_link)) return add_answer(added);
+        }
+    }
+    auto address = engine::Url::parse(row_magnet(*info));
+    if (!address) return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
+    const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
+    const std::uint64_t id = add_item(std::move(*address), {}, category, {}, std::nullopt, std::nullopt,
+                                      add.request.value_or(ipc::IpcRequest{}), "from a torrent file");
+    become_torrent_row(items.back(), add, std::move(*info));
+    place_intake_row(id, add);
+    return add_answer(id);
+}
+
+void App::become_torrent_row(model::Item& row, const TorrentAdd& add, torrent::TorrentInfo info) {
+    std::filesystem::path folder = intake_folder(add, downloads_folder, settings.category_dirs);
+    if (auto address = engine::Url::parse(row_magnet(info))) row.url = std::move(*address);
+    index_.reset();
+    row.dest = torrent_destination(info, folder, std::nullopt);
+    row.file_name = engine::utf8_lossy(row.dest.filename().native());
+    row.size = torrent::payload_size(info);
+    row.torrent = intake_spec(info.info_hash, std::move(folder));
+    unkept_torrents_[info.info_hash] = std::move(info.metainfo);
+}
+
+void App::place_intake_row(std::uint64_t id, const TorrentAdd& add) {
+    model::Item* row = find_item(id);
+    if (!row) return;
+    if (add.group) row->group = add.group;
+    if (add.package) row->package = add.package;
+    if (add.held) {
+        row->status = model::Status::Stopped;  // the window's question decides
+    } else if (!add.later) {
+        row->status = model::Status::Queued;
+        start_download(id, false);
+    } else if (add.queue < queues.size()) {
+        row->status = model::Status::Queued;
+        queues[add.queue].items.push_back(id);
+    }
+    list_changed = true;
+}
+
+std::string App::read_torrent_source(TorrentAdd add) {
+    auto slot = TorrentBytesSlot::make_empty();
+    LookupSource source = lookup_source(add.source, false, add.request);
+    PendingTorrentAdd pending{.add = std::move(add), .slot = slot};
+    std::optional<std::uint64_t> row;
+    if (is_fetched_address(pending.add.source)) {
+        auto address = engine::Url::parse(pending.add.source);
+        if (!address) return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
+        const model::Category category = pending.add.category.value_or(model::Category{model::CategoryKind::Torrents});
+        const std::filesystem::path folder = intake_folder(pending.add, downloads_folder, settings.category_dirs);
+        const std::string name = engine::sanitize_file_name(engine::choose_file_name_for_url(address->text(), {}));
+        row = add_item(std::move(*address), folder / name, category, {}, std::nullopt, std::nullopt,
+                       pending.add.request.value_or(ipc::IpcRequest{}), "from a torrent file");
+        items.back().status = model::Status::Stopped;
+        items.back().log_line(i18n::tr("Fetching the .torrent file"));
+        pending.row = row;
+    } else {
+        add_held_ = true;  // a path: read, then answered
+    }
+    start_torrent_read(runtime_, std::move(source), std::move(slot), window_wake());
+    pending_torrent_adds.push_back(std::move(pending));
+    return add_answer(row);
+}
+
+void App::hold_torrent_reply(ipc::ReplySender reply, bool with_id) {
+    if (pending_torrent_adds.empty()) return;
+    pending_torrent_adds.back().reply = std::move(reply);
+    pending_torrent_adds.back().reply_with_id = with_id;
+}
+
+void App::take_read_torrent(PendingTorrentAdd pending, TorrentBytes bytes) {
+    if (pending.row) {
+        model::Item* row = find_item(*pending.row);
+        // Removed meanwhile, or started by hand as the file it is.
+        if (!row || row->torrent || is_running(row->id)) return;
+        if (!bytes) return fail_start(*row, std::move(bytes.error()));
+        auto info = torrent::read_torrent_info(*bytes);
+        if (!info) return fail_start(*row, errors::torrent_error_text(info.error()));
+        if (const model::Item* listed = torrent_row_of(items, info->info_hash)) {
+            return fail_start(*row, listed_reason(*listed));
+        }
+        row->log_line(i18n::tr("Fetched the .torrent file"));
+        become_torrent_row(*row, pending.add, std::move(*info));
+        place_intake_row(*pending.row, pending.add);
+        return;
+    }
+    ChangeMark mark = mark_change(ipc::IpcRequest{});
+    std::string answer;
+    if (bytes) {
+        pending.add.source = std::move(*bytes);
+        pending.add.is_bytes = true;
+        answer = add_torrent_bytes(std::move(pending.add));
+    } else {
+        answer = add_error(bytes.error(), ipc::answer_code::refused_torrent);
+    }
+    const auto refusal = ipc::read_error_answer(answer);
+    if (!pending.reply) {
+        if (refusal) push_notice(i18n::tr("Add torrent"), refusal->error);
+        return;
+    }
+    if (refusal) {
+        (void)pending.reply->send(std::move(answer));  // false: the asker stopped waiting, which is no fault
+        return;
+    }
+    close_change(mark);
+    answer_once_saved(std::move(*pending.reply), pending.reply_with_id ? answer : std::string(ipc::answer_ok),
+                      std::move(mark));
+}
+
+std::optional<std::uint64_t> App::keep_asked_magnet(const TorrentAdd& add, std::string link) {
+    TorrentAdd held = add;
+    held.held = true;
+    const std::uint64_t first = next_id;
+    (void)add_magnet_row(std::move(held), std::move(link));
+    if (next_id == first) return std::nullopt;
+    return items.back().id;
+}
+
+void App::drop_asked_row(std::optional<std::uint64_t> id) {
+    const model::Item* row = id ? find_item(*id) : nullptr;
+    // Never started, so nothing of it is in the session or on the disk.
+    if (!row || row->job || row->size || !row->torrent || is_running(*id)) return;
+    std::erase_if(items, [&](const model::Item& item) { return item.id == *id; });
+    index_.reset();
+    for (auto& queue : queues) std::erase(queue.items, *id);
+    selection::unselect(selection, *id);
+    list_changed = true;
+}
+
+void App::fill_looked_up_rows() {
+    running_rows_.each(items, [&](model::Item& row) {
+        TorrentTransfer* transfer = row.torrent ? torrent_transfer(row) : nullptr;
+        if (!transfer) return;
+        auto listing = transfer->take_listing();
+        if (!listing) return;
+        row.dest = torrent_destination(*listing, row.torrent->folder, row.torrent->files);
+        row.file_name = engine::utf8_lossy(row.dest.filename().native());
+        row.size = torrent::payload_size(*listing);
+        if (auto address = engine::Url::parse(torrent::with_magnet_peers(row.url.text(), row_peers(listing->peers)))) {
+            row.url = std::move(*address);
+        }
+        list_changed = true;
+    });
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,124 @@
+""".torrent files handed to the real program over the automation channel,
+as `harvel -n -d FILE.torrent`, a browser or an assistant hands them (the
+window-less program and the window share these checks; `start(data)` makes
+the program on DATA, with the API on, as an object with `ask(**request)`
+and `kill(signal)`):
+- a fresh one, by its path: answered "ok" only once its row is in the list
+  on disk; killed with SIGKILL at once, or 50-1000 ms after the answer,
+  the restarted program lists every answered one;
+- the same again: refused, and the answer says it is in the list already;
+- one whose file lies in the downloads folder with other bytes: the file
+  stays byte for byte and the row ends in Error naming it;
+- to the window-less program, a .torrent's web address: a row on disk
+  before its "ok", filled in once fetched; an address that fetches
+  nothing: the row ends in Error saying why."""
+import http.server
+import json
+import os
+import random
+import signal
+import threading
+import time
+
+from checks import check, wait_for
+from swarm_run import TorrentFiles, make_payload
+
+ROUNDS = 4
+
+
+def stored(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)["items"]
+
+
+def stored_keys(data):
+    return [row["torrent"]["hash"] for row in stored(data) if row.get("torrent")]
+
+
+def listed(program, test):
+    found = [row for row in json.loads(program.ask(query="list"))["downloads"] if test(row)]
+    return found[0] if found else None
+
+
+def answer_of(text):
+    text = text.strip()
+    return json.loads(text) if text.startswith("{") else text
+
+
+def killed_after_answers(start, folder, data):
+    answered = []
+    for number in range(ROUNDS):
+        seed = os.path.join(folder, f"seed-{number}")
+        key = make_payload(seed, f"fresh{number}.bin", [64 * 1024])
+        program = start(data)
+        try:
+            answer = program.ask(url=os.path.join(seed, f"fresh{number}.bin.torrent"), silent=True)
+            check(f"round {number}: a fresh .torrent is answered ok", answer_of(answer), "ok")
+            answered.append(key)
+            if number:
+                time.sleep(random.uniform(0.05, 1.0))
+        finally:
+            program.kill(signal.SIGKILL)
+        check(f"round {number}: every answered .torrent is a row after the kill",
+              sorted(set(answered) - set(stored_keys(data))), [])
+    return os.path.join(folder, "seed-0", "fresh0.bin.torrent")
+
+
+def refused_and_kept(start, folder, data, first):
+    program = start(data)
+    try:
+        answer = answer_of(program.ask(url=first, silent=True))
+        check("the same .torrent again is refused", isinstance(answer, dict) and answer.get("code"), "refused-torrent")
+        check("and the answer says why", "this torrent is in the list already" in str(answer), True)
+        rows_before = len(stored(data))
+        check("nothing is added for it", len(json.loads(program.ask(query="list"))["downloads"]), rows_before)
+
+        torrents = next(row["torrent"]["folder"] for row in stored(data) if row.get("torrent"))
+        seed = os.path.join(folder, "seed-there")
+        key = make_payload(seed, "there.bin", [128 * 1024])
+        os.makedirs(torrents, exist_ok=True)
+        mine = os.path.join(torrents, "there.bin")
+        kept = os.urandom(50_000)
+        with open(mine, "wb") as file:
+            file.write(kept)
+        answer = program.ask(url=os.path.join(seed, "there.bin.torrent"), silent=True)
+        check("a .torrent whose file is there is answered with its row", answer_of(answer), "ok")
+        wait_for("its row ends in Error",
+                 lambda: (listed(program, lambda row: key in row["url"]) or {}).get("status") == "Error")
+        error = (listed(program, lambda row: key in row["url"]) or {}).get("error") or ""
+        check("the error names the file", mine in error and "already there" in error, True)
+        with open(mine, "rb") as file:
+            check("the file is byte for byte as it was", file.read() == kept, True)
+
+        if not program.windowless:
+            return  # the window asks about an address first; with -n it downloads the file itself
+        web = os.path.join(folder, "seed-web")
+        web_key = make_payload(web, "web.bin", [64 * 1024])
+        with open(os.path.join(web, "web.bin.torrent"), "rb") as file:
+            TorrentFiles.files["/web.bin.torrent"] = file.read()
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), TorrentFiles)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            port = server.server_address[1]
+            address = f"http://127.0.0.1:{port}/web.bin.torrent"
+            check("a .torrent's address is answered ok", answer_of(program.ask(url=address)), "ok")
+            check("its row is on disk before the answer", any(row["url"] == address or web_key in row["url"]
+                                                               for row in stored(data)), True)
+            wait_for("the fetched .torrent fills its row in",
+                     lambda: listed(program, lambda row: web_key in row["url"]) is not None)
+            missing = f"http://127.0.0.1:{port}/missing.torrent"
+            check("an address of nothing is answered with its row", answer_of(program.ask(url=missing)), "ok")
+            wait_for("whose row ends in Error",
+                     lambda: (listed(program, lambda row: row["url"] == missing) or {}).get("status") == "Error")
+            error = (listed(program, lambda row: row["url"] == missing) or {}).get("error") or ""
+            check("saying why", "404" in error or "not found" in error.lower(), True)
+        finally:
+            server.shutdown()
+    finally:
+        program.kill(signal.SIGTERM)
+
+
+def run(start, folder):
+    data = os.path.join(folder, "data")
+    first = killed_after_answers(start, folder, data)
+    refused_and_kept(start, folder, data, first)
