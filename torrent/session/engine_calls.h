@@ -19,6 +19,7 @@
 #include "torrent/metainfo/torrent_info.h"
 #include "torrent/session/session_config.h"
 #include "torrent/torrent_error.h"
+#include "torrent/trackers/tracker_url.h"
 #include "torrent/watch/torrent_numbers.h"
 
 namespace harvel::torrent {
@@ -48,6 +49,9 @@ struct AddRequest {
     // The engine's resume data of an earlier run: its pieces are trusted,
     // none is checked again.
     std::string resume = {};
+    // The tracker and web seed hosts left out besides those refused by
+    // their text (named_hosts.h).
+    HostNames refused_names = {};
 };
 
 struct EngineAdd;  // what the engine is handed
@@ -142,9 +146,10 @@ std::optional<TorrentError> finish_resume(TorrentSession& session, const std::st
 
 // Checks every piece again (`recheck`: the folder, the file choice, the
 // paused state, the limits and the download mode stay), else takes the
-// bytes' trackers without touching a piece and rewrites KEY.torrent.
+// bytes' trackers without touching a piece and rewrites KEY.torrent;
+// those on `refused` hosts are left out.
 std::optional<TorrentError> relist_in_engine(TorrentSession& session, const std::string& key, std::string_view bytes,
-                                             bool recheck);
+                                             bool recheck, const HostNames& refused = {});
 
 // A torrent's files as the files and properties windows list them.
 struct TorrentFiles {

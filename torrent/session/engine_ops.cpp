@@ -310,7 +310,8 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
                                                                     const AddRequest& request) {
     if (auto refused = check_torrent_bytes(request.metainfo)) return std::unexpected(*refused);
     auto add = std::make_shared<EngineAdd>();
-    add->metainfo = strip_unusable_trackers(request.metainfo, session.proxied).value_or(request.metainfo);
+    add->metainfo = strip_unusable_trackers(request.metainfo, session.proxied, request.refused_names)
+                        .value_or(request.metainfo);
     const auto info = read_torrent_info(add->metainfo);  // the names checked, the rename applied
     if (!info) return std::unexpected(info.error());
     add->expected_key = info->info_hash;
@@ -341,7 +342,7 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
         }
     }
     params.ti = std::move(parsed);
-    keep_usable_web_seeds(params);
+    keep_usable_web_seeds(params, request.refused_names);
     params.save_path = request.folder.string();
     lay_out_files(params, *info, request.folder, request.root);
     for (const auto& peer : request.peers) {

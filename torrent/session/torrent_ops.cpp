@@ -11,6 +11,7 @@
 
 #include "engine/async/blocking_pool.h"
 #include "torrent/session/session_runtime.h"
+#include "torrent/trackers/named_hosts.h"
 
 namespace harvel::torrent {
 namespace {
@@ -94,6 +95,7 @@ asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, Shar
 
 asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session(SharedSession session,
                                                                                  AddRequest request) {
+    request.refused_names = co_await names_reaching_here(host_names_of(named_addresses(request.metainfo)));
     auto prepared = prepare_add(*session, request);
     if (!prepared) co_return std::unexpected(prepared.error());
     SessionRuntime& runtime = session_runtime(*session);
@@ -147,7 +149,8 @@ asio::awaitable<std::optional<TorrentError>> resume_torrent(SharedSession sessio
 
 asio::awaitable<std::optional<TorrentError>> relist_torrent(SharedSession session, std::string key, std::string bytes,
                                                            bool recheck) {
-    co_return relist_in_engine(*session, key, bytes, recheck);
+    const HostNames refused = co_await names_reaching_here(host_names_of(named_addresses(bytes)));
+    co_return relist_in_engine(*session, key, bytes, recheck, refused);
 }
 
 asio::awaitable<void> stop_torrent_session(SessionHandles& handles) {
