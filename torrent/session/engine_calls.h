@@ -31,9 +31,11 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
 
 // A magnet link added list-only; the key, or why it could not be added.
 // `done` runs once, when the file list arrives or the engine gives up.
+// Trackers on `refused` hosts are left out (named_hosts.h).
 std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& session, std::string_view link,
                                                              std::shared_ptr<MagnetLookup> progress,
-                                                             std::function<void(LookupAnswer)> done);
+                                                             std::function<void(LookupAnswer)> done,
+                                                             const HostNames& refused = {});
 // Removes the look-up's torrent at once when it is still there.
 void end_magnet_lookup(TorrentSession& session, const std::string& key);
 

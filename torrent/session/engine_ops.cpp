@@ -245,9 +245,10 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
 
 std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& session, std::string_view link,
                                                              std::shared_ptr<MagnetLookup> progress,
-                                                             std::function<void(LookupAnswer)> done) {
+                                                             std::function<void(LookupAnswer)> done,
+                                                             const HostNames& refused) {
     if (!session.engine.session) return std::unexpected(session_stopped);
-    const std::string filtered = filter_magnet_trackers(link, session.proxied);
+    const std::string filtered = filter_magnet_trackers(link, session.proxied, refused);
     const std::vector<std::string> trackers = magnet_trackers(filtered);
     lt::session& engine = *session.engine.session;
     if (progress) {

@@ -11,6 +11,7 @@
 
 #include "engine/async/blocking_pool.h"
 #include "torrent/session/session_runtime.h"
+#include "torrent/trackers/magnet_trackers.h"
 #include "torrent/trackers/named_hosts.h"
 
 namespace harvel::torrent {
@@ -84,7 +85,8 @@ asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, Shar
     if (stop && stop->stopped()) co_return std::unexpected(timeout);
     if (!source.magnet) co_return list_torrent_bytes(*session, source.text);
     EngineAnswer<LookupAnswer> answer(co_await asio::this_coro::executor);
-    const auto key = begin_magnet_lookup(*session, source.text, std::move(progress), answer.sender());
+    const HostNames refused = co_await names_reaching_here(host_names_of(magnet_trackers(source.text)));
+    const auto key = begin_magnet_lookup(*session, source.text, std::move(progress), answer.sender(), refused);
     if (!key) co_return std::unexpected(key.error());
     const LookupEnd end{session, *key};
     StopCall stopping(stop, [send = answer.sender(), timeout] { send(std::unexpected(timeout)); });
