@@ -53,6 +53,9 @@ std::string App::add_remote_download(ipc::IpcRequest request) {
     const std::uint64_t id = add_item(std::move(*address), std::move(dest), *category, {}, std::nullopt,
                                       std::nullopt, std::move(request), "from a paired device");
     items.back().name_from_url = true;
+    // A paired device's address is held to the rule for addresses named
+    // elsewhere, as a web page's is.
+    items.back().public_peers_only = true;
     if (later) {
         queues[queue].items.push_back(id);
     } else {

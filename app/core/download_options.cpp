@@ -105,6 +105,9 @@ std::pair<engine::DownloadOptions, engine::HeaderMap> App::download_options(cons
     options.server_time = settings.set_creation_date;
     options.passive_ftp = settings.ftp_passive;
     options.link_resolver = accounts::debrid_account_for_link(premium_view(), address, direct);
+    // A premium-link service covers the link: the address it hands back is
+    // the service's, held to the rule for addresses named elsewhere.
+    options.public_peers_only = options.link_resolver != nullptr;
 
     engine::HeaderMap headers;
     const auto add = [&headers](const char* name, const std::optional<std::string>& value) {
@@ -127,7 +130,7 @@ engine::DownloadOptions App::tool_job_options(const model::Item& item) const {
     std::optional<engine::Login> login;
     if (item.own_login) login = engine::Login{item.own_login->user, item.own_login->password};
     engine::DownloadOptions options = download_options(item.url, login, *item.origin, item.direct).first;
-    options.public_peers_only = item.page_posted;
+    options.public_peers_only |= item.public_peers_only;
     options.speed_limit = speed_limits(item.id).per_download;
     return options;
 }

@@ -142,7 +142,7 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     std::optional<engine::Login> login;
     if (item.own_login) login = engine::Login{item.own_login->user, item.own_login->password};
     auto [options, headers] = download_options(item.url, login, *item.origin, item.direct);
-    options.public_peers_only = item.page_posted;
+    options.public_peers_only |= item.public_peers_only;
     std::optional<engine::PrefetchedAnswer> answer;
     if (auto taken = prefetched_answers.extract(item.id)) answer = std::move(taken.mapped());
     // The limit in the progress window's box is the one a run gets, also

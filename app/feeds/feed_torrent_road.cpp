@@ -15,7 +15,11 @@ using Kind = feeds::FeedTorrentOutcome::Kind;
 }  // namespace
 
 void App::add_feed_torrent(feeds::FeedTorrent torrent) {
-    auto slot = spawn_torrent_add(lookup_source(torrent.link, false, std::nullopt));
+    LookupSource source = lookup_source(torrent.link, false, std::nullopt);
+    // The feed named the link: it reaches nothing on this computer or its
+    // network.
+    source.fetch.first.public_peers_only = true;
+    auto slot = spawn_torrent_add(std::move(source));
     pending_feed_torrents_.push_back({std::move(torrent), std::move(slot)});
 }
 

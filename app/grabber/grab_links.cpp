@@ -116,7 +116,7 @@ void App::grabber_lookups() {
         auto options = download_options(job.address, std::nullopt, entry_request(job.link), false).first;
         // A web page's link reaches nothing on this computer or its network,
         // whatever its name resolves to when the connection is made.
-        options.public_peers_only = job.link.from_click_and_load;
+        options.public_peers_only |= job.link.named_elsewhere();
         auto slot = ResultSlot<PageEntries>::make_empty();
         PageReadRequest read{job.address, std::move(options), job.link.user_agent, job.link.private_window};
         asio::co_spawn(runtime_, grabber_page_task(std::move(read), slot, window_wake()), asio::detached);
@@ -135,7 +135,7 @@ void App::grabber_lookups() {
             continue;
         }
         auto [options, headers] = download_options(job.address, std::nullopt, entry_request(job.link), false);
-        options.public_peers_only = job.link.from_click_and_load;
+        options.public_peers_only |= job.link.named_elsewhere();
         auto slot = ResultSlot<ProbeOutcome>::make_empty();
         engine::DownloadRequest asked{job.address, engine::Destination{engine::Destination::Folder{downloads_folder}},
                                       std::move(headers)};
@@ -199,7 +199,7 @@ void App::add_grabber_choice(const std::vector<ChosenPackage>& choice, GrabberEn
             model::Item& row = items.back();
             row.package = tag;
             row.name_from_url = !link.size;
-            row.page_posted = link.link.from_click_and_load;
+            row.public_peers_only = link.link.named_elsewhere();
             ids.push_back(id);
             ++taken;
         }

@@ -111,6 +111,7 @@ std::string context_key(const GrabberEntry& entry) {
     }
     key += entry.private_window ? 'p' : '-';
     key += entry.from_click_and_load ? 'c' : '-';
+    key += entry.from_page ? 'w' : '-';
     key += entry.no_lookup ? 'n' : '-';
     return key;
 }

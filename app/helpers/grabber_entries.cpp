@@ -74,6 +74,7 @@ std::vector<GrabberEntry> page_entries(std::span<const std::string> links, std::
         entry.page = std::string(final_address);
         entry.user_agent = user_agent;
         entry.private_window = private_window;
+        entry.from_page = true;
     });
 }
 

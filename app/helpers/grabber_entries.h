@@ -27,6 +27,11 @@ struct GrabberEntry {
     bool private_window = false;
     bool from_click_and_load = false;
     bool no_lookup = false;  // never looked up nor read as a page
+    bool from_page = false;  // found on a web page the grabber read
+
+    // A page named the link, by posting it or by holding it: what it leads
+    // to is held to the rule of engine/net/outside_links.h.
+    bool named_elsewhere() const { return from_click_and_load || from_page; }
 
     bool operator==(const GrabberEntry&) const = default;
 };

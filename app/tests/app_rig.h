@@ -106,6 +106,9 @@ protected:
                                   bool with_window = false, std::shared_ptr<FrameContext> ctx = nullptr) {
         // A torrent source's look-up starts a session: it stays on this computer.
         setenv("QRV_TEST_TORRENT_LOOPBACK", "", 0);
+        // The loopback server stands in for the sites pages, services and
+        // feeds name.
+        setenv("QRV_TEST_LOOPBACK_LINKS", "", 0);
         auto [sender, receiver] = ipc::make_request_channel();
         request_sender = sender;
         if (!ctx) ctx = std::make_shared<HeadlessContext>();

@@ -1,7 +1,8 @@
 // Rows of a list the model wrote, run through the App's own operations
 // against real servers: an FTP row that signs in with its login, is stopped
 // and resumed (vsftpd), an HTTPS row (nginx, the test CA trusted as a system
-// root), and a row whose settings send it through a manual proxy (tinyproxy).
+// root), a row whose settings send it through a manual proxy (tinyproxy),
+// and a row whose address someone else named, which keeps its guard.
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,25 @@ TEST_F(AppRowPeersTest, TheManualProxyOfTheSettingsCarriesTheDownload) {
         EXPECT_NE(head.find("\r\nVia: "), std::string::npos) << head;
         EXPECT_NE(head.find("(tinyproxy/"), std::string::npos) << head;
     }
+}
+
+// A row whose address someone else named (a page's post or link, the
+// remote's add) keeps its guard in the list file: read back at the next
+// start, its download is refused by the address it would reach. 198.18.0.1
+// is a benchmarking network, refused even in the loopback test mode.
+TEST_F(AppRowPeersTest, ARowNamedElsewhereKeepsItsGuardAfterARestart) {
+    model::Item named = row_of("http://198.18.0.1:9/file.bin", "named.bin");
+    named.public_peers_only = true;
+    auto app = app_over({named});
+    ASSERT_EQ(app->items.size(), 1u);
+    const std::uint64_t id = app->items.front().id;
+    EXPECT_TRUE(app->items.front().public_peers_only);
+    app->start_download(id, false);
+    tick_until_idle(*app, id, std::chrono::seconds(120));
+    const model::Item& row = *app->find_item(id);
+    EXPECT_EQ(row.status, model::Status::Error);
+    EXPECT_NE(row.error.value_or("").find("198.18.0.1 is on this computer or its network"), std::string::npos)
+        << row.error.value_or("");
 }
 
 }  // namespace

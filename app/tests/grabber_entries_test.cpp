@@ -49,7 +49,7 @@ TEST(GrabberEntries, EachSourceFillsItsFields) {
     EXPECT_EQ(typed_entries(links, std::string())[0], bare(links[0]));
     EXPECT_EQ(typed_entries(links, std::string("https://p.test/"))[0].page, "https://p.test/");
     EXPECT_EQ(page_entries(links, "https://p.test/final", "Agent/2", true)[1],
-              (GrabberEntry{links[1], "https://p.test/final", {}, "Agent/2", {}, {}, true, false}));
+              (GrabberEntry{links[1], "https://p.test/final", {}, "Agent/2", {}, {}, true, false, false, true}));
     EXPECT_EQ(dropped_entries(links), (std::vector<GrabberEntry>{bare(links[0]), bare(links[1])}));
 
     struct Case {

@@ -79,13 +79,14 @@ struct Item {
     // stored without it. Set only on the copy a save writes and on a row
     // read back, until the password is back in the address.
     Apart<std::string> address_password;
+    // An address someone other than the user named (a page's post or
+    // link, a feed's, the remote's add): its connections reach nothing on
+    // this computer or its network (engine/net/outside_links.h). Stored
+    // last, so a row's array form keeps every earlier member's place.
+    bool public_peers_only = false;
 
     // Never stored; empty in a new row and in a row read back.
     Boxed<ipc::IpcRequest> origin;  // the request that made the row
-    // A link a web page posted (Click'n'Load): its connections reach
-    // nothing on this computer or its network. Not stored, since the
-    // list file's rows have a fixed array form that older copies read.
-    bool page_posted = false;
     Apart<ItemJob> job;
     Apart<RowLogin> own_login;
     // The engine error kind (`engine::DownloadError::kind`) the last run
@@ -173,6 +174,7 @@ struct RecordFields<model::Item> {
         hooked_field<&R::file_url, &model::read_apart_url>(MemberRule{"file_url", {}, false, true}),
         omitted_when_empty<&R::written_files>("written_files"),
         omitted_when_empty<&R::address_password>("address_password"),
+        omitted_when_empty<&R::public_peers_only>("public_peers_only"),
     };
 };
 

@@ -99,12 +99,15 @@ def end_process(process):
 def environment(data=None, **extra):
     """The environment without the developer's QRV_ switches, the remote
     control off so that nothing listens beyond the channel, torrents on
-    loopback, and the data folder when given; an `extra` of None removes
-    its variable (QRV_TEST_TORRENT_LOOPBACK=None: a real network's torrents)."""
+    loopback, the test's servers on 127.0.0.1 standing in for the sites
+    that pages, services and feeds name, and the data folder when given.
+    An `extra` value of None leaves that variable out (QRV_TEST_TORRENT_LOOPBACK=None: a real
+    network's torrents)."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
     env["QRV_REMOTE"] = "off"
     # A torrent session a test starts stays on this computer.
     env["QRV_TEST_TORRENT_LOOPBACK"] = ""
+    env["QRV_TEST_LOOPBACK_LINKS"] = ""
     if data:
         env["QRV_DATA_DIR"] = data
     for name, value in extra.items():

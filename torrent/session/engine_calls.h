@@ -19,6 +19,7 @@
 #include "torrent/metainfo/torrent_info.h"
 #include "torrent/session/session_config.h"
 #include "torrent/torrent_error.h"
+#include "torrent/trackers/tracker_url.h"
 #include "torrent/watch/torrent_numbers.h"
 
 namespace harvel::torrent {
@@ -30,9 +31,11 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
 
 // A magnet link added list-only; the key, or why it could not be added.
 // `done` runs once, when the file list arrives or the engine gives up.
+// Trackers on `refused` hosts are left out (named_hosts.h).
 std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& session, std::string_view link,
                                                              std::shared_ptr<MagnetLookup> progress,
-                                                             std::function<void(LookupAnswer)> done);
+                                                             std::function<void(LookupAnswer)> done,
+                                                             const HostNames& refused = {});
 // Removes the look-up's torrent at once when it is still there.
 void end_magnet_lookup(TorrentSession& session, const std::string& key);
 
@@ -48,6 +51,9 @@ struct AddRequest {
     // The engine's resume data of an earlier run: its pieces are trusted,
     // none is checked again.
     std::string resume = {};
+    // The tracker and web seed hosts left out besides those refused by
+    // their text (named_hosts.h).
+    HostNames refused_names = {};
 };
 
 struct EngineAdd;  // what the engine is handed
@@ -142,9 +148,10 @@ std::optional<TorrentError> finish_resume(TorrentSession& session, const std::st
 
 // Checks every piece again (`recheck`: the folder, the file choice, the
 // paused state, the limits and the download mode stay), else takes the
-// bytes' trackers without touching a piece and rewrites KEY.torrent.
+// bytes' trackers without touching a piece and rewrites KEY.torrent;
+// those on `refused` hosts are left out.
 std::optional<TorrentError> relist_in_engine(TorrentSession& session, const std::string& key, std::string_view bytes,
-                                             bool recheck);
+                                             bool recheck, const HostNames& refused = {});
 
 // A torrent's files as the files and properties windows list them.
 struct TorrentFiles {

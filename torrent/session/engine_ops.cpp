@@ -245,9 +245,10 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
 
 std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& session, std::string_view link,
                                                              std::shared_ptr<MagnetLookup> progress,
-                                                             std::function<void(LookupAnswer)> done) {
+                                                             std::function<void(LookupAnswer)> done,
+                                                             const HostNames& refused) {
     if (!session.engine.session) return std::unexpected(session_stopped);
-    const std::string filtered = filter_magnet_trackers(link, session.proxied);
+    const std::string filtered = filter_magnet_trackers(link, session.proxied, refused);
     const std::vector<std::string> trackers = magnet_trackers(filtered);
     lt::session& engine = *session.engine.session;
     if (progress) {
@@ -310,7 +311,8 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
                                                                     const AddRequest& request) {
     if (auto refused = check_torrent_bytes(request.metainfo)) return std::unexpected(*refused);
     auto add = std::make_shared<EngineAdd>();
-    add->metainfo = strip_unusable_trackers(request.metainfo, session.proxied).value_or(request.metainfo);
+    add->metainfo = strip_unusable_trackers(request.metainfo, session.proxied, request.refused_names)
+                        .value_or(request.metainfo);
     const auto info = read_torrent_info(add->metainfo);  // the names checked, the rename applied
     if (!info) return std::unexpected(info.error());
     add->expected_key = info->info_hash;
@@ -341,7 +343,7 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
         }
     }
     params.ti = std::move(parsed);
-    keep_usable_web_seeds(params);
+    keep_usable_web_seeds(params, request.refused_names);
     params.save_path = request.folder.string();
     lay_out_files(params, *info, request.folder, request.root);
     for (const auto& peer : request.peers) {

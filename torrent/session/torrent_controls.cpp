@@ -172,11 +172,12 @@ std::optional<TorrentError> finish_resume(TorrentSession& session, const std::st
 }
 
 std::optional<TorrentError> relist_in_engine(TorrentSession& session, const std::string& key, std::string_view bytes,
-                                             bool recheck) {
-    if (auto refused = check_torrent_bytes(bytes)) return refused;
+                                             bool recheck, const HostNames& refused) {
+    if (auto unreadable = check_torrent_bytes(bytes)) return unreadable;
     const auto handle = torrent_by_key(session, key);
     if (!handle) return not_in_list;
-    const std::string filtered = strip_unusable_trackers(bytes, session.proxied).value_or(std::string(bytes));
+    const std::string filtered =
+        strip_unusable_trackers(bytes, session.proxied, refused).value_or(std::string(bytes));
     const auto info = read_torrent_info(filtered);
     if (!info) return info.error();
     if (info->info_hash != key) return engine_error("the .torrent bytes are of another torrent (" + info->info_hash + ")");

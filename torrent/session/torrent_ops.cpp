@@ -11,6 +11,8 @@
 
 #include "engine/async/blocking_pool.h"
 #include "torrent/session/session_runtime.h"
+#include "torrent/trackers/magnet_trackers.h"
+#include "torrent/trackers/named_hosts.h"
 
 namespace harvel::torrent {
 namespace {
@@ -83,7 +85,8 @@ asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, Shar
     if (stop && stop->stopped()) co_return std::unexpected(timeout);
     if (!source.magnet) co_return list_torrent_bytes(*session, source.text);
     EngineAnswer<LookupAnswer> answer(co_await asio::this_coro::executor);
-    const auto key = begin_magnet_lookup(*session, source.text, std::move(progress), answer.sender());
+    const HostNames refused = co_await names_reaching_here(host_names_of(magnet_trackers(source.text)));
+    const auto key = begin_magnet_lookup(*session, source.text, std::move(progress), answer.sender(), refused);
     if (!key) co_return std::unexpected(key.error());
     const LookupEnd end{session, *key};
     StopCall stopping(stop, [send = answer.sender(), timeout] { send(std::unexpected(timeout)); });
@@ -94,6 +97,7 @@ asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, Shar
 
 asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session(SharedSession session,
                                                                                  AddRequest request) {
+    request.refused_names = co_await names_reaching_here(host_names_of(named_addresses(request.metainfo)));
     auto prepared = prepare_add(*session, request);
     if (!prepared) co_return std::unexpected(prepared.error());
     SessionRuntime& runtime = session_runtime(*session);
@@ -147,7 +151,8 @@ asio::awaitable<std::optional<TorrentError>> resume_torrent(SharedSession sessio
 
 asio::awaitable<std::optional<TorrentError>> relist_torrent(SharedSession session, std::string key, std::string bytes,
                                                            bool recheck) {
-    co_return relist_in_engine(*session, key, bytes, recheck);
+    const HostNames refused = co_await names_reaching_here(host_names_of(named_addresses(bytes)));
+    co_return relist_in_engine(*session, key, bytes, recheck, refused);
 }
 
 asio::awaitable<void> stop_torrent_session(SessionHandles& handles) {

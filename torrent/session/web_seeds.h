@@ -5,9 +5,12 @@
 
 #include <libtorrent/add_torrent_params.hpp>
 
+#include "torrent/trackers/tracker_url.h"
+
 namespace harvel::torrent {
 
-// The metainfo's web seeds and those of the resume data, filtered in place.
-void keep_usable_web_seeds(lt::add_torrent_params& params);
+// The metainfo's web seeds and those of the resume data, filtered in place
+// (those on `refused` hosts too).
+void keep_usable_web_seeds(lt::add_torrent_params& params, const HostNames& refused = {});
 
 }  // namespace harvel::torrent

@@ -38,6 +38,12 @@ TEST(MagnetTrackers, RefusedTrackerPairsGoAndEverythingElseStaysAsWritten) {
         SCOPED_TRACE(c.link);
         EXPECT_EQ(filter_magnet_trackers(c.link, c.refuse_udp), c.filtered);
     }
+    // A name a look-up found to lead to this computer (named_hosts.h) goes
+    // in every form of its pair.
+    const HostNames refused{"tracker.example.org"};
+    EXPECT_EQ(filter_magnet_trackers(x + "&tr=" + remote + "&tr=" + far_udp + "&tr=http://other.example/a", false,
+                                     refused),
+              x + "&tr=http://other.example/a");
 }
 
 TEST(MagnetTrackers, ListsEachTrackerOnceInTheLinksOrder) {

@@ -55,5 +55,16 @@ TEST(WebSeeds, OnlyPublicWebAddressesReachTheEngine) {
     EXPECT_TRUE(params.http_seeds.empty());
 }
 
+// A name a look-up found to lead to this computer (named_hosts.h) goes with
+// every web seed on it, whatever the case of its letters.
+TEST(WebSeeds, ThoseOnANameRefusedByItsLookUpGoToo) {
+    lt::add_torrent_params params;
+    params.url_seeds = {"http://nas.example/a.txt", "https://seed.example.org/a.txt"};
+    params.http_seeds = {"http://NAS.example/old"};
+    keep_usable_web_seeds(params, HostNames{"nas.example"});
+    EXPECT_EQ(std::vector<std::string>(params.url_seeds), std::vector<std::string>{"https://seed.example.org/a.txt"});
+    EXPECT_TRUE(params.http_seeds.empty());
+}
+
 }  // namespace
 }  // namespace harvel::torrent

@@ -32,7 +32,7 @@ std::vector<std::string> values_named(std::string_view link, bool (*named)(std::
 
 }  // namespace
 
-std::string filter_magnet_trackers(std::string_view link, bool refuse_udp) {
+std::string filter_magnet_trackers(std::string_view link, bool refuse_udp, const HostNames& refused) {
     const std::size_t question = link.find('?');
     if (question == std::string_view::npos) return std::string(link);
     std::string out(link.substr(0, question + 1));
@@ -43,7 +43,7 @@ std::string filter_magnet_trackers(std::string_view link, bool refuse_udp) {
         const std::string_view pair = query.substr(start, end == std::string_view::npos ? end : end - start);
         const std::size_t equals = pair.find('=');
         const bool dropped = equals != std::string_view::npos && is_tracker_name(decoded(pair.substr(0, equals))) &&
-                             !tracker_url_ok(decoded(pair.substr(equals + 1)), refuse_udp);
+                             !tracker_url_ok(decoded(pair.substr(equals + 1)), refuse_udp, refused);
         if (!dropped) {
             if (!first) out += '&';
             out += pair;

@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "torrent/trackers/tracker_url.h"
+
 namespace harvel::torrent {
 
-std::string filter_magnet_trackers(std::string_view link, bool refuse_udp);
+// `refused`: host names left out besides those their text refuses.
+std::string filter_magnet_trackers(std::string_view link, bool refuse_udp, const HostNames& refused = {});
 
 // The decoded, trimmed "tr" values in the link's order, without empty ones
 // or repeats.

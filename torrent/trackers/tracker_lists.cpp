@@ -50,10 +50,38 @@ std::vector<std::string> torrent_trackers(std::string_view torrent) {
     return entries ? trackers_of(*entries) : std::vector<std::string>{};
 }
 
-std::optional<std::string> strip_unusable_trackers(std::string_view torrent, bool refuse_udp) {
+std::vector<std::string> torrent_web_seeds(std::string_view torrent) {
+    const auto entries = bencode::read_dictionary(torrent);
+    std::vector<std::string> seeds;
+    if (!entries) return seeds;
+    const auto take = [&seeds](std::string_view bytes) {
+        std::string text(engine::trim_white_space(as_text(bytes)));
+        if (!text.empty()) seeds.push_back(std::move(text));
+    };
+    for (const bencode::Entry& entry : *entries) {
+        if (entry.key != "url-list"sv && entry.key != "httpseeds"sv) continue;
+        if (const auto one = bencode::whole_string(entry.value)) {
+            take(*one);
+            continue;
+        }
+        const std::string_view list = entry.value;
+        if (!list.starts_with('l')) continue;
+        for (std::size_t at = 1; at < list.size() && list[at] != 'e';) {
+            const auto seed = bencode::read_string(list, at);
+            if (!seed) break;
+            take(*seed);
+        }
+    }
+    return seeds;
+}
+
+std::optional<std::string> strip_unusable_trackers(std::string_view torrent, bool refuse_udp,
+                                                   const HostNames& refused) {
     const auto entries = bencode::read_dictionary(torrent);
     if (!entries) return std::nullopt;
-    const auto usable = [&](std::string_view address) { return tracker_url_ok(as_text(address), refuse_udp); };
+    const auto usable = [&](std::string_view address) {
+        return tracker_url_ok(as_text(address), refuse_udp, refused);
+    };
     std::string out = "d";
     for (const bencode::Entry& entry : *entries) {
         if (entry.key == announce_key) {

@@ -11,15 +11,23 @@
 #include <string_view>
 #include <vector>
 
+#include "torrent/trackers/tracker_url.h"
+
 namespace harvel::torrent {
 
 // "announce-list"'s addresses tier after tier, else "announce"; trimmed,
 // without empty ones or repeats. Empty for bytes that can't be read.
 std::vector<std::string> torrent_trackers(std::string_view torrent);
 
-// The bytes without the trackers `tracker_url_ok` refuses; a tier left
-// empty goes, and so does a tracker key left with nothing.
-std::optional<std::string> strip_unusable_trackers(std::string_view torrent, bool refuse_udp);
+// The web seeds of "url-list" and "httpseeds" (one address or a list),
+// trimmed, without empty ones. Empty for bytes that can't be read.
+std::vector<std::string> torrent_web_seeds(std::string_view torrent);
+
+// The bytes without the trackers `tracker_url_ok` refuses (also those on
+// `refused` hosts); a tier left empty goes, and so does a tracker key left
+// with nothing.
+std::optional<std::string> strip_unusable_trackers(std::string_view torrent, bool refuse_udp,
+                                                   const HostNames& refused = {});
 
 // The bytes with each new extra tracker as a tier of its own after the
 // torrent's tiers, keys sorted; the same bytes when nothing is new. The

@@ -30,9 +30,9 @@ bool is_public_address(const Ipv6Address& ipv6) {
 namespace {
 
 // A host that is neither on this computer nor on the local network.
-bool public_host(const engine::Url& url) {
+bool public_host(const engine::Url& url, const HostNames& refused) {
     const std::string& host = url.host();
-    if (host.empty()) return false;
+    if (host.empty() || refused.contains(host)) return false;
     if (host.find(':') != std::string::npos) {
         Ipv6Address bytes{};
         if (inet_pton(AF_INET6, host.c_str(), bytes.data()) != 1) return false;
@@ -46,16 +46,16 @@ bool web_scheme(const std::string& scheme) { return scheme == "http" || scheme =
 
 }  // namespace
 
-bool tracker_url_ok(std::string_view address, bool refuse_udp) {
+bool tracker_url_ok(std::string_view address, bool refuse_udp, const HostNames& refused) {
     const auto url = engine::Url::parse(engine::trim_white_space(address));
     if (!url) return false;
     if (url->scheme() == "udp" ? refuse_udp : !web_scheme(url->scheme())) return false;
-    return public_host(*url);
+    return public_host(*url, refused);
 }
 
-bool web_seed_url_ok(std::string_view address) {
+bool web_seed_url_ok(std::string_view address, const HostNames& refused) {
     const auto url = engine::Url::parse(engine::trim_white_space(address));
-    return url && web_scheme(url->scheme()) && public_host(*url);
+    return url && web_scheme(url->scheme()) && public_host(*url, refused);
 }
 
 }  // namespace harvel::torrent

@@ -1,0 +1,61 @@
+// The names of a .torrent's trackers and web seeds, looked up before the
+// engine gets them: a name that resolves to this computer goes with every
+// tracker on it (web_seeds_test.cpp: with every web seed); a name that does not resolve and an address written out are
+// left to the rules of their text.
+
+#include "torrent/trackers/named_hosts.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+
+#include <gtest/gtest.h>
+
+#include "torrent/tests/fixture_rig.h"
+#include "torrent/trackers/tracker_lists.h"
+
+namespace harvel::torrent {
+namespace {
+
+using rig::s;
+
+const std::string small_info = s("info") + "d" + s("length") + "i5e" + s("name") + s("a.txt") + "e";
+const std::string tracker_here = "http://nas.example:6969/announce";
+const std::string tracker_there = "udp://tracker.example.org:6969";
+
+HostNames looked_up(HostNames names) {
+    asio::io_context context;
+    auto done = asio::co_spawn(context, names_reaching_here(std::move(names)), asio::use_future);
+    context.run();
+    return done.get();
+}
+
+TEST(NamedHosts, ANameLeadingHereGoesWithEveryTrackerAndWebSeedOnIt) {
+    const std::string torrent = "d" + s("announce-list") + "ll" + s(tracker_here) + s(tracker_there) + "el" +
+                                s("http://203.0.113.7/announce") + "ee" + s("httpseeds") + s(" http://NAS.example/old ") +
+                                small_info + s("url-list") + "l" + s("http://nas.example/a.txt") +
+                                s("https://seed.example.org/a.txt") + "ee";
+    const std::vector<std::string> addresses = named_addresses(torrent);
+    EXPECT_EQ(addresses, (std::vector<std::string>{tracker_here, tracker_there, "http://203.0.113.7/announce",
+                                                   "http://NAS.example/old", "http://nas.example/a.txt",
+                                                   "https://seed.example.org/a.txt"}));
+    EXPECT_EQ(host_names_of(addresses), (HostNames{"nas.example", "seed.example.org", "tracker.example.org"}));
+    EXPECT_EQ(torrent_web_seeds("d" + s("url-list") + s("http://one.example/") + "e"),
+              std::vector<std::string>{"http://one.example/"});
+
+    const HostNames refused{"nas.example"};
+    EXPECT_EQ(strip_unusable_trackers(torrent, false, refused),
+              "d" + s("announce-list") + "ll" + s(tracker_there) + "el" + s("http://203.0.113.7/announce") + "ee" +
+                  s("httpseeds") + s(" http://NAS.example/old ") + small_info + s("url-list") + "l" +
+                  s("http://nas.example/a.txt") + s("https://seed.example.org/a.txt") + "ee");
+}
+
+// localhost resolves to loopback on every machine; a name under .invalid
+// never resolves.
+TEST(NamedHosts, ALookUpRefusesANameThatResolvesHereAndKeepsOneThatDoesNot) {
+    EXPECT_EQ(looked_up({"localhost", "nothing.invalid"}), HostNames{"localhost"});
+    EXPECT_EQ(looked_up({}), HostNames{});
+}
+
+}  // namespace
+}  // namespace harvel::torrent
