@@ -150,7 +150,8 @@ std::uint8_t check_existing_files(App& app, AddTorrentDialog& dialog) {
 }
 
 void apply_add_torrent_choice(App& app, AddTorrentOutcome outcome) {
-    const std::optional<std::uint64_t> asked = app.torrent_dialog ? app.torrent_dialog->asked_row : std::nullopt;
+    // Row ids start at 1: 0 is no held row.
+    const std::uint64_t asked = app.torrent_dialog ? app.torrent_dialog->asked_row.value_or(0) : 0;
     close_add_torrent(app);
     if (app.settings.change_folder_on_last &&
         model::remember_category_folder(app.settings, torrents_category, outcome.folder, app.downloads_folder)) {
@@ -158,7 +159,7 @@ void apply_add_torrent_choice(App& app, AddTorrentOutcome outcome) {
     }
     // The row that held the link, started from the list meanwhile, is the
     // torrent's one row: the window adds no second.
-    if (const model::Item* held = asked ? app.find_item(*asked) : nullptr;
+    if (const model::Item* held = asked != 0 ? app.find_item(asked) : nullptr;
         held && held->torrent && held->torrent->hash == outcome.torrent.info_hash) {
         selection::select_only(app.selection, held->id);
         return;
