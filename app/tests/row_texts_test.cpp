@@ -74,8 +74,11 @@ TEST(RowStatusText, ATorrentWithNoWayToAPeerSaysSo) {
     item.torrent = model::TorrentSpec{};
     EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = true}), peerless_text());
     EXPECT_EQ(item_status_text(item, {.transfer = true}), i18n::format_percent(0, 2));
+    // A stopped row says it is stopped, whatever its peers.
     item.status = model::Status::Stopped;
-    EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = true}), i18n::format_percent(0, 2));
+    EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = true}),
+              item_status_text(item, {.transfer = true}));
+    EXPECT_NE(item_status_text(item, {.transfer = true, .no_peer_source = true}), peerless_text());
 }
 
 TEST(RowCells, AGuessedSizeReadsAsAbout) {

@@ -13,7 +13,7 @@ from checks import environment, wait_for
 
 
 class Instance:
-    def __init__(self, harvel, data, *more, ignore_hangup=False, **extra):
+    def __init__(self, harvel, data, *more, ignore_hangup=False, own_session=False, **extra):
         self.data = data
         def before():
             if ignore_hangup:
@@ -21,7 +21,8 @@ class Instance:
         env = environment(None, **extra)
         self.process = subprocess.Popen(
             [harvel, "--headless", "--data", data, "--downloads", os.path.join(data, "dl"), *more],
-            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=before)
+            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=before,
+            start_new_session=own_session)
         endpoint = os.path.join(data, "ipc.json")
         if env.get("QRV_REMOTE", "").lower() == "off":
             # The first round confirms the remote is off: the loop runs from then on.

@@ -1,9 +1,9 @@
 """The real harvel's Help menu, in English and in Persian, over the main
 window's fixture list at 1280 x 800: Alt+H (Alt and the key of "ر" with
 the ir keyboard layout in Persian) opens it after View, and each of its
-six entries does its work (and on a Latin layout in Persian Alt+T opens
-Tasks and Alt+H Help): the guide goes to the opener as the page
-beside the program (the Persian page in Persian), Keyboard shortcuts,
+seven entries does its work (and on a Latin layout in Persian Alt+T opens
+Tasks and Alt+H Help): the guide and All guides go to the opener as pages
+beside the program (the Persian pages in Persian), Keyboard shortcuts,
 Check for updates, Tell a friend and About open their windows, Report a
 problem hands the opener the problem form's address. In About, "Licenses
 and credits" opens the credits page beside the program. When the opener
@@ -23,11 +23,12 @@ from main_window_rig import opened, rig, stand_in_opener
 # and what it brings: a window's title, or an address handed to the opener.
 ENTRIES = [
     ("guide", 0, 0, None, "/doc/{lang}main-window.html"),
-    ("shortcuts", 1, 0, {"en": "Keyboard shortcuts", "fa": "میان‌برهای صفحه‌کلید"}, None),
-    ("updates", 2, 1, {"en": "Check for updates", "fa": "بررسی به‌روزرسانی‌ها"}, None),
-    ("report", 3, 1, None, "/issues/new"),
-    ("friend", 4, 1, {"en": "Tell a friend", "fa": "معرفی به دوستان"}, None),
-    ("about", 5, 2, {"en": "About Harvel", "fa": "دربارهٔ Harvel"}, None),
+    ("guides", 1, 0, None, "/doc/{lang}index.html"),
+    ("shortcuts", 2, 0, {"en": "Keyboard shortcuts", "fa": "میان‌برهای صفحه‌کلید"}, None),
+    ("updates", 3, 1, {"en": "Check for updates", "fa": "بررسی به‌روزرسانی‌ها"}, None),
+    ("report", 4, 1, None, "/issues/new"),
+    ("friend", 5, 1, {"en": "Tell a friend", "fa": "معرفی به دوستان"}, None),
+    ("about", 6, 2, {"en": "About Harvel", "fa": "دربارهٔ Harvel"}, None),
 ]
 
 

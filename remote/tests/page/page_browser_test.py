@@ -484,8 +484,11 @@ def main():
     refused = RangeServer(1000, seed=9)
     refused.login = ("user", "secret")
     servers = (running, finished, refused)
+    # A session of its own: while the test holds the program stopped, a
+    # process of the test's group that ends (a browser's helper) would make
+    # the kernel hang up that group, stopped program and all.
     instance = Instance(HARVEL, data, "--port", str(port), "--listen", "127.0.0.1", QRV_REMOTE="on",
-                        LANG="en_US.UTF-8", LANGUAGE="en")
+                        LANG="en_US.UTF-8", LANGUAGE="en", own_session=True)
     browsers = []
     try:
         printed = [instance.process.stdout.readline() for _ in range(3)]

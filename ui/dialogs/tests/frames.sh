@@ -3,10 +3,10 @@
 # dialog rig (`dialog_rig`) and `frames_demo`:
 #  - Alt+F4 on a notice, framed by openbox and with its own drawn caption,
 #    gives the closed answer (the rig prints "answer Closed");
-#  - the progress window has no openbox frame and draws its own caption
-#    (`frames-progress.png`: Close, a greyed Maximize, Minimize); Alt+F4 on
-#    it and on frames_demo's sample dialog gives the closed answer, and a
-#    click on its drawn Minimize makes its WM_STATE Iconic;
+#  - the progress window is framed by openbox as the other windows are
+#    (`frames-progress.png`); Alt+F4 on it and on frames_demo's sample
+#    dialog gives the closed answer, and openbox's minimize makes its
+#    WM_STATE Iconic with no answer;
 #  - the Options window with "Connection" chosen by Ctrl+Tab: its front row
 #    "General ... Remote" open into the page, the back row "Proxy / Socks
 #    ... Archives" (`frames-options.png`), then in Persian, mirrored
@@ -80,7 +80,8 @@ iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
 
 log=$work/progress-close.log
 start_demo "$log" progress "big.bin"
-check "the progress window has no openbox frame" "$(xprop -id "$shown" _NET_FRAME_EXTENTS | sed 's/.*= //')" "0, 0, 0, 0"
+framed=$(xprop -id "$shown" _NET_FRAME_EXTENTS | sed 's/.*= //')
+check "the progress window has an openbox frame" "$([ "$framed" != "0, 0, 0, 0" ] && [ -n "$framed" ] && echo yes || echo "no: $framed")" yes
 sleep 1
 import -window root "$shots/frames-progress.png"
 xdotool key --window "$shown" alt+F4
@@ -90,10 +91,9 @@ kill "$demo_pid" 2>/dev/null
 
 log=$work/progress-minimize.log
 start_demo "$log" progress "big.bin"
-read -r x y < <(sed -n 's/^minimize at //p' "$log")
-xdotool mousemove --window "$shown" "$x" "$y" click 1
+xdotool windowminimize "$shown"
 poll iconic "$shown"
-check "a click on the drawn Minimize makes the window Iconic" "$(xprop -id "$shown" WM_STATE | sed -n 's/.*window state: //p')" "Iconic"
+check "openbox's minimize makes the window Iconic" "$(xprop -id "$shown" WM_STATE | sed -n 's/.*window state: //p')" "Iconic"
 check "minimizing gives no answer" "$(grep -c 'answer' "$log")" 0
 kill "$demo_pid" 2>/dev/null
 
