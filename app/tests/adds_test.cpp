@@ -389,6 +389,9 @@ TEST_F(AddsTest, AFinishedRowWhoseFileIsGoneIsReplacedAndAStoppedOneResumes) {
     fs::remove(gone);
     app->apply_request(url_request("/file.bin"));
     ASSERT_EQ(app->items.size(), 1u);
+    // The row starts again in a later frame than the request's, so no job
+    // running yet is no end: it ends Complete.
+    EXPECT_TRUE(test::frames_until(*app, [&] { return app->items.front().status == model::Status::Complete; }));
     tick_until_idle(*app);
     EXPECT_EQ(app->items.front().dest, gone);
     EXPECT_EQ(file_sha256(gone), engine::test::source_sha256());
@@ -406,6 +409,7 @@ TEST_F(AddsTest, AFinishedRowWhoseFileIsGoneIsReplacedAndAStoppedOneResumes) {
     app->apply_request(url_request("/file.bin?rate=300000"));
     EXPECT_EQ(app->items.size(), 2u);
     EXPECT_TRUE(app->is_running(slow));
+    EXPECT_TRUE(test::frames_until(*app, [&] { return app->find_item(slow)->status == model::Status::Complete; }));
     tick_until_idle(*app);
     EXPECT_TRUE(log_has(*app->find_item(slow), "Resumed"));
     EXPECT_EQ(file_sha256(app->find_item(slow)->dest), engine::test::source_sha256());
