@@ -24,7 +24,19 @@ class XDisplay:
         self.log = open(self.log_path, "w")
         self.name, self.window_manager = "", None
         deadline = time.monotonic() + within(ready_seconds)
-        if not self.start_server(screen, deadline) or not self.ready(deadline - time.monotonic()):
+        up = self.start_server(screen, deadline) and self.ready(deadline - time.monotonic())
+        for _ in range(2):
+            # openbox ends at once on a number Xvfb told but that it cannot
+            # open (a server of another mount or network namespace holds its
+            # socket there): that is no display, so another server is started
+            # and the log says so.
+            if up or not self.window_manager or self.window_manager.poll() is None:
+                break
+            self.log.write(f"== openbox could not open {self.name}; another server is started\n")
+            self.log.flush()
+            end_process(self.server)
+            up = self.start_server(screen, deadline) and self.ready(deadline - time.monotonic())
+        if not up:
             # A display that does not come up fails the test, whatever the
             # load: a window test that passes without its window proves nothing.
             self.close()
@@ -56,9 +68,9 @@ class XDisplay:
     def ready(self, seconds):
         """Whether openbox runs on the display within `seconds`: its check
         window comes before the list of calls it answers, which xdotool's
-        active-window calls read first."""
+        active-window calls read first. False at once when openbox ends."""
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and self.window_manager.poll() is None:
             try:
                 if ("window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", timeout=10)[1]
                         and "_NET_ACTIVE_WINDOW" in self.tool("xprop", "-root", "_NET_SUPPORTED", timeout=10)[1]):
