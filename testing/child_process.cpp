@@ -35,6 +35,8 @@ sockaddr_in loopback(std::uint16_t port) {
     return address;
 }
 
+}  // namespace
+
 bool accepts(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
@@ -44,8 +46,6 @@ bool accepts(std::uint16_t port) {
     ::close(fd);
     return connected;
 }
-
-}  // namespace
 
 std::expected<ChildProcess, std::string> ChildProcess::spawn(std::vector<std::string> arguments,
                                                              const std::filesystem::path& log) {
@@ -200,18 +200,30 @@ std::optional<std::filesystem::path> find_program(std::string_view name) {
     return std::nullopt;
 }
 
-std::uint16_t free_loopback_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
-    socklen_t size = sizeof address;
-    std::uint16_t port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
+std::vector<std::uint16_t> free_loopback_ports(std::size_t count) {
+    // Every socket stays bound until all are picked: the kernel hands out a
+    // port again as soon as its socket closes, so closing one by one can
+    // give the same port twice.
+    std::vector<int> sockets;
+    std::vector<std::uint16_t> ports;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) break;
+        sockets.push_back(fd);
+        sockaddr_in address = loopback(0);
+        socklen_t size = sizeof address;
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            break;
+        }
+        ports.push_back(ntohs(address.sin_port));
     }
-    if (fd >= 0) ::close(fd);
-    return port;
+    for (const int fd : sockets) ::close(fd);
+    ports.resize(count, 0);
+    return ports;
 }
+
+std::uint16_t free_loopback_port() { return free_loopback_ports(1).front(); }
 
 bool wait_until_accepting(std::uint16_t port, ChildProcess& child,
                           std::chrono::milliseconds limit) {

@@ -58,6 +58,12 @@ std::optional<std::filesystem::path> find_program(std::string_view name);
 // still lose it to another process, so starters retry.
 std::uint16_t free_loopback_port();
 
+// `count` loopback ports free a moment ago, all different from each other.
+std::vector<std::uint16_t> free_loopback_ports(std::size_t count);
+
+// Whether a connection to 127.0.0.1:`port` succeeds now.
+bool accepts(std::uint16_t port);
+
 // Until a connection to 127.0.0.1:`port` succeeds, the child exits, or
 // `limit` passes.
 bool wait_until_accepting(std::uint16_t port, ChildProcess& child,

@@ -121,10 +121,14 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
     ca_der_ = ca.der();
     ca_pem_ = ca.certificate_pem();
 
-    http_port_ = options_.http_port != 0 ? options_.http_port : free_loopback_port();
+    // One port for plain HTTP and one per certificate, all different: two
+    // server blocks on one port would both answer with the first's certificate.
+    const std::vector<std::uint16_t> ports = free_loopback_ports(faults.size() + 1);
+    http_port_ = options_.http_port != 0 ? options_.http_port : ports.back();
     std::string servers = server_block(http_port_, root, "");
-    for (const CertificateFault fault : faults) {
-        const std::uint16_t port = free_loopback_port();
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        const CertificateFault fault = faults[i];
+        const std::uint16_t port = ports[i];
         https_ports_[fault] = port;
         const TestCertificate leaf = certificate_for(fault, ca);
         const auto certificate = prefix_.write(name_of(fault) + ".crt", leaf.certificate_pem());

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/child_process.h"
 #include "testing/test_pki.h"
 
 extern char** environ;
@@ -28,37 +29,6 @@ namespace {
 constexpr const char* unbound_program = "/usr/sbin/unbound";
 constexpr int start_attempts = 5;
 constexpr std::chrono::seconds start_timeout{20};
-
-// A port that was free a moment ago. Another process may take it before
-// unbound binds it; start() then tries again with new ports.
-std::uint16_t free_loopback_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    std::uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
-
-bool accepts(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool connected =
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
 
 bool write_file(const std::filesystem::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
@@ -128,7 +98,7 @@ std::expected<pid_t, std::string> spawn_unbound(const std::filesystem::path& fol
 enum class Started : std::uint8_t { Serving, Ended, Stuck };
 
 // Ended: the child exited (a port was taken) and has been reaped.
-Started wait_until_serving(pid_t child, const std::array<std::uint16_t, 3>& ports) {
+Started wait_until_serving(pid_t child, const std::vector<std::uint16_t>& ports) {
     const auto deadline = std::chrono::steady_clock::now() + start_timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
@@ -166,9 +136,7 @@ std::expected<std::unique_ptr<UnboundServer>, std::string> UnboundServer::start(
     }
 
     for (int attempt = 0; attempt < start_attempts; ++attempt) {
-        const std::array<std::uint16_t, 3> ports{free_loopback_port(), free_loopback_port(),
-                                                 free_loopback_port()};
-        if (ports[0] == ports[1] || ports[1] == ports[2] || ports[0] == ports[2]) continue;
+        const std::vector<std::uint16_t> ports = free_loopback_ports(3);
         if (!write_file(
                 server->folder_ / "unbound.conf",
                 config_text(server->folder_, ports[0], ports[1], ports[2], options))) {

@@ -8,14 +8,13 @@ import subprocess
 import sys
 
 from checks import wait_for
+from free_port import free_port
 
 
 def serve_folder(folder):
     """python3 -m http.server on 127.0.0.1, once it answers: the process and
     the address of the folder's root, ending with "/"."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
+    port = free_port()
     server = subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1",
                                "--directory", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 

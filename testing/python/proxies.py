@@ -7,13 +7,7 @@ import socket
 import subprocess
 
 from checks import holds_within, wait_for
-
-
-def free_port():
-    """A loopback port nothing listens on (at the moment of asking)."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+from free_port import free_port
 
 
 class TinyProxy:

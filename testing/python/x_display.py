@@ -6,6 +6,7 @@ when Xvfb or openbox is missing; `display_or_skip` holds one for a test's
 whole run, in a folder of its own, and ends the test as skipped (exit 77)
 without them. A display that does not come up in time fails the test."""
 import contextlib
+import ctypes
 import os
 import re
 import select
@@ -16,6 +17,15 @@ import tempfile
 import time
 
 from checks import end_process, within
+
+PR_SET_PDEATHSIG = 1
+
+
+def _ends_with_the_test():
+    """Run in the child before it starts: the kernel sends it SIGTERM when
+    the test's process ends, even by SIGKILL (ctest's timeout), so no
+    server or window manager outlives its test."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, 15)
 
 
 class XDisplay:
@@ -52,7 +62,7 @@ class XDisplay:
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", screen],
-            pass_fds=(write,), stdout=self.log, stderr=self.log)
+            pass_fds=(write,), stdout=self.log, stderr=self.log, preexec_fn=_ends_with_the_test)
         os.close(write)
         with os.fdopen(read) as numbers:
             told, _, _ = select.select([numbers], [], [], max(0.0, deadline - time.monotonic()))
@@ -62,7 +72,8 @@ class XDisplay:
         self.name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.name)
         self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                               stdout=self.log, stderr=self.log)
+                                               stdout=self.log, stderr=self.log,
+                                               preexec_fn=_ends_with_the_test)
         return True
 
     def ready(self, seconds):

@@ -19,7 +19,8 @@ import threading
 
 from checks import check, environment, finish, wait_for
 from harvel_instance import Instance
-from proxies import TinyProxy, free_port
+from free_port import free_port
+from proxies import TinyProxy
 
 HARVEL, HARVEL_CLI, HTTP_SERVE = sys.argv[1:4]
 PASSWORD = "secret"

@@ -11,23 +11,17 @@ import os
 import queue
 import re
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import threading
 
 from checks import check, finish, wait_for
+from free_port import free_port
 from harvel_instance import Instance, log_text
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def shell(command):

@@ -43,6 +43,7 @@ import time
 import x_display
 from checks import check, end_process, environment, fail, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
+from free_port import free_port
 from network_namespace import in_namespace, ip
 from window_session import Session
 
@@ -271,12 +272,6 @@ fetch('http://127.0.0.1:9666/flash/add', {method: 'POST',
   headers: {'content-type': 'application/x-www-form-urlencoded'},
   body: 'urls=' + encodeURIComponent('https://a.example/1\\r\\nhttps://a.example/2') + '&package=Page'});
 </script>"""
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def chromium_page(display, folder):

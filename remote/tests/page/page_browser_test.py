@@ -27,7 +27,7 @@ from cryptography.hazmat.primitives import serialization
 
 from checks import check, fail, finish, wait_for
 from harvel_instance import Instance
-from proxies import free_port
+from free_port import free_port
 from range_server import RangeServer
 
 HARVEL, HARVEL_CLI = sys.argv[1], sys.argv[2]

@@ -111,7 +111,10 @@ def conflict(display, data):
         if not options.open():
             return
         label = lambda: options.red_pixels(30, 232, 180, 247)
-        wait_for("the label says the shortcut is in use, in the error colour", lambda: label() > 20, seconds=30)
+        if not wait_for("the label says the shortcut is in use, in the error colour", lambda: label() > 20,
+                        seconds=30):
+            told = [line for line in harvel.log().splitlines() if "shortcut" in line]
+            print("the log on the shortcut:", *told or ["(nothing)"], sep="\n  ")
         options.shot("general-conflict.png")
         options.click(*RECORDER)
         wait_for("recording, the label is the plain one", lambda: label() == 0, seconds=30)

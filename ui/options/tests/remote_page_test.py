@@ -36,7 +36,6 @@ import json
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import time
@@ -55,6 +54,7 @@ if os.environ.get(INSIDE) != "1":
 
 import x_display
 from checks import check, finish, wait_for
+from free_port import free_port
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_window_test import HARVEL, TITLE, prepared
@@ -85,12 +85,6 @@ def stored_port(data):
 
 def persian_digits(text):
     return text.translate(str.maketrans("0123456789", "۰۱۲۳۴۵۶۷۸۹"))
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def shell(command):
