@@ -4,18 +4,22 @@ bytes and serves them when asked. Prints "status ACCEPT" for the target's
 answer to the position and "finished ACCEPT" at the end (or "no answer").
 
 Usage: raw_drag_source.py WINDOW_ID X_ROOT Y_ROOT URI_LIST"""
+import os
 import sys
 import time
 
-from Xlib import X, display
+from Xlib import X
 from Xlib.protocol import event
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+import x_client  # noqa: E402
 
 
 def main():
     target = int(sys.argv[1], 0)
     x_root, y_root = int(sys.argv[2]), int(sys.argv[3])
     payload = sys.argv[4].encode("utf-8")
-    d = display.Display()
+    d = x_client.display()
     atom = lambda name: d.intern_atom(name)  # noqa: E731
     source = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, X.InputOnly, X.CopyFromParent)
     uri_list = atom("text/uri-list")

@@ -3,13 +3,18 @@
 (_NET_WM_STRUT_PARTIAL), so the window manager's work area is smaller
 than the screen. Runs until it is stopped."""
 
+import os
+import sys
 import time
 
-from Xlib import X, Xatom, Xutil, display
+from Xlib import X, Xatom, Xutil
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing", "python"))
+import x_client  # noqa: E402
 
 STRUT = 40
 
-d = display.Display()
+d = x_client.display()
 screen = d.screen()
 width, height = screen.width_in_pixels, screen.height_in_pixels
 window = screen.root.create_window(0, height - STRUT, width, STRUT, 0, screen.root_depth,

@@ -189,8 +189,9 @@ def show_hide_shortcut(display, folder):
 # standard input closes.
 HOLDER = """
 import sys
-from Xlib import X, XK, display
-d = display.Display()
+from Xlib import X, XK
+import x_client
+d = x_client.display()
 code = d.keysym_to_keycode(XK.string_to_keysym("h"))
 for locks in (0, X.LockMask, X.Mod2Mask, X.LockMask | X.Mod2Mask):
     d.screen().root.grab_key(code, X.ControlMask | X.Mod1Mask | locks, True, X.GrabModeAsync, X.GrabModeAsync)
