@@ -19,7 +19,7 @@ import time
 import x_display
 from checks import check, fail, finish, wait_for
 from harvel_instance import prepared_list
-from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
+from swarm_run import keep_torrent, one_seeder, torrent_row
 from window_session import Session
 
 HARVEL = sys.argv[1]
@@ -47,11 +47,7 @@ def progress_window(session, persian):
 
 
 def run(display, folder, persian):
-    seed = os.path.join(folder, "seed")
-    key = make_payload(seed, "holiday", SIZES)
-    torrent = os.path.join(seed, "holiday.torrent")
-    swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed,
-                                "upload_rate": SEED_RATE}]}, folder)
+    _, key, torrent, swarm = one_seeder(folder, "holiday", SIZES, SEED_RATE)
     data = os.path.join(folder, "data")
     got = os.path.join(folder, "got")
     prepared_list(HARVEL, data, lambda rows: rows.update(items=[torrent_row(1, key, "holiday", got)], next_id=2))
@@ -65,9 +61,7 @@ def run(display, folder, persian):
         if not session.started():
             fail("the main window shows", session.errors())
             return
-        session.click(600, ROW_Y)
-        session.click(600, ROW_Y, button=3)
-        session.menu_pick(0, 5, 3, mirrored=persian)  # Resume Download
+        session.resume_row(ROW_Y, mirrored=persian)
         if not wait_for("the row downloads", lambda: 0 < row()["downloaded"], seconds=60):
             return
         swarm.process.send_signal(signal.SIGUSR1)
