@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/output.h"
+#include "cli/password_prompt.h"
+#include "engine/async/blocking_pool.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
@@ -98,12 +100,18 @@ void print_pairing(const ipc::PairAnswer& pairing) {
     write_console({Stream::Out, std::move(text)});
 }
 
-ipc::IpcRequest action_request(std::string_view action, std::vector<std::uint64_t> ids) {
+ipc::IpcRequest action_request(std::string_view action, std::vector<std::uint64_t> ids,
+                               std::optional<std::string> password) {
     ipc::IpcRequest request;
     request.action = std::string(action);
     request.ids = std::move(ids);
+    request.password = std::move(password);
     return request;
 }
+
+struct ReadPassword {
+    std::optional<std::string> operator()() const { return read_password("archive password: "); }
+};
 
 }  // namespace
 
@@ -121,8 +129,9 @@ CommandOutcome send_and_print(const ipc::IpcRequest& request, bool json) {
     return {};
 }
 
-CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids, bool json) {
-    auto answer = ipc::exchange(action_request(action, std::move(ids)), ipc::answer_wait);
+CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids, bool json,
+                           std::optional<std::string> password) {
+    auto answer = ipc::exchange(action_request(action, std::move(ids), std::move(password)), ipc::answer_wait);
     if (!answer) return std::unexpected(not_running(answer.error()));
     if (auto error = ipc::read_error_answer(*answer)) return std::unexpected(told_refusal(*error, *answer, json));
     write_console({Stream::Out, *answer + "\n"});
@@ -189,6 +198,15 @@ asio::awaitable<CommandOutcome> run_remove(CliCommand::Remove remove, CommandCon
 
 asio::awaitable<CommandOutcome> run_delete(CliCommand::Delete del, CommandContext context) {
     co_return send_action("delete", std::move(del.ids), context.json);
+}
+
+asio::awaitable<CommandOutcome> run_extract(CliCommand::Extract given, CommandContext context) {
+    std::optional<std::string> password;
+    if (given.password) {
+        password = co_await engine::run_blocking(ReadPassword{});
+        if (!password || password->empty()) co_return std::unexpected(CommandError(i18n::tr("no password was given")));
+    }
+    co_return send_action("extract", std::move(given.ids), context.json, std::move(password));
 }
 
 asio::awaitable<CommandOutcome> run_pair_command(CliCommand::Pair, CommandContext) { co_return run_pair(); }

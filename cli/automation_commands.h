@@ -1,11 +1,12 @@
 #pragma once
-// The seven commands that act on the running harvel instead of working in
+// The eight commands that act on the running harvel instead of working in
 // this process: each sends one request over the automation channel, prints
 // what the program answers and turns the answer into the outcome. Without
 // --json a refusal is a sentence on standard error.
 
 #include <asio/awaitable.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,7 +25,8 @@ namespace harvel::cli {
 CommandOutcome send_and_print(const ipc::IpcRequest& request, bool json);
 // The same for an action on ids; each skipped id is told on standard error
 // (without --json), and an answer that did none of them is a failure.
-CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids, bool json);
+CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids, bool json,
+                           std::optional<std::string> password = std::nullopt);
 // `pair`: the QR text, the addresses and the code, or why not.
 CommandOutcome run_pair();
 
@@ -42,6 +44,8 @@ asio::awaitable<CommandOutcome> run_pause(CliCommand::Pause pause, CommandContex
 asio::awaitable<CommandOutcome> run_start(CliCommand::Start start, CommandContext);
 asio::awaitable<CommandOutcome> run_remove(CliCommand::Remove remove, CommandContext);
 asio::awaitable<CommandOutcome> run_delete(CliCommand::Delete del, CommandContext);
+// `extract`: with `--password`, none read is "no password was given".
+asio::awaitable<CommandOutcome> run_extract(CliCommand::Extract given, CommandContext);
 asio::awaitable<CommandOutcome> run_pair_command(CliCommand::Pair, CommandContext);
 asio::awaitable<CommandOutcome> run_api(CliCommand::Api api, CommandContext);
 

@@ -23,6 +23,7 @@ CommandTable built_commands() {
         .on<CliCommand::Start>(run_start)
         .on<CliCommand::Remove>(run_remove)
         .on<CliCommand::Delete>(run_delete)
+        .on<CliCommand::Extract>(run_extract)
         .on<CliCommand::Pair>(run_pair_command)
         .on<CliCommand::Api>(run_api)
         .on<CliCommand::TorrentCreate>(run_torrent_create)

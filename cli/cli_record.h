@@ -97,6 +97,10 @@ struct Remove {
 struct Delete {
     std::vector<std::uint64_t> ids;
 };
+struct Extract {
+    std::vector<std::uint64_t> ids;
+    bool password = false;  // `--password`: one is read and sent with them
+};
 struct Pair {};
 struct Api {
     std::string state;  // "on" or "off"
@@ -130,6 +134,7 @@ struct CliCommand {
     using Start = commands::Start;
     using Remove = commands::Remove;
     using Delete = commands::Delete;
+    using Extract = commands::Extract;
     using Pair = commands::Pair;
     using Api = commands::Api;
     using Resume = commands::Resume;
@@ -138,7 +143,7 @@ struct CliCommand {
     using Variant =
         std::variant<Get, Status, InstallYtdlp, InstallFfmpeg, InstallGalleryDl, Helpers, GalleryGet,
                      VideoInfo, VideoGet, PlaylistInfo, PlaylistGet, TorrentCreate, TorrentInfo,
-                     TorrentGet, Pause, Start, Remove, Delete, Pair, Api, Resume>;
+                     TorrentGet, Pause, Start, Remove, Delete, Extract, Pair, Api, Resume>;
     Variant value;
 
     template <typename Command>

@@ -327,6 +327,13 @@ CliDefinition build_definition() {
         ids_command("delete",
                     "Take downloads off the running app's list and delete their files (automation "
                     "API)"),
+        {"extract",
+         "Extract the archives of finished downloads in the running app, as its Extract command "
+         "(automation API); `status` shows how each went under `extraction`",
+         {download_ids(),
+          switch_arg("password", "password",
+                     "Extract with a password: typed at the prompt without echo, or the first line of "
+                     "standard input when that is no terminal")}},
         {"pair",
          "Show a new code that pairs a phone or a browser with the running app's remote control: "
          "its address, the code and a QR code to scan",

@@ -169,6 +169,10 @@ std::expected<CliCommand, ParseFailure> build_torrent_get(ValueReader& r) {
     });
 }
 
+std::expected<CliCommand, ParseFailure> build_extract(ValueReader& r) {
+    return r.result(CliCommand::Extract{.ids = r.list<std::uint64_t>("ids"), .password = r.one<bool>("password")});
+}
+
 std::expected<CliCommand, ParseFailure> build_api(ValueReader& r) {
     return r.result(CliCommand::Api{.state = r.one<std::string>("state")});
 }
@@ -204,6 +208,7 @@ const std::array<Builder, command_count>& builders() {
         with_ids<CliCommand::Start>(),
         with_ids<CliCommand::Remove>(),
         with_ids<CliCommand::Delete>(),
+        build_extract,
         without_arguments<CliCommand::Pair>(),
         build_api,
         build_resume,

@@ -109,4 +109,9 @@ std::optional<std::string> ask_password(std::string_view prompt) {
     return password;
 }
 
+std::optional<std::string> read_password(std::string_view prompt) {
+    if (isatty(STDIN_FILENO) != 0) return ask_password(prompt);
+    return read_line(STDIN_FILENO);
+}
+
 }  // namespace harvel::cli

@@ -14,5 +14,8 @@ namespace harvel::cli {
 // ends the process meanwhile. None when standard input is no terminal or
 // the user ends the input without a line. Blocks.
 std::optional<std::string> ask_password(std::string_view prompt);
+// As `ask_password` at a terminal; else the first line of standard input,
+// which a program pipes in. Blocks.
+std::optional<std::string> read_password(std::string_view prompt);
 
 }  // namespace harvel::cli

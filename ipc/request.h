@@ -105,6 +105,9 @@ struct IpcRequest {
     std::optional<LinksPart> links_part;
     std::optional<std::string> exclude_site;
     std::optional<std::string> include_site;
+    // The archive password the action "extract" extracts its downloads
+    // with.
+    std::optional<std::string> password;
     // The automation client that sent the request (`client_mcp`); none for
     // the user's own command line, a second start and the browsers' host.
     std::optional<std::string> client;

@@ -12,14 +12,15 @@
 namespace harvel::app {
 namespace {
 
-enum class IdAction : std::uint8_t { Pause, Start, Remove, Delete, Progress };
+enum class IdAction : std::uint8_t { Pause, Start, Remove, Delete, Progress, Extract };
 
-constexpr std::array<std::pair<std::string_view, IdAction>, 5> id_actions{{
+constexpr std::array<std::pair<std::string_view, IdAction>, 6> id_actions{{
     {"pause", IdAction::Pause},
     {"start", IdAction::Start},
     {"remove", IdAction::Remove},
     {"delete", IdAction::Delete},
     {"progress", IdAction::Progress},
+    {"extract", IdAction::Extract},
 }};
 
 std::optional<IdAction> id_action_named(std::string_view name) {
@@ -43,8 +44,10 @@ bool startable(const model::Item& item) {
     return false;
 }
 
-// None when done, else the reason it was skipped.
-std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t id) {
+// None when done, else the reason it was skipped. A password goes with
+// "extract" only.
+std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t id,
+                                       const std::optional<std::string>& password) {
     const model::Item* item = app.find_item(id);
     if (!item) return ipc::skip_reason::no_such_download;
     const bool running = item->job.has_value();
@@ -73,17 +76,23 @@ std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t 
         if (item->status == model::Status::Complete) return ipc::skip_reason::complete;
         app.open_progress_window(id);
         return std::nullopt;
+    case IdAction::Extract:
+        // As the list's Extract command, with the password the prompt would take.
+        if (extractq::is_extracting(app.extract_queue, id)) return ipc::skip_reason::extracting;
+        if (!app.extract_row(id, password)) return ipc::skip_reason::not_an_archive;
+        return std::nullopt;
     }
     return std::nullopt;
 }
 
-ipc::ActAnswer act_on_ids(App& app, IdAction action, const std::vector<std::uint64_t>& ids) {
+ipc::ActAnswer act_on_ids(App& app, IdAction action, const ipc::IpcRequest& request) {
+    const std::vector<std::uint64_t>& ids = request.ids;
     ipc::ActAnswer answer;
     // An id given twice is acted on and reported once.
     std::set<std::uint64_t> seen;
     for (const std::uint64_t id : ids) {
         if (!seen.insert(id).second) continue;
-        if (const auto why = act_on(app, action, id)) {
+        if (const auto why = act_on(app, action, id, request.password)) {
             answer.skipped.push_back({id, std::string(*why)});
         } else {
             answer.done.push_back(id);
@@ -113,7 +122,7 @@ std::variant<ipc::ActAnswer, ipc::ErrorAnswer> act_on_queue(App& app, bool start
 
 std::variant<ipc::ActAnswer, ipc::ErrorAnswer> action_answer(App& app, const ipc::IpcRequest& request) {
     const std::string& name = *request.action;
-    if (const auto action = id_action_named(name)) return act_on_ids(app, *action, request.ids);
+    if (const auto action = id_action_named(name)) return act_on_ids(app, *action, request);
     if (name == "start_queue" || name == "stop_queue") return act_on_queue(app, name == "start_queue", request);
     return ipc::error_answer(ipc::unknown_action_text(name));
 }

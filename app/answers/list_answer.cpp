@@ -63,6 +63,10 @@ ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device,
     return info;
 }
 
+void add_extraction(ipc::DownloadInfo& info, const extractq::ExtractQueue& queue, const Texts& checked_text) {
+    if (auto state = extractq::extraction_state(queue, info.id)) info.extraction = checked_text(std::move(*state));
+}
+
 ipc::ListAnswer built(App& app, bool for_paired_device, std::optional<std::uint64_t> free, bool checked);
 
 }  // namespace
@@ -97,6 +101,7 @@ ipc::ListAnswer built(App& app, bool for_paired_device, std::optional<std::uint6
     double total = 0;
     for (const model::Item& item : app.items) {
         answer.downloads.push_back(download_info(item, for_paired_device, checked_text));
+        add_extraction(answer.downloads.back(), app.extract_queue, checked_text);
         if (item.job) total += live_speed(item);
     }
     answer.speed = speed_figure(total);

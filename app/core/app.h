@@ -706,6 +706,9 @@ public:
     // The rows that finished under "Download File Info", once it closed.
     void offer_after_file_info();
     void extract_rows(const std::vector<std::uint64_t>& ids);
+    // The Extract command on one row, with the password given for its
+    // archive (the channel's "extract"); false when it holds none finished.
+    bool extract_row(std::uint64_t id, std::optional<std::string> password = std::nullopt);
     extractq::QueueSources extract_sources() const { return {items, settings, package_passwords}; }
     bool hidden = false;
     std::optional<Instant> hide_deadline;

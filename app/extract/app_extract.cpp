@@ -30,10 +30,14 @@ void App::extract_stage() {
 void App::offer_for_extraction(std::uint64_t id) { extractq::on_complete(extract_queue, id, extract_sources()); }
 
 void App::extract_rows(const std::vector<std::uint64_t>& ids) {
-    for (std::uint64_t id : ids) {
-        if (const model::Item* row = find_item(id)) extractq::enqueue(extract_queue, *row, extract_sources(), true);
-    }
+    for (std::uint64_t id : ids) extract_row(id);
+}
+
+bool App::extract_row(std::uint64_t id, std::optional<std::string> password) {
+    const model::Item* row = find_item(id);
+    const bool queued = row && extractq::enqueue(extract_queue, *row, extract_sources(), true, std::move(password));
     extract_stage();
+    return queued;
 }
 
 }  // namespace harvel::app

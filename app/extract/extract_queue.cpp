@@ -138,7 +138,7 @@ void report(ExtractQueue& queue, RunningArchive finished, ExtractJobOutcome outc
     const extract::ExtractError& error = outcome.result.error();
     const std::string text = failure_text(name, error);
     if (first) first->log_line(text);
-    if (!error.is<extract::ExtractError::Cancelled>()) queue.failed_rows.insert(first_id);
+    if (!error.is<extract::ExtractError::Cancelled>()) queue.failed_rows.insert_or_assign(first_id, text);
     if (!told_elsewhere(error)) queue.notices.push_back({i18n::tr("Extraction failed"), text, first_id, first_id});
     after_failure(queue, std::move(finished.archive), error);
 }
@@ -169,20 +169,29 @@ void on_complete(ExtractQueue& queue, std::uint64_t id, const QueueSources& sour
     if (wanted) enqueue(queue, *download, sources, false);
 }
 
-void enqueue(ExtractQueue& queue, const model::Item& download, const QueueSources& sources, bool manual) {
-    if (!qualifies(download)) return;
+bool enqueue(ExtractQueue& queue, const model::Item& download, const QueueSources& sources, bool manual,
+             std::optional<std::string> password) {
+    if (!qualifies(download)) return false;
     const auto set = set_of(download, sources.items);
-    if (!set_complete(set)) return;
+    if (!set_complete(set)) return false;
     const fs::path& archive = set.front().second->dest;
     const auto queued = [&](const QueuedArchive& job) { return job.job.archive == archive; };
-    if (std::any_of(queue.queue.begin(), queue.queue.end(), queued)) return;
+    if (password && queue.password_wait && queued(queue.password_wait->archive)) queue.password_wait.reset();
+    const auto waiting = std::find_if(queue.queue.begin(), queue.queue.end(), queued);
+    if (waiting != queue.queue.end()) {
+        if (password) waiting->job.password = std::move(password);
+        return true;
+    }
     const bool running = queue.running && queued(queue.running->archive);
     if (manual && !running) queue.handled.erase(archive);
-    if (!queue.handled.insert(archive).second) return;
+    if (!queue.handled.insert(archive).second) return true;
     std::vector<const model::Item*> volumes;
     for (const auto& member : set) volumes.push_back(member.second);
     queue.failed_rows.erase(volumes.front()->id);
-    queue.queue.push_back(build_job(volumes, sources, manual));
+    QueuedArchive job = build_job(volumes, sources, manual);
+    if (password) job.job.password = std::move(password);
+    queue.queue.push_back(std::move(job));
+    return true;
 }
 
 bool poll(ExtractQueue& queue, std::vector<model::Item>& items, const WakeFunction& wake) {
@@ -220,6 +229,13 @@ void forget_items(ExtractQueue& queue, std::span<const std::uint64_t> ids) {
 }
 
 bool extraction_failed(const ExtractQueue& queue, std::uint64_t id) { return queue.failed_rows.contains(id); }
+
+std::optional<std::string> extraction_state(const ExtractQueue& queue, std::uint64_t id) {
+    if (is_extracting(queue, id)) return i18n::tr("Extracting...");
+    const auto failed = queue.failed_rows.find(id);
+    if (failed == queue.failed_rows.end()) return std::nullopt;
+    return failed->second;
+}
 
 bool is_extracting(const ExtractQueue& queue, std::uint64_t id) {
     if (!queue.running) return false;

@@ -15,6 +15,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -85,9 +86,10 @@ struct ExtractQueue {
     std::set<std::uint64_t> after_file_info;
     // Told once each, oldest first, then taken by the App.
     std::deque<ExtractNotice> notices;
-    // Volume 1 of each archive whose last extraction failed: its row's
-    // status says so until it is extracted again.
-    std::set<std::uint64_t> failed_rows;
+    // Volume 1 of each archive whose last extraction failed, with the
+    // failure's sentence: its row's status says so until it is extracted
+    // again.
+    std::map<std::uint64_t, std::string> failed_rows;
     JobStart start;  // empty: `spawn_extraction_job` on the thread "extract"
 };
 
@@ -103,8 +105,11 @@ struct QueueSources {
 // else `extract_auto`, says so.
 void on_complete(ExtractQueue& queue, std::uint64_t id, const QueueSources& sources);
 // The archive the download belongs to, once every volume is complete;
-// `manual` lets an archive extracted earlier in the run go again.
-void enqueue(ExtractQueue& queue, const model::Item& download, const QueueSources& sources, bool manual);
+// `manual` lets an archive extracted earlier in the run go again. A
+// password given replaces the package's, and answers the prompt when it
+// waits for this archive. True when the archive is queued, now or before.
+bool enqueue(ExtractQueue& queue, const model::Item& download, const QueueSources& sources, bool manual,
+             std::optional<std::string> password = std::nullopt);
 // Once a frame: the running job's outcome reported, then the next job
 // started. True when either happened (the rows' logs changed).
 bool poll(ExtractQueue& queue, std::vector<model::Item>& items, const WakeFunction& wake);
@@ -115,6 +120,9 @@ void answer_password(ExtractQueue& queue, std::optional<std::string> password);
 void forget_items(ExtractQueue& queue, std::span<const std::uint64_t> ids);
 bool is_extracting(const ExtractQueue& queue, std::uint64_t id);
 bool extraction_failed(const ExtractQueue& queue, std::uint64_t id);
+// What the row's archive is going through in words: "Extracting..." while
+// it runs, the last failure's sentence after it failed; none otherwise.
+std::optional<std::string> extraction_state(const ExtractQueue& queue, std::uint64_t id);
 
 // The archive's name as the log and the prompts show it: its path's last part.
 std::string archive_name(const std::filesystem::path& archive);

@@ -253,6 +253,39 @@ TEST_F(ExtractQueueTest, AnswerForAnArchiveQueuedAgainMeanwhileIsDropped) {
     EXPECT_FALSE(queue.queue.front().job.password);
 }
 
+// A password given with the Extract command (the channel's "extract"):
+// it answers the prompt waiting for that archive, reaches a job already
+// queued, and the row says what the archive is going through meanwhile.
+TEST_F(ExtractQueueTest, APasswordGivenWithExtractAnswersTheWaitAndTheRowSaysWhereItIs) {
+    add("x.7z");
+    add("y.7z");
+    add("notes.txt");
+    complete(1);
+    complete(2);
+    poll_now();
+    EXPECT_EQ(extraction_state(queue, 1), "Extracting...");
+    fail(ExtractError{ExtractError::PasswordNeeded{}});
+    ASSERT_TRUE(queue.password_wait);
+    ASSERT_TRUE(extraction_state(queue, 1));
+    EXPECT_EQ(plain(*extraction_state(queue, 1)), "Couldn't extract x.7z: it needs a password");
+    EXPECT_EQ(extraction_state(queue, 3), std::nullopt);
+
+    EXPECT_TRUE(enqueue(queue, items[1], sources(), true, "later"));  // y.7z runs: no job to change
+    EXPECT_TRUE(enqueue(queue, items[0], sources(), true, "open"));
+    EXPECT_FALSE(queue.password_wait) << "the prompt is answered";
+    EXPECT_EQ(extraction_state(queue, 1), std::nullopt) << "queued again";
+    EXPECT_TRUE(enqueue(queue, items[0], sources(), true, "sesame"));
+    ASSERT_EQ(queue.queue.size(), 1u);
+    EXPECT_EQ(queue.queue.front().job.password, "sesame") << "the queued job takes the newer password";
+    EXPECT_FALSE(enqueue(queue, items[2], sources(), true, "x")) << "no archive";
+
+    finish({extract::ExtractOutcome{}, TrashOutcome::NotAsked});  // y.7z
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(started[2].job.password, "sesame");
+    finish({extract::ExtractOutcome{}, TrashOutcome::NotAsked});
+    EXPECT_EQ(extraction_state(queue, 1), std::nullopt);
+}
+
 TEST_F(ExtractQueueTest, SevenZipNoticeOncePerRunForAutomaticExtractionsAndEveryManualOne) {
     add("a.7z");
     add("b.7z");

@@ -98,6 +98,7 @@ TEST(CliParse, EveryCommandWordGivesItsOwnVariant) {
         {"start", {"1"}},
         {"remove", {"1"}},
         {"delete", {"1"}},
+        {"extract", {"--password", "1"}},
         {"api", {"on"}},
         {"resume", {"s.qrv.json"}},
     };

@@ -26,6 +26,7 @@ struct RecordFields<ipc::DownloadInfo> {
         field<&R::downloaded>("downloaded"), field<&R::speed>("speed"),
         field<&R::added>("added"),     field<&R::category>("category"),
         omitted_when_empty<&R::error>("error"),
+        omitted_when_empty<&R::extraction>("extraction"),
     };
 };
 

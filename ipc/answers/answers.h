@@ -24,6 +24,9 @@ struct DownloadInfo {
     std::optional<std::string> added;
     std::string category;
     std::optional<std::string> error;  // only while the status is Error
+    // While its archive is extracted, or after its last extraction failed:
+    // "Extracting..." or the failure's sentence.
+    std::optional<std::string> extraction;
 
     bool operator==(const DownloadInfo&) const = default;
 };
@@ -166,6 +169,8 @@ inline constexpr std::string_view not_running = "not running";
 inline constexpr std::string_view already_running = "already running";
 inline constexpr std::string_view complete = "complete";
 inline constexpr std::string_view running = "running: pause it first";
+inline constexpr std::string_view not_an_archive = "not a finished archive";
+inline constexpr std::string_view extracting = "already extracting";
 }  // namespace skip_reason
 
 ErrorAnswer error_answer(std::string_view error, std::optional<std::string_view> code = std::nullopt);

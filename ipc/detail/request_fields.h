@@ -98,6 +98,7 @@ struct RecordFields<ipc::IpcRequest> {
         omitted_when_empty<&R::links_part>("links_part"),
         field<&R::exclude_site>("exclude_site"),
         omitted_when_empty<&R::include_site>("include_site"),
+        omitted_when_empty<&R::password>("password"),
         omitted_when_empty<&R::client>("client"),
     };
 };

@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view instructions =
     "Controls Harvel, the download manager running on this computer. list_downloads shows its downloads with "
-    "their ids; pause_downloads, resume_downloads and remove_downloads act on those ids; add_download adds an "
+    "their ids; pause_downloads, resume_downloads and remove_downloads act on those ids, and extract_downloads "
+    "extracts finished archives, with their password when one is needed; add_download adds an "
     "address (http, https, ftp, ftps or a magnet link); start_queue starts the main download queue. Listing and "
     "acting on downloads needs the app's automation API, which the user turns on with `harvel-cli api on`. Sizes "
     "and speeds are in bytes and bytes per second.";

@@ -86,6 +86,24 @@ const std::string_view remove_args = R"({
   "required": ["ids"]
 })";
 
+const std::string_view extract_args = R"({
+  "$schema": "https://json-schema.org/draft/2020-12/schema",
+  "title": "ExtractArgs",
+  "type": "object",
+  "properties": {
+    "ids": {
+      "description": "Download ids of finished archives, from list_downloads.",
+      "type": "array",
+      "items": {"type": "integer", "format": "uint64", "minimum": 0}
+    },
+    "password": {
+      "description": "The archives' password, for one whose extraction says it needs a password.",
+      "type": ["string", "null"]
+    }
+  },
+  "required": ["ids"]
+})";
+
 const std::string_view no_args = R"({"type": "object", "properties": {}})";
 
 }  // namespace harvel::mcp::schema_text

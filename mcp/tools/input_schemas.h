@@ -11,6 +11,7 @@ extern const std::string_view list_args;
 extern const std::string_view add_args;
 extern const std::string_view ids_args;
 extern const std::string_view remove_args;
+extern const std::string_view extract_args;
 extern const std::string_view no_args;
 
 }  // namespace harvel::mcp::schema_text

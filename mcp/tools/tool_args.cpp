@@ -48,12 +48,14 @@ constexpr std::array<ArgRule, 4> add_rules{{{"url", ArgKind::Text, true},
                                             {"later", ArgKind::Flag}}};
 constexpr std::array<ArgRule, 1> ids_rules{{{"ids", ArgKind::Ids, true}}};
 constexpr std::array<ArgRule, 2> remove_rules{{{"ids", ArgKind::Ids, true}, {"delete_files", ArgKind::Flag}}};
+constexpr std::array<ArgRule, 2> extract_rules{{{"ids", ArgKind::Ids, true}, {"password", ArgKind::Text}}};
 
 template <class Args>
 std::span<const ArgRule> rules_of() {
     if constexpr (std::is_same_v<Args, ListArgs>) return list_rules;
     if constexpr (std::is_same_v<Args, AddArgs>) return add_rules;
     if constexpr (std::is_same_v<Args, IdsArgs>) return ids_rules;
+    if constexpr (std::is_same_v<Args, ExtractArgs>) return extract_rules;
     return remove_rules;
 }
 
@@ -142,6 +144,13 @@ struct RecordFields<mcp::RemoveArgs> {
     static constexpr std::tuple fields{required_field<&R::ids>("ids"), field<&R::delete_files>("delete_files")};
 };
 
+template <>
+struct RecordFields<mcp::ExtractArgs> {
+    using R = mcp::ExtractArgs;
+    static constexpr std::string_view name = "ExtractArgs";
+    static constexpr std::tuple fields{required_field<&R::ids>("ids"), field<&R::password>("password")};
+};
+
 }  // namespace harvel::json
 
 namespace harvel::mcp {
@@ -167,5 +176,6 @@ template std::expected<ListArgs, std::string> mcp_parse_parameters<ListArgs>(con
 template std::expected<AddArgs, std::string> mcp_parse_parameters<AddArgs>(const nlohmann::json&);
 template std::expected<IdsArgs, std::string> mcp_parse_parameters<IdsArgs>(const nlohmann::json&);
 template std::expected<RemoveArgs, std::string> mcp_parse_parameters<RemoveArgs>(const nlohmann::json&);
+template std::expected<ExtractArgs, std::string> mcp_parse_parameters<ExtractArgs>(const nlohmann::json&);
 
 }  // namespace harvel::mcp

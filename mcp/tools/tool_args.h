@@ -34,6 +34,11 @@ struct RemoveArgs {
     bool delete_files = false;
 };
 
+struct ExtractArgs {
+    std::vector<std::uint64_t> ids;
+    std::optional<std::string> password;
+};
+
 inline constexpr std::string_view parameters_failure_prefix = "The arguments could not be read: ";
 
 // `arguments` null (or absent) reads as an empty object. The failure is a
@@ -46,5 +51,6 @@ extern template std::expected<ListArgs, std::string> mcp_parse_parameters<ListAr
 extern template std::expected<AddArgs, std::string> mcp_parse_parameters<AddArgs>(const nlohmann::json&);
 extern template std::expected<IdsArgs, std::string> mcp_parse_parameters<IdsArgs>(const nlohmann::json&);
 extern template std::expected<RemoveArgs, std::string> mcp_parse_parameters<RemoveArgs>(const nlohmann::json&);
+extern template std::expected<ExtractArgs, std::string> mcp_parse_parameters<ExtractArgs>(const nlohmann::json&);
 
 }  // namespace harvel::mcp

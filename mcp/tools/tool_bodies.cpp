@@ -94,6 +94,7 @@ Json download_json(const ipc::DownloadInfo& row) {
               {"status", row.status},
               {"url", row.url}};
     if (row.error) json["error"] = *row.error;
+    if (row.extraction) json["extraction"] = *row.extraction;
     return json;
 }
 
@@ -165,6 +166,12 @@ ToolStart mcp_act_on_ids(std::vector<std::uint64_t> ids, std::string_view action
     plan.request.action = std::string(action);
     plan.request.ids = std::move(ids);
     plan.finish = [](std::string answer) { return success(std::move(answer)); };
+    return plan;
+}
+
+ToolStart mcp_extract_downloads(ExtractArgs args) {
+    auto plan = mcp_act_on_ids(std::move(args.ids), "extract");
+    if (plan) plan->request.password = std::move(args.password);
     return plan;
 }
 

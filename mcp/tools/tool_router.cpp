@@ -69,6 +69,7 @@ ToolRouter mcp_tool_router() {
     const Json add_schema = Json::parse(schema_text::add_args);
     const Json ids_schema = Json::parse(schema_text::ids_args);
     const Json remove_schema = Json::parse(schema_text::remove_args);
+    const Json extract_schema = Json::parse(schema_text::extract_args);
     const Json no_schema = Json::parse(schema_text::no_args);
     const std::string acts(acts_answer);
 
@@ -106,6 +107,14 @@ ToolRouter mcp_tool_router() {
                 reading<RemoveArgs>([](RemoveArgs args) {
                     return mcp_act_on_ids(std::move(args.ids), args.delete_files ? "delete" : "remove");
                 })});
+    router.add("extract_downloads",
+               {descriptor("extract_downloads",
+                           "Extracts the archives of finished downloads by id into their folder, as the app's "
+                           "Extract command, with password when given. list_downloads then tells how it went "
+                           "(extraction: \"Extracting...\", or why it failed, such as that it needs a password)." +
+                               acts,
+                           extract_schema, {.read_only = false, .destructive = false, .open_world = false}),
+                reading<ExtractArgs>(mcp_extract_downloads)});
     router.add("start_queue",
                {descriptor("start_queue", "Starts Harvel's main download queue.", no_schema, acting),
                 [](const Json&) { return mcp_start_queue(); }});

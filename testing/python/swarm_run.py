@@ -28,6 +28,18 @@ def make_payload(folder, name, sizes, piece=16384, hybrid=False):
     return made.stdout.strip()
 
 
+def one_seeder(folder, name, sizes, rate):
+    """The payload NAME of `sizes` in FOLDER/seed and a swarm of one
+    seeder at 127.10.0.1 sending it at `rate` bytes a second: the seed
+    folder, the info hash, the .torrent's path and the swarm."""
+    seed = os.path.join(folder, "seed")
+    key = make_payload(seed, name, sizes)
+    torrent = os.path.join(seed, name + ".torrent")
+    swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed, "upload_rate": rate}]},
+                  folder)
+    return seed, key, torrent, swarm
+
+
 class Swarm:
     """torrent_swarm.py run on `plan` until every seeder seeds; `ready`
     holds the peers' "address:port"."""

@@ -157,6 +157,13 @@ class Session:
         self.display.click(self.window(window), x, y, button, times)
         time.sleep(within(settle))
 
+    def resume_row(self, y, mirrored=False):
+        """The list's row at window-relative height `y` resumed from its
+        context menu ("Resume Download")."""
+        self.click(600, y)
+        self.click(600, y, button=3)
+        self.menu_pick(0, 5, 3, mirrored=mirrored)
+
     def point(self, x, y, window=None):
         """The pointer moved to a point of the window's client area, no click."""
         self.display.tool("xdotool", "mousemove", "--window", self.window(window), str(x), str(y))

@@ -46,6 +46,8 @@ ENDPOINT_CASES = [
     (["pause", "3", "7", "3"], "denied", 0, "denied\n", "", {"action": "pause", "ids": [3, 7, 3]}),
     (["start", "1"], "gone", 0, "gone\n", "", {"action": "start", "ids": [1]}),
     (["remove", "2"], "timeout", 0, "timeout\n", "", {"action": "remove", "ids": [2]}),
+    # without --password no password member goes
+    (["extract", "6", "8"], "ok", 0, "ok\n", "", {"action": "extract", "ids": [6, 8]}),
     # partly done: exit 0, the skipped ids told on standard error
     (["delete", "5", "4"], '{"done":[5],"skipped":[{"id":4,"why":"running: pause it first"}]}', 0,
      '{"done":[5],"skipped":[{"id":4,"why":"running: pause it first"}]}\n',

@@ -21,7 +21,7 @@ API_OFF = ("Harvel's automation API is off. Ask the user to turn it on once with
            "then try again.")
 TOOLS = [("list_downloads", {}), ("add_download", {"url": "http://127.0.0.1:9/x.bin"}),
          ("pause_downloads", {"ids": [1]}), ("resume_downloads", {"ids": [1]}), ("remove_downloads", {"ids": [1]}),
-         ("start_queue", {})]
+         ("extract_downloads", {"ids": [1], "password": "x"}), ("start_queue", {})]
 
 
 class Assistant:

@@ -1,5 +1,5 @@
 // harvel-mcp as an assistant meets it: the MCP client library from npm
-// spawns it over stdio, lists its six tools, then drives a real
+// spawns it over stdio, lists its seven tools, then drives a real
 // `harvel --headless` with its automation API on, downloading from the
 // loopback server of testing/; with the API off and with harvel stopped
 // the results carry isError and the texts the assistant acts on.
@@ -98,10 +98,10 @@ test("harvel-mcp with the MCP client library", async (t) => {
     assert.match(client.getInstructions(), /^Controls Harvel, the download manager running on this computer\./);
   });
 
-  await t.test("six tools, sorted, with descriptions, schemas and hints", async () => {
+  await t.test("seven tools, sorted, with descriptions, schemas and hints", async () => {
     const { tools } = await client.listTools();
-    assert.deepEqual(tools.map((tool) => tool.name), ["add_download", "list_downloads", "pause_downloads",
-      "remove_downloads", "resume_downloads", "start_queue"]);
+    assert.deepEqual(tools.map((tool) => tool.name), ["add_download", "extract_downloads", "list_downloads",
+      "pause_downloads", "remove_downloads", "resume_downloads", "start_queue"]);
     const byName = Object.fromEntries(tools.map((tool) => [tool.name, tool]));
     assert.equal(byName.start_queue.description, "Starts Harvel's main download queue.");
     assert.equal(byName.add_download.inputSchema.title, "AddArgs");

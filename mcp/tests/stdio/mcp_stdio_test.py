@@ -31,7 +31,8 @@ REVISIONS = ["2024-11-05", "2025-03-26", "2025-06-18", "2025-11-25", "2026-07-28
 STATELESS = {REVISION_KEY: "2026-07-28", CAPABILITIES_KEY: {}}
 INSTRUCTIONS = (
     "Controls Harvel, the download manager running on this computer. list_downloads shows its downloads with their "
-    "ids; pause_downloads, resume_downloads and remove_downloads act on those ids; add_download adds an address "
+    "ids; pause_downloads, resume_downloads and remove_downloads act on those ids, and extract_downloads extracts "
+    "finished archives, with their password when one is needed; add_download adds an address "
     "(http, https, ftp, ftps or a magnet link); start_queue starts the main download queue. Listing and acting on "
     "downloads needs the app's automation API, which the user turns on with `harvel-cli api on`. Sizes and speeds "
     "are in bytes and bytes per second.")
@@ -199,7 +200,7 @@ def before_initialize(data):
 def stateless_start(data):
     server = Server(data)
     names = [tool["name"] for tool in server.ask("tools/list", meta=STATELESS)["result"]["tools"]]
-    check("tools/list as the first request, stateless", len(names), 6)
+    check("tools/list as the first request, stateless", len(names), 7)
     check("then a request without the inline keys", server.ask("tools/list")["error"]["code"], -32602)
     check("stateless ping", server.ask("ping", meta=STATELESS)["error"], {"code": -32601, "message": "ping"})
     check("a stateless start ends well", server.close(), (0, ""))
@@ -226,7 +227,8 @@ def method_table(data):
     tools = server.ask("tools/list")["result"]
     check("tools/list without a cursor", list(tools), ["tools"])
     check("tools in name order", [tool["name"] for tool in tools["tools"]],
-          ["add_download", "list_downloads", "pause_downloads", "remove_downloads", "resume_downloads", "start_queue"])
+          ["add_download", "extract_downloads", "list_downloads", "pause_downloads", "remove_downloads",
+           "resume_downloads", "start_queue"])
     check("server/discover after initialize without _meta", server.ask("server/discover")["error"]["code"], -32602)
     check("server/discover with the keys", server.ask("server/discover", meta=STATELESS)["result"]["supportedVersions"],
           REVISIONS)
@@ -369,6 +371,10 @@ TOOL_CASES = [
      '{"done":[4],"skipped":[]}', False),
     ("remove_downloads", {"ids": [4], "delete_files": True}, '{"done":[4],"skipped":[]}',
      {"action": "delete", "ids": [4]}, '{"done":[4],"skipped":[]}', False),
+    ("extract_downloads", {"ids": [5], "password": "p w"}, '{"done":[5],"skipped":[]}',
+     {"action": "extract", "ids": [5], "password": "p w"}, '{"done":[5],"skipped":[]}', False),
+    ("extract_downloads", {"ids": [5]}, '{"done":[5],"skipped":[]}', {"action": "extract", "ids": [5]},
+     '{"done":[5],"skipped":[]}', False),
     ("add_download", {"url": "  MAGNET:?xt=urn:btih:abc  ", "folder": "   ", "file_name": " a b "}, ADDED,
      {"url": "MAGNET:?xt=urn:btih:abc", "name": " a b ", "silent": True},
      "Added MAGNET:?xt=urn:btih:abc and started it. list_downloads shows its progress.", False),
@@ -514,6 +520,8 @@ def input_schemas(data):
         "pause_downloads": ([{"ids": [1, 2]}], [{}, {"ids": [-1]}, {"ids": "1"}]),
         "resume_downloads": ([{"ids": []}], [{"ids": [1.5]}]),
         "remove_downloads": ([{"ids": [1], "delete_files": False}], [{"delete_files": True}]),
+        "extract_downloads": ([{"ids": [1], "password": "x"}, {"ids": [1], "password": None}],
+                              [{"password": "x"}, {"ids": [1], "password": 3}]),
         "start_queue": ([{}], [[]]),
     }
     for name, (good, bad) in samples.items():

@@ -74,9 +74,7 @@ def trackers_on_a_running_torrent(display, folder):
         if not session.started():
             fail("the main window shows", session.errors())
             return
-        session.click(600, ROW_Y)
-        session.click(600, ROW_Y, button=3)
-        session.menu_pick(0, 5, 3)  # Resume Download
+        session.resume_row(ROW_Y)
         wait_for("the row downloads", lambda: session.list_file()["items"][0]["downloaded"] > 0, seconds=60)
         window = add_trackers(session, GOOD + "\n" + LOCAL, TRACKERS_OK)
         if window is None:

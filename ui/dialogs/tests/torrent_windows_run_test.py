@@ -187,9 +187,7 @@ def sharing_goal_changed(display, folder):
         if not session.started():
             fail("the main window shows", session.errors())
             return
-        session.click(600, ROW_Y)
-        session.click(600, ROW_Y, button=3)
-        session.menu_pick(0, 5, 3)  # Resume Download
+        session.resume_row(ROW_Y)
         wait_for("the row finishes", lambda: session.list_file()["items"][0]["status"] == "Complete", seconds=120)
         port_shot(session)
         if not settings_ok(session) or not settings_ok(session, "1.5"):

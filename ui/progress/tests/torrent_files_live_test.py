@@ -22,7 +22,7 @@ import tempfile
 import x_display
 from checks import check, fail, finish, wait_for
 from harvel_instance import prepared_list
-from swarm_run import SYSTEM_PYTHON, Swarm, keep_torrent, make_payload, torrent_row
+from swarm_run import SYSTEM_PYTHON, keep_torrent, one_seeder, torrent_row
 from window_session import Session
 
 HARVEL = sys.argv[1]
@@ -51,11 +51,7 @@ def file_priorities(data, key):
 
 def main():
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
-        seed = os.path.join(folder, "seed")
-        key = make_payload(seed, "three", SIZES)
-        torrent = os.path.join(seed, "three.torrent")
-        swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed,
-                                    "upload_rate": SEED_RATE}]}, folder)
+        seed, key, torrent, swarm = one_seeder(folder, "three", SIZES, SEED_RATE)
         data = os.path.join(folder, "data")
         got = os.path.join(folder, "got")
 
@@ -73,9 +69,7 @@ def main():
             if not session.started():
                 fail("the main window shows", session.errors())
                 return
-            session.click(600, ROW_Y)
-            session.click(600, ROW_Y, button=3)
-            session.menu_pick(0, 5, 3)  # Resume Download
+            session.resume_row(ROW_Y)
             if not wait_for("the row downloads", lambda: 0 < row()["downloaded"], seconds=60):
                 return
             swarm.process.send_signal(signal.SIGUSR1)

@@ -1,6 +1,6 @@
 // What a torrent's pages are made of, without a display: the pieces bar's
-// runs and the grid's cells for few, many and no pieces, the Files rows
-// and the selection a click asks for (never an empty one), the trackers
+// runs and the grid's cells for few, many and no pieces, the Files page's
+// tree and the selection its ticks ask for (never an empty one), the trackers
 // without any, and the General facts with the share ratio's fallbacks.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "i18n/ui_numbers.h"
 #include "model/display_texts.h"
 #include "torrent_fixture.h"
+#include "ui/progress/torrent_files/files_tree.h"
 #include "ui/progress/torrent_pages/page_rows.h"
 #include "ui/progress/torrent_pages/piece_ranges.h"
 
@@ -60,31 +61,41 @@ TEST(torrent_pieces, TheGridHasAtMost923CellsAndShowsPartlyHadOnes) {
     EXPECT_TRUE(piece_grid({}).empty());
 }
 
-TEST(torrent_files, RowsShowDoneSkippedAndAnEmptyFileComplete) {
-    const auto rows = file_rows(fixture_view());
-    ASSERT_EQ(rows.size(), 3U);
-    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"holiday/video.mkv", model::size_text(150 * 1024 * 1024),
-                                                       i18n::format_percent(0.5, 1)}));
-    EXPECT_EQ(rows[1].cells[2], i18n::format_percent(1.0, 0)) << "a selected empty file is done";
-    EXPECT_EQ(rows[1].cells[2], "100%");
-    EXPECT_EQ(rows[2].cells[2], "Skipped");
-}
+// The Files page is the "Torrent files" window's tree over the row's
+// files: each node's Done text, and the ticks handed on as the window's
+// choice (never none: the view's rules re-choose the last file).
+TEST(torrent_files, ThePageIsTheFilesWindowsTreeAndItsTicksAreTheWindowsChoice) {
+    model::Item row;
+    row.id = 4;
+    row.file_name = "holiday";
+    row.dest = "/home/user/Downloads/holiday";
+    row.status = model::Status::Downloading;
+    app::TorrentFilesView view = files_page_view(row, fixture_view());
+    EXPECT_FALSE(view.finished) << "a double click opens nothing";
+    ASSERT_EQ(view.files.size(), 3U);
+    const model::FileTree tree = files_tree(view);
+    const std::vector<std::string> done = done_texts(tree, view);
+    const auto done_of = [&](std::string_view name) {
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            if (tree[i].name == name) return done[i];
+        }
+        return std::string("(no node)");
+    };
+    EXPECT_EQ(done_of("video.mkv"), i18n::format_percent(0.5, 1));
+    EXPECT_EQ(done_of("notes.txt"), "100%") << "a selected empty file is done";
+    EXPECT_EQ(done_of("photos.zip"), "Skipped");
 
-TEST(torrent_files, AClickTogglesACopyOfTheSelectionButNeverLeavesNoneSelected) {
-    const torrent::TorrentView view = fixture_view();
     using app::progress::SelectFiles;
     constexpr std::uint64_t video = 150 * 1024 * 1024;
     constexpr std::uint64_t photos = 12 * 1024 * 1024;
-    EXPECT_EQ(toggled_files(view, 2), (SelectFiles{{true, true, true}, video + photos, true}));
-    EXPECT_EQ(toggled_files(view, 0), (SelectFiles{{false, true, false}, 0, false}));
-    EXPECT_EQ(toggled_files(view, 3), std::nullopt) << "no such file";
-
-    torrent::TorrentView only = view;
-    only.files[0].selected = false;
-    only.files[1].selected = false;
-    only.files[2].selected = true;
-    EXPECT_EQ(toggled_files(only, 2), std::nullopt) << "the last selected file stays selected";
-    EXPECT_EQ(toggled_files(only, 0), (SelectFiles{{true, false, true}, video + photos, false}));
+    EXPECT_EQ(files_choice(view), (SelectFiles{{true, true, false}, video, false}));
+    app::toggle_file(view, 2);
+    EXPECT_EQ(files_choice(view), (SelectFiles{{true, true, true}, video + photos, true}));
+    app::toggle_file(view, 0);
+    app::toggle_file(view, 1);
+    app::toggle_file(view, 2);
+    EXPECT_EQ(files_choice(view), (SelectFiles{{false, false, true}, photos, false}))
+        << "the last chosen file stays chosen";
 }
 
 TEST(torrent_pages_texts, TrackersWithoutAnyAndTheGeneralFacts) {

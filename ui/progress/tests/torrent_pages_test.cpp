@@ -1,6 +1,7 @@
 // A torrent row's pages over the headless harness, drawn from a fixture
-// view: a click on a file's box leaves the new selection waiting while the
-// table keeps the view's, the only selected file cannot be unselected, the
+// view: Files as the "Torrent files" window's tree, whose file box ticked
+// leaves the new selection waiting while the tree keeps the view's, the
+// only selected file cannot be unselected, the
 // Peers, Trackers, Pieces (title, legend, 923 cells with partly had ones)
 // and General pages show what the view and the row's record hold. (Without
 // a view, every page's sentence is in progress_content_test.cpp.)
@@ -32,8 +33,10 @@ bool drew(const widgets::PaintRecord& record, std::string_view text) {
     });
 }
 
-constexpr float first_box_x = 27;  // the Files table's check boxes
-float box_y(std::size_t row) { return 333 + 17 * static_cast<float>(row) + 8; }
+// A file's box in the Files tree (frame from x 17): 29 points in, 16 a
+// level; the fixture's files are at depth 2, under the torrent's name and
+// their folder.
+constexpr float file_box_x = 17 + 29 + 16 * 2;
 
 class TorrentPages : public ScrollTest {
 protected:
@@ -57,11 +60,15 @@ protected:
             },
             true);
     }
-    void click_file(std::size_t file) {
-        window_.push(move_to(first_box_x, box_y(file)));
-        window_.push(button(true));
-        show(TorrentPage::files);
-        window_.push(button(false));
+    // The box on the row whose name is drawn.
+    void click_file(std::string_view name) {
+        const auto record = show(TorrentPage::files);
+        const auto drawn = std::find_if(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
+            return item.kind == "text" && i18n::strip_isolate(item.text) == name;
+        });
+        ASSERT_NE(drawn, record.end()) << name;
+        const float y = (drawn->rect.y0 + drawn->rect.y1) / 2;
+        memory::testing::click_at(window_, file_box_x, y, [&] { show(TorrentPage::files); });
         show(TorrentPage::files);
     }
 
@@ -72,26 +79,29 @@ protected:
     ProgressWindow window = ProgressWindow::new_state(9, true);
 };
 
-TEST_F(TorrentPages, AFileClickWaitsInPendingFilesWhileTheTableShowsTheViewsSelection) {
+TEST_F(TorrentPages, AFileTickWaitsInPendingFilesWhileTheTreeShowsTheViewsSelection) {
     const auto record = show(TorrentPage::files);
-    EXPECT_TRUE(drew(record, "holiday/video.mkv"));
+    for (const char* text : {"Name", "Size", "Done", "holiday", "video.mkv", "notes.txt", "photos.zip"}) {
+        EXPECT_TRUE(drew(record, text)) << text;
+    }
+    EXPECT_FALSE(drew(record, "holiday/video.mkv")) << "a name, not a path";
     EXPECT_TRUE(drew(record, "100%")) << "the selected empty file";
     EXPECT_TRUE(drew(record, "Skipped"));
     EXPECT_FALSE(drew(record, "Shown while the torrent is downloading."));
 
-    click_file(2);
+    click_file("photos.zip");
     const SelectFiles all{{true, true, true}, 162 * 1024 * 1024, true};
     EXPECT_EQ(window.pending_files, all);
     // Until the torrent applied it, a second click toggles the view's
     // selection again, not the waiting one.
     window.pending_files.reset();
-    click_file(2);
+    click_file("photos.zip");
     EXPECT_EQ(window.pending_files, all);
 
     window.pending_files.reset();
     view.files[0].selected = false;
     view.files[2].selected = false;
-    click_file(1);
+    click_file("notes.txt");
     EXPECT_EQ(window.pending_files, std::nullopt) << "the only selected file stays selected";
 }
 

@@ -1,11 +1,12 @@
-// The torrent data table over the headless harness: which rows are drawn
-// and which carry a check box, the bar's range and the wheel, a short list
+// The torrent data table over the headless harness: which rows are drawn,
+// the bar's range and the wheel, a short list
 // that does not scroll, a cell cut before the next column line, and the
 // whole table mirrored right to left.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,14 @@ const widgets::PaintedItem* text_item(const widgets::PaintRecord& record, const 
 
 class TorrentTable : public ScrollTest {
 protected:
-    widgets::PaintRecord draw(HeadlessWindow& window, const std::vector<TableRow>& rows, const std::vector<bool>& checks,
-                              bool mirrored = false) {
+    widgets::PaintRecord draw(HeadlessWindow& window, const std::vector<TableRow>& rows, bool mirrored = false) {
+        static const std::array<TableColumn, 3> columns{{{25, "File"}, {335, "Size"}, {430, "Done"}}};
+        static constexpr std::array<float, 2> lines{330, 425};
         return recorded(
             window,
             [&](WidgetUi& ui) {
                 if (mirrored) widgets::push_mirror(0, 548);
-                torrent_files_table(ui, 0, 0, "t-files", rows, checks, 6);
+                torrent_table(ui, 0, 0, {.id = "t-files", .columns = columns, .lines = lines, .rows = rows, .visible = 6});
                 if (mirrored) widgets::pop_mirror();
             },
             true);
@@ -59,25 +61,20 @@ protected:
     }
 };
 
-TEST_F(TorrentTable, SixVisibleOfTwentyDrawSevenRowsTheLastWithoutABoxAndTheWheelMovesThem) {
+TEST_F(TorrentTable, SixVisibleOfTwentyDrawSevenRowsAndTheWheelMovesThem) {
     fresh();
     HeadlessWindow window(600, 500);
     const auto rows = rows_of(20);
-    const std::vector<bool> checks(20, true);
     window.push(move_to(100, 320));
-    auto record = draw(window, rows, checks);
+    auto record = draw(window, rows);
     for (int i = 0; i <= 6; ++i) EXPECT_TRUE(drew(record, "r" + std::to_string(i) + ".bin")) << i;
     EXPECT_FALSE(drew(record, "r7.bin"));
-    const auto boxes = std::count_if(record.begin(), record.end(), [](const widgets::PaintedItem& item) {
-        return item.kind == "fill" && item.rect.width() == 13 && item.rect.height() == 13;
-    });
-    EXPECT_EQ(boxes, 6) << "the seventh, cut row shows no check box";
 
     window.push(notch(-1));
-    draw(window, rows, checks);
+    draw(window, rows);
     EXPECT_GT(first(), 0U) << "a notch down over the rows scrolls them";
     ui_store().put(table_scroll_key("t-files"), memory::Index{100});
-    record = draw(window, rows, checks);
+    record = draw(window, rows);
     EXPECT_TRUE(drew(record, "r14.bin")) << "a stored first row past the end is capped at 14";
     EXPECT_TRUE(drew(record, "r19.bin"));
     EXPECT_FALSE(drew(record, "r13.bin"));
@@ -88,9 +85,9 @@ TEST_F(TorrentTable, FourRowsHaveNoBarAndTheWheelLeavesThem) {
     HeadlessWindow window(600, 500);
     const auto rows = rows_of(4);
     window.push(move_to(100, 320));
-    draw(window, rows, {});
+    draw(window, rows);
     window.push(notch(-3));
-    const auto record = draw(window, rows, {});
+    const auto record = draw(window, rows);
     EXPECT_EQ(first(), 0U);
     EXPECT_TRUE(drew(record, "r0.bin"));
     const bool bar = std::any_of(record.begin(), record.end(), [](const widgets::PaintedItem& item) {
@@ -103,14 +100,14 @@ TEST_F(TorrentTable, ALongCellIsCutBeforeTheNextLineAndTheTableMirrorsAsAWhole) 
     fresh();
     HeadlessWindow window(600, 500);
     const std::vector<TableRow> rows{{{std::string(120, 'w') + ".bin", "1 MB", "50%"}}};
-    auto record = draw(window, rows, {});
+    auto record = draw(window, rows);
     const widgets::PaintedItem* cell = text_item(record, "www");
     ASSERT_NE(cell, nullptr);
     EXPECT_LE(cell->rect.x1, 326.5F) << "cut 4 points before the line at 330";
 
     fresh();
     i18n::set_ui_language("fa");
-    record = draw(window, rows, {}, true);
+    record = draw(window, rows, true);
     i18n::set_ui_language("en");
     const widgets::PaintedItem* title = text_item(record, "\xD9\x81\xD8\xA7\xDB\x8C\xD9\x84");
     ASSERT_NE(title, nullptr) << "the Persian title of the File column";

@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "app/helpers/table_cells.h"
+#include "i18n/tr.h"
+#include "ui/dialog_tables/reactions/reactions.h"
+#include "ui/dialog_tables/rows/torrent_tree.h"
 #include "ui/dialog_tables/tree/file_tree_build.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/state/ui_id.h"
+#include "ui/memory/widget_ui.h"
 
 namespace harvel::ui::progress {
 namespace {
@@ -35,7 +41,52 @@ Chosen chosen_below(const model::FileTree& tree, const app::TorrentFilesView& vi
     return chosen;
 }
 
+// The tree and its table's memory, made afresh for another row's list.
+struct FilesTreeMemory {
+    std::uint64_t id = 0;
+    std::size_t files = 0;
+    bool built = false;
+    model::FileTree tree;
+    table::RowListState table;
+};
+
+FilesTreeMemory& tree_memory(memory::WidgetUi& ui, const app::TorrentFilesView& view, std::string_view key) {
+    FilesTreeMemory& kept = ui.store().get_or_create<FilesTreeMemory>(memory::root_id(key));
+    if (!kept.built || kept.id != view.id || kept.files != view.files.size()) {
+        kept = FilesTreeMemory{.id = view.id, .files = view.files.size(), .built = true, .tree = files_tree(view),
+                               .table = {}};
+    }
+    return kept;
+}
+
 }  // namespace
+
+std::optional<std::size_t> files_tree_box(memory::WidgetUi& ui, app::TorrentFilesView& view, const FilesTreeBox& box) {
+    namespace tree = dialog_tables::torrentdlg;
+    namespace ui_input = memory::ui_input;
+    FilesTreeMemory& kept = tree_memory(ui, view, box.key);
+    ticks_from_view(kept.tree, view);
+    const widgets::Rect rows = tree::file_tree_frame(ui, box.origin, box.left, box.top, box.right, box.bottom, true);
+    kept.table.label = i18n::tr("Files");
+    const std::vector<std::size_t> listed = model::listed_nodes(kept.tree);
+    const std::vector<std::string> done = done_texts(kept.tree, view);
+    tree::TreeSlots slots;
+    table::RowListOutput out = tree::file_tree_table(ui, rows, kept.tree, listed, kept.table, slots, done);
+    std::optional<std::size_t> opened;
+    if (view.finished && out.double_clicked && *out.double_clicked < listed.size()) {
+        const model::FileNode& node = kept.tree[listed[*out.double_clicked]];
+        if (node.file) {
+            opened = *node.file;
+            out.double_clicked.reset();
+        }
+    }
+    const dialog_tables::ArrowKeys keys{
+        .right = out.focused && ui_input::key_pressed(ui.input(), ui_input::Key::ArrowRight),
+        .left = out.focused && ui_input::key_pressed(ui.input(), ui_input::Key::ArrowLeft)};
+    tree::tree_reaction(kept.tree, listed, kept.table, out, keys, slots);
+    if (!ticks_to_view(kept.tree, view)) ticks_from_view(kept.tree, view);
+    return opened;
+}
 
 model::FileTree files_tree(const app::TorrentFilesView& view) {
     torrent::TorrentInfo listing;

@@ -7,11 +7,8 @@
 #include "i18n/tr.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
-#include "ui/dialog_tables/reactions/reactions.h"
-#include "ui/dialog_tables/rows/torrent_tree.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/input/key_queries.h"
-#include "ui/memory/state/ui_id.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/progress/torrent_files/files_tree.h"
 #include "ui/text_widgets/cut_labels.h"
@@ -34,52 +31,6 @@ std::vector<bool> chosen_files(const app::TorrentFilesView& view) {
     return chosen;
 }
 
-// The tree and its table's memory, made afresh for another row's list.
-struct FilesTreeMemory {
-    std::uint64_t id = 0;
-    std::size_t files = 0;
-    bool built = false;
-    model::FileTree tree;
-    table::RowListState table;
-};
-
-FilesTreeMemory& tree_memory(memory::WidgetUi& ui, const app::TorrentFilesView& view) {
-    FilesTreeMemory& kept = ui.store().get_or_create<FilesTreeMemory>(memory::root_id("torrent-files-tree"));
-    if (!kept.built || kept.id != view.id || kept.files != view.files.size()) {
-        kept = FilesTreeMemory{.id = view.id, .files = view.files.size(), .built = true, .tree = files_tree(view),
-                               .table = {}};
-    }
-    return kept;
-}
-
-// The tree drawn over the view's choice; a tick changes the choice unless
-// it would leave no file chosen. A finished file double-clicked is opened
-// rather than ticked.
-void files_tree_box(memory::WidgetUi& ui, app::TorrentFilesView& view, memory::Point origin, TorrentFilesFrame& frame) {
-    namespace tree = dialog_tables::torrentdlg;
-    FilesTreeMemory& kept = tree_memory(ui, view);
-    ticks_from_view(kept.tree, view);
-    const widgets::Rect rows = tree::file_tree_frame(ui, origin, 18, torrent_files_tree_top, 530,
-                                                     torrent_files_tree_bottom, true);
-    kept.table.label = i18n::tr("Files");
-    const std::vector<std::size_t> listed = model::listed_nodes(kept.tree);
-    const std::vector<std::string> done = done_texts(kept.tree, view);
-    tree::TreeSlots slots;
-    table::RowListOutput out = tree::file_tree_table(ui, rows, kept.tree, listed, kept.table, slots, done);
-    if (view.finished && out.double_clicked && *out.double_clicked < listed.size()) {
-        const model::FileNode& node = kept.tree[listed[*out.double_clicked]];
-        if (node.file) {
-            frame.open_file = app::torrent_file_path(view, *node.file);
-            out.double_clicked.reset();
-        }
-    }
-    const dialog_tables::ArrowKeys keys{
-        .right = out.focused && ui_input::key_pressed(ui.input(), ui_input::Key::ArrowRight),
-        .left = out.focused && ui_input::key_pressed(ui.input(), ui_input::Key::ArrowLeft)};
-    tree::tree_reaction(kept.tree, listed, kept.table, out, keys, slots);
-    if (!ticks_to_view(kept.tree, view)) ticks_from_view(kept.tree, view);
-}
-
 }  // namespace
 
 std::string torrent_files_window_id(std::uint64_t id) { return "torrent-files-" + std::to_string(id); }
@@ -95,7 +46,13 @@ TorrentFilesFrame torrent_files_body(memory::WidgetUi& ui, app::TorrentFilesView
                                                                    palette.text, origin.x + 528, heading_key);
     text_widgets::winui::copyable_text(ui, heading, heading_key, view.heading, true);
 
-    files_tree_box(ui, view, origin, frame);
+    const FilesTreeBox box{.origin = origin,
+                           .left = 18,
+                           .top = torrent_files_tree_top,
+                           .right = 530,
+                           .bottom = torrent_files_tree_bottom,
+                           .key = "torrent-files-tree"};
+    if (const auto opened = files_tree_box(ui, view, box)) frame.open_file = app::torrent_file_path(view, *opened);
 
     bool all = app::all_files_selected(view);
     if (buttons::winui::check_box(ui, all, origin.x + 20, origin.y + 327, "Select all", true).clicked) {

@@ -21,39 +21,25 @@ std::string pieces_text(const torrent::TorrentView& view, std::string_view engli
 
 }  // namespace
 
-std::vector<TableRow> file_rows(const torrent::TorrentView& view) {
-    std::vector<TableRow> rows;
-    rows.reserve(view.files.size());
+app::TorrentFilesView files_page_view(const model::Item& row, const torrent::TorrentView& view) {
+    std::vector<app::TorrentFileRow> files;
+    files.reserve(view.files.size());
     for (const torrent::TorrentFileView& file : view.files) {
-        const auto cells = app::torrent_file_cells(
-            {.path = file.path, .length = file.size, .downloaded = file.done, .wanted = file.selected},
-            app::FilesWindow::ProgressWindow);
-        rows.push_back({{cells.begin(), cells.end()}});
+        files.push_back({.index = file.index,
+                         .entry = {.path = file.path, .size = file.size, .padding = false},
+                         .selected = file.selected,
+                         .done = file.done});
     }
-    return rows;
+    app::TorrentFilesView shown = app::torrent_files_view(row, files);
+    shown.finished = false;
+    return shown;
 }
 
-std::vector<bool> file_checks(const torrent::TorrentView& view) {
-    std::vector<bool> checks;
-    checks.reserve(view.files.size());
-    for (const torrent::TorrentFileView& file : view.files) checks.push_back(file.selected);
-    return checks;
-}
-
-std::optional<app::progress::SelectFiles> toggled_files(const torrent::TorrentView& view, std::size_t index) {
-    if (index >= view.files.size()) return std::nullopt;
-    std::vector<bool> selected = file_checks(view);
-    selected[index] = !selected[index];
-    if (std::none_of(selected.begin(), selected.end(), [](bool on) { return on; })) return std::nullopt;
-    app::progress::SelectFiles change{.selected = selected, .total_bytes = 0, .all = true};
-    for (std::size_t i = 0; i < selected.size(); ++i) {
-        if (selected[i]) {
-            change.total_bytes += view.files[i].size;
-        } else {
-            change.all = false;
-        }
-    }
-    return change;
+app::progress::SelectFiles files_choice(const app::TorrentFilesView& view) {
+    const app::TorrentFilesChange change = app::selection_of(view);
+    app::progress::SelectFiles choice{.selected = {}, .total_bytes = change.size, .all = change.all};
+    for (const app::TorrentFilesEntry& file : view.files) choice.selected.push_back(file.selected);
+    return choice;
 }
 
 std::vector<TableRow> peer_rows(const torrent::TorrentView& view) {

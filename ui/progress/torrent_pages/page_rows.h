@@ -1,7 +1,7 @@
 #pragma once
-// What a torrent's pages say, from its view: the Files rows (path, size,
-// done or "Skipped") and the selection a click on one asks for, the
-// Peers and Trackers rows, the pieces' summary and the General facts.
+// What a torrent's pages say, from its view: the Files page's view for the
+// files tree and the selection its ticks ask for, the Peers and Trackers
+// rows, the pieces' summary and the General facts.
 // Pure, tested without a display; the texts are in the interface language,
 // addresses, the info hash and the folder each one left-to-right run.
 
@@ -11,18 +11,20 @@
 #include <vector>
 
 #include "app/progress/progress_window.h"
+#include "app/torrents/torrent_files_view.h"
+#include "model/records/item.h"
 #include "model/records/row_parts.h"
 #include "torrent/view/torrent_view.h"
 #include "ui/progress/torrent_table/torrent_table.h"
 
 namespace harvel::ui::progress {
 
-std::vector<TableRow> file_rows(const torrent::TorrentView& view);
-std::vector<bool> file_checks(const torrent::TorrentView& view);
-
-// A click on file `index` toggles it in a copy of the view's selection;
-// none when that would leave nothing selected (or there is no such file).
-std::optional<app::progress::SelectFiles> toggled_files(const torrent::TorrentView& view, std::size_t index);
+// The row's files as the "Torrent files" window's view, never finished:
+// a double click on a file opens nothing.
+app::TorrentFilesView files_page_view(const model::Item& row, const torrent::TorrentView& view);
+// The view's choice as the window's action: a flag per listed file and
+// the chosen files' total size.
+app::progress::SelectFiles files_choice(const app::TorrentFilesView& view);
 
 std::vector<TableRow> peer_rows(const torrent::TorrentView& view);
 

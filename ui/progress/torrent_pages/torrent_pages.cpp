@@ -9,6 +9,7 @@
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/progress/details/map_paint.h"
+#include "ui/progress/torrent_files/files_tree.h"
 #include "ui/progress/torrent_pages/page_rows.h"
 #include "ui/progress/torrent_pages/piece_ranges.h"
 #include "ui/progress/torrent_table/torrent_table.h"
@@ -22,12 +23,10 @@ constexpr std::size_t visible_rows = 6;
 constexpr float bar_top = 283;
 constexpr float table_y = 34;  // the table's frame at (17, 307)
 
-TableClick table(memory::WidgetUi& ui, memory::Point origin, std::string_view id,
-                 std::span<const TableColumn> columns, std::span<const float> lines,
-                 std::span<const TableRow> rows) {
-    return torrent_table(ui, origin.x, origin.y + table_y,
-                         {.id = id, .columns = columns, .lines = lines, .rows = rows, .check_boxes = false,
-                          .checks = {}, .visible = visible_rows});
+void table(memory::WidgetUi& ui, memory::Point origin, std::string_view id, std::span<const TableColumn> columns,
+           std::span<const float> lines, std::span<const TableRow> rows) {
+    torrent_table(ui, origin.x, origin.y + table_y,
+                  {.id = id, .columns = columns, .lines = lines, .rows = rows, .visible = visible_rows});
 }
 
 void pieces_bar(memory::WidgetUi& ui, const torrent::TorrentView* view, memory::Point origin) {
@@ -84,13 +83,21 @@ void pieces_page(memory::WidgetUi& ui, const torrent::TorrentView& view, memory:
     }
 }
 
-void files_page(memory::WidgetUi& ui, app::progress::ProgressWindow& window, const torrent::TorrentView& view,
-                memory::Point origin) {
-    const std::vector<TableRow> rows = file_rows(view);
-    const TableClick click =
-        torrent_files_table(ui, origin.x, origin.y + table_y, "t-files", rows, file_checks(view), visible_rows);
-    if (!click.clicked) return;
-    if (auto change = toggled_files(view, click.row)) window.pending_files = std::move(*change);
+// The "Torrent files" window's tree in the table's place: the frame from
+// (17, 307) to (530, 435).
+void files_page(memory::WidgetUi& ui, app::progress::ProgressWindow& window, const model::Item& row,
+                const torrent::TorrentView& view, memory::Point origin) {
+    app::TorrentFilesView files = files_page_view(row, view);
+    const std::vector<app::TorrentFilesEntry> before = files.files;
+    const float top = table_y + 273;
+    files_tree_box(ui, files,
+                   {.origin = origin,
+                    .left = 17,
+                    .top = top,
+                    .right = 530,
+                    .bottom = top + 26 + table_row_height * static_cast<float>(visible_rows),
+                    .key = "t-files-tree"});
+    if (files.files != before) window.pending_files = files_choice(files);
 }
 
 void no_view(memory::WidgetUi& ui, memory::Point origin) {
@@ -111,7 +118,7 @@ void torrent_page(memory::WidgetUi& ui, app::progress::ProgressWindow& window, c
     }
     switch (page) {
         case TorrentPage::files:
-            files_page(ui, window, *view, origin);
+            files_page(ui, window, row, *view, origin);
             return;
         case TorrentPage::peers: {
             static const std::array<TableColumn, 4> columns{

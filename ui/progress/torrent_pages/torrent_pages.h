@@ -1,11 +1,12 @@
 #pragma once
 // A torrent row's details under its page strip: the pieces bar and the
-// chosen page (Files with a check box per file, Peers, Trackers, Pieces
-// with its legend and grid, General), each a torrent data table over the
-// torrent's view; without a view every page is the empty "t-none" table
-// saying "Shown while the torrent is downloading.". A click on a file's
-// box leaves the new selection in the window's `pending_files`; the table
-// goes on showing the view's selection until the torrent applied it.
+// chosen page (Files as the "Torrent files" window's tree with its boxes
+// and folds, Peers, Trackers, Pieces with its legend and grid, General),
+// the others each a torrent data table over the torrent's view; without a
+// view every page is the empty "t-none" table saying "Shown while the
+// torrent is downloading.". A tick leaves the new selection in the
+// window's `pending_files`; the tree goes on showing the view's selection
+// until the torrent applied it.
 
 #include <cstdint>
 

@@ -5,9 +5,6 @@
 #include <cmath>
 
 #include "i18n/tr.h"
-#include "platform/desktop/file_icon_key.h"
-#include "ui/buttons/check/check_box.h"
-#include "ui/fileicons/draw_file_icon.h"
 #include "ui/memory/input/pointer_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/labels/layout_helpers.h"
@@ -83,7 +80,7 @@ void table_scroll_bar(memory::WidgetUi& ui, memory::UiId key, const memory::Rect
     }
 }
 
-TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableContents& contents) {
+void torrent_table(memory::WidgetUi& ui, float x, float y, const TableContents& contents) {
     const auto& palette = theme::active_palette();
     const widgets::Painter& painter = ui.painter();
     const float v = static_cast<float>(contents.visible);
@@ -100,7 +97,6 @@ TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableCont
     const memory::Rect rows_area = at(19, 299, 527, 297 + 17 * v);
     const memory::UiId key = table_scroll_key(contents.id);
     const std::size_t first = table_first_row(ui, key, rows_area, contents.rows.size(), contents.visible);
-    TableClick result;
     {
         const scroll::ClippedArea clip(ui, rows_area);
         for (std::size_t k = 0; k <= contents.visible && first + k < contents.rows.size(); ++k) {
@@ -108,23 +104,8 @@ TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableCont
             const TableRow& row = contents.rows[index];
             const float top = 299 + 17 * static_cast<float>(k);
             for (std::size_t i = 0; i < row.cells.size(); ++i) {
-                float cx = i < contents.columns.size() ? contents.columns[i].x : overflow_cell_x;
+                const float cx = i < contents.columns.size() ? contents.columns[i].x : overflow_cell_x;
                 const float end = cell_end(contents, cx);
-                if (i == 0 && contents.check_boxes) {
-                    if (index < contents.checks.size()) {
-                        if (k < contents.visible) {
-                            bool checked = contents.checks[index];
-                            const buttons::winui::RowKey row_key{memory::root_id(contents.id), index, 0};
-                            if (buttons::winui::row_check(ui, painter, x + cx - 4, y + top + 2, checked, row.cells[i],
-                                                          row_key)) {
-                                result = {true, index};
-                            }
-                        }
-                        cx += 17;
-                    }
-                    fileicons::draw_file_icon(painter, platform::file_icon_key(row.cells[i]), x + cx - 4, y + top, 16);
-                    cx += 16;
-                }
                 const text_widgets::WidgetKey cell_key{contents.id, index, i};
                 const memory::Rect drawn = text_widgets::winui::elided_label(
                     ui, x + cx, y + top + 12, row.cells[i], palette.text, x + end, cell_key);
@@ -133,17 +114,6 @@ TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableCont
         }
     }
     table_scroll_bar(ui, key, at(511, 275, 528, 297 + 17 * v), contents.rows.size(), contents.visible, first);
-    return result;
-}
-
-TableClick torrent_files_table(memory::WidgetUi& ui, float x, float y, std::string_view id,
-                               std::span<const TableRow> rows, const std::vector<bool>& checks, std::size_t visible) {
-    static const std::array<TableColumn, 3> columns{
-        {{25, "File"}, {335, "Size"}, {430, "Done"}}};
-    static constexpr std::array<float, 2> lines{330, 425};
-    return torrent_table(ui, x, y,
-                         {.id = id, .columns = columns, .lines = lines, .rows = rows, .check_boxes = true,
-                          .checks = checks, .visible = visible});
 }
 
 }  // namespace harvel::ui::progress

@@ -1,9 +1,8 @@
 #pragma once
-// The read-only data table of a torrent's pages and of the torrent files
-// window: a framed box with a header band of column titles and lines,
-// 17-point rows whose cells are cut before the next column line and copy
-// their whole text, optional check boxes and file icons in the first
-// column, the wheel and one vertical scroll bar. The first visible row is
+// The read-only data table of a torrent's pages: a framed box with a
+// header band of column titles and lines, 17-point rows whose cells are cut
+// before the next column line and copy their whole text, the wheel and one
+// vertical scroll bar. The first visible row is
 // kept per table under its scroll key in the window memory. Every x is
 // mirrored right to left. Window thread only.
 
@@ -35,19 +34,11 @@ struct TableRow {
     std::vector<std::string> cells;
 };
 
-struct TableClick {
-    bool clicked = false;  // a row's check box was clicked this frame
-    std::size_t row = 0;
-    bool operator==(const TableClick&) const = default;
-};
-
 struct TableContents {
-    std::string_view id;  // "t-files", "torrent-files", ...
+    std::string_view id;  // "t-peers", "t-trackers", ...
     std::span<const TableColumn> columns;
     std::span<const float> lines;  // the header's column lines, from the origin's x
     std::span<const TableRow> rows;
-    bool check_boxes = false;
-    std::vector<bool> checks;  // one per row; a row past its end has no box
     std::size_t visible = 6;
 };
 
@@ -55,12 +46,7 @@ struct TableContents {
 memory::UiId table_scroll_key(std::string_view id);
 
 // The table with its frame's top-left corner at (x + 17, y + 273).
-TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableContents& contents);
-
-// The file list's form: "File" at 25, "Size" at 335, "Done" at 430,
-// lines at 330 and 425, check boxes on.
-TableClick torrent_files_table(memory::WidgetUi& ui, float x, float y, std::string_view id,
-                               std::span<const TableRow> rows, const std::vector<bool>& checks, std::size_t visible);
+void torrent_table(memory::WidgetUi& ui, float x, float y, const TableContents& contents);
 
 // The first visible row after this frame's wheel over `rows_rect`: the
 // stored one capped at count − visible (0 with nothing stored).
