@@ -1,9 +1,14 @@
 """The services' stand-in program (testing/debrid_standin) over a script of
 answers, for tests in Python: it writes the switch file that QRV_TEST_DEBRID
-names and tells the requests it was sent on demand."""
+names and tells the requests it was sent on demand; `tb` wraps an answer
+of TorBox's in its envelope."""
 import json
 import os
 import subprocess
+
+
+def tb(data):
+    return {"success": True, "error": None, "detail": "ok", "data": data}
 
 
 class Standin:

@@ -5,25 +5,61 @@ runs on in the machine's own network when that is all it needs one for."""
 import os
 import subprocess
 import sys
+import tempfile
 
 SKIPPED = 77
 
 
-def in_namespace(marker, or_here=False):
+def in_namespace(marker, or_here=False, hosts=None):
     """Runs this script again in a namespace of its own, with the
     environment variable `marker` set to tell that run; returns only in
     that run, or, `or_here` and no namespace to be had, here at once.
-    Whether the run is in a namespace of its own."""
+    Whether the run is in a namespace of its own. With `hosts` (the text
+    of an /etc/hosts) the run also has a mount namespace of its own, in
+    which a private copy of that text is /etc/hosts (`set_hosts` changes
+    it); that run is skipped where none can be made."""
     if os.environ.get(marker) == "1":
+        if hosts is not None:
+            own_hosts_file(hosts)
         return True
     unshare = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-rn"]
+    if hosts is not None:
+        unshare.append("-m")
     if subprocess.run(unshare + ["true"], capture_output=True).returncode != 0:
-        if or_here:
+        if or_here and hosts is None:
             print("no private network namespace here: in the machine's own network")
             return False
         print("no private network namespace here: skipped")
         sys.exit(SKIPPED)
     sys.exit(subprocess.run(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{marker: "1"})).returncode)
+
+
+HOSTS = "/etc/hosts"
+_own_hosts = None
+
+
+def own_hosts_file(text):
+    """A private file with `text` mounted over /etc/hosts, in this run's
+    own mount namespace; exits (skipped) when it cannot be, so that the
+    machine's own file is never written."""
+    global _own_hosts
+    folder = tempfile.mkdtemp(prefix="qrv-hosts-")
+    _own_hosts = os.path.join(folder, "hosts")
+    with open(_own_hosts, "w") as file:
+        file.write(text)
+    mounted = subprocess.run(["mount", "--make-rprivate", "/"], capture_output=True).returncode == 0 and \
+        subprocess.run(["mount", "--bind", _own_hosts, HOSTS], capture_output=True).returncode == 0
+    if not mounted or os.stat(HOSTS).st_ino != os.stat(_own_hosts).st_ino:
+        print("no /etc/hosts of the test's own here: skipped")
+        sys.exit(SKIPPED)
+
+
+def set_hosts(text):
+    """This run's own /etc/hosts now reads `text`."""
+    if _own_hosts is None or os.stat(HOSTS).st_ino != os.stat(_own_hosts).st_ino:
+        raise RuntimeError("/etc/hosts is not this test's own")
+    with open(_own_hosts, "w") as file:
+        file.write(text)
 
 
 def ip(*words):

@@ -1,7 +1,8 @@
 """Peers the python tests share: a free loopback port, tinyproxy (an
-HTTP proxy with CONNECT) started on one, logging each request it takes,
-and nginx serving a folder's files over plain HTTP or TLS on one; the
-loopback test server `http_serve` with generated files."""
+HTTP proxy with CONNECT) and microsocks (a SOCKS5 proxy) started on one,
+each logging the host of every request it takes, and nginx serving a
+folder's files over plain HTTP or TLS on one; the loopback test server
+`http_serve` with generated files."""
 import os
 import socket
 import subprocess
@@ -38,6 +39,21 @@ class TinyProxy:
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=30)
+
+
+class MicroSocks(TinyProxy):
+    """microsocks on a free loopback port, its log in `folder`: the line it
+    logs for each connection it makes names the host the client asked for
+    ("connected to HOST:PORT"), as the client sent it (a name under
+    socks5h://); `stop` ends it."""
+
+    def __init__(self, folder):
+        self.port = free_port()
+        self.log = os.path.join(folder, "microsocks.log")
+        with open(self.log, "w") as log:
+            self.process = subprocess.Popen(["microsocks", "-i", "127.0.0.1", "-p", str(self.port)], stdout=log,
+                                            stderr=subprocess.STDOUT)
+        wait_for("microsocks listens", lambda: socket.create_connection(("127.0.0.1", self.port), 1).close() is None)
 
 
 class Nginx:

@@ -2,7 +2,11 @@
 network_namespace.py): opentracker on 198.51.100.7 at one end of a veth
 pair, and a python3-libtorrent seeder (testing/torrent_swarm.py) on
 198.51.100.11 in a namespace of its own at the other end (a peer must not
-share its address with the client), announcing to it."""
+share its address with the client), announcing to it. `TrackerSwarm` sets
+up the whole road for a test of the program's own: the network, a payload,
+the tracker and the seeder, and checks what the program saved against it."""
+import filecmp
+import glob
 import json
 import os
 import subprocess
@@ -12,6 +16,7 @@ import urllib.request
 
 import libtorrent as lt
 
+from checks import check
 from network_namespace import ip
 
 TRACKER = "198.51.100.7"
@@ -108,3 +113,35 @@ def stop_processes(*processes):
         if process is not None:
             process.terminate()
             process.wait(30)
+
+
+class TrackerSwarm:
+    """The road in the test's namespace (network() included): a payload of
+    `files` ((name, size) pairs) under WORK/seed, opentracker serving its
+    torrent and the seeder seeding it at `upload_rate` bytes a second (0:
+    no limit), each checked ready; `magnet` is the `tr=`-only link to it,
+    `stop` ends the tracker and the seeder."""
+
+    def __init__(self, work, files, upload_rate=0):
+        network()
+        self.seed = os.path.join(work, "seed")
+        self.torrent, self.key = make_payload(self.seed, files)
+        self.tracker = start_tracker(work, self.key)
+        try:
+            self.swarm, seeding = start_seeder(work, self.torrent, self.seed, upload_rate)
+        except BaseException:
+            stop_processes(self.tracker)
+            raise
+        check("the seeder seeds", seeding, True)
+        check("the tracker lists the seeder", wait_for_seeder(self.key), True)
+        self.magnet = tracker_magnet(self.key)
+
+    def check_saved(self, folder, name):
+        """The payload's file `name` saved once under `folder`, byte for byte."""
+        saved = glob.glob(os.path.join(folder, "**", name), recursive=True)
+        check("the file is saved once", len(saved), 1)
+        check("the file is the seeder's", bool(saved) and filecmp.cmp(
+            saved[0], os.path.join(self.seed, "payload", name), shallow=False), True)
+
+    def stop(self):
+        stop_processes(self.swarm, self.tracker)

@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "model", "tests", "secrets_peer"))
 
 from checks import check, environment, finish, wait_for  # noqa: E402
-from debrid_standin import Standin  # noqa: E402
+from debrid_standin import Standin, tb  # noqa: E402
 from harvel_instance import Instance  # noqa: E402
 from keyring_scenarios_test import Scenario  # noqa: E402
 from range_server import RangeServer  # noqa: E402
@@ -43,10 +43,6 @@ HOSTERS = "GET /v1/api/webdl/hosters"
 TORRENT_CREATE = "POST /v1/api/torrents/createtorrent"
 MAGNET = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=Show"
 LIST_STORED_S = 1
-
-
-def tb(data):
-    return {"success": True, "error": None, "detail": "ok", "data": data}
 
 
 def torbox_torrent(ready):

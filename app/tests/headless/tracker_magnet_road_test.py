@@ -6,8 +6,6 @@ tracker_lab.py): killed with SIGKILL part way, the restarted program's
 met (no loopback one, at most 32).
 
 Usage: tracker_magnet_road_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM   (exits 77 without a namespace)"""
-import filecmp
-import glob
 import json
 import os
 import shutil
@@ -22,8 +20,7 @@ in_namespace("HARVEL_TRACKER_ROAD_IN_NAMESPACE")
 from checks import check, finish, wait_for  # noqa: E402
 from harvel_instance import Instance, cli_rows, run_cli  # noqa: E402
 from swarm_run import wait_for_kill_point  # noqa: E402
-from tracker_lab import (make_payload, network, start_seeder, start_tracker, stop_processes,  # noqa: E402
-                         tracker_magnet, wait_for_seeder)
+from tracker_lab import TrackerSwarm  # noqa: E402
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
 SIZE = 8 * 1024 * 1024
@@ -56,21 +53,15 @@ def started(data):
 
 
 def main():
-    network()
     work = tempfile.mkdtemp(prefix="tracker-road-")
     os.chmod(work, 0o755)
-    tracker = swarm = instance = None
+    road = instance = None
     try:
-        seed = os.path.join(work, "seed")
-        torrent, key = make_payload(seed, (("road.bin", SIZE),))
-        tracker = start_tracker(work, key)
-        swarm, seeding = start_seeder(work, torrent, seed, RATE)
-        check("the seeder seeds", seeding, True)
-        check("the tracker lists the seeder", wait_for_seeder(key), True)
-
+        road = TrackerSwarm(work, (("road.bin", SIZE),), RATE)
+        key = road.key
         data = os.path.join(work, "data")
         instance = started(data)
-        answer = instance.ask(url=tracker_magnet(key))
+        answer = instance.ask(url=road.magnet)
         check("the magnet is answered ok", answer.startswith("ok"), True)
         wait_for("the tracker's peer sends the file list", lambda: (row_of(data, key) or {}).get("size") == SIZE, 90)
         wait_for_kill_point(data, key, lambda: row_of(data, key)["downloaded"], SIZE, 120)
@@ -86,14 +77,12 @@ def main():
         wait_for("the row ends", lambda: row_of(data, key)["status"] in ("Complete", "Error"), 150)
         row = row_of(data, key)
         check("it ends Complete", (row["status"], row["downloaded"]), ("Complete", SIZE))
-        saved = glob.glob(os.path.join(data, "dl", "**", "road.bin"), recursive=True)
-        check("the file is saved once", len(saved), 1)
-        check("the file is the seeder's",
-              filecmp.cmp(saved[0], os.path.join(seed, "payload", "road.bin"), shallow=False), True)
+        road.check_saved(os.path.join(data, "dl"), "road.bin")
     finally:
         if instance:
             instance.kill_if_running()
-        stop_processes(swarm, tracker)
+        if road:
+            road.stop()
         shutil.rmtree(work, ignore_errors=True)
     finish()
 

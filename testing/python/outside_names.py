@@ -1,0 +1,76 @@
+"""What the tests of addresses others named share: a network namespace of
+the test's own whose /etc/hosts names files.here.test as 127.0.0.1 (or,
+for a while, as a public address), where a loopback server behind that
+name keeps every request it gets; tracker.public.test and seed.public.test
+on 203.0.113.5 (a documentation address the namespace puts on its
+loopback device), where a control server can answer; the program's
+environment outside both loopback test modes; the refusal a row ends with;
+and a SOCKS5 proxy that looks names up itself (microsocks at socks5h://)
+set as the program's, for web rows and torrents."""
+import json
+import os
+
+from data_folder import set_settings
+from network_namespace import in_namespace, ip, set_hosts
+
+PUBLIC = "203.0.113.5"
+GUARDED_NAME = "files.here.test"
+# The premium-link services' stand-in answers on these.
+SERVICE_NAMES = ("api.rd.test", "api.ad.test", "www.pm.test", "api.tb.test", "www.md.test")
+REFUSAL = "127.0.0.1 is on this computer or its network, which a link from elsewhere may not reach"
+# Both loopback test modes off: the rule holds as it does for a user.
+OUTSIDE = dict(QRV_TEST_LOOPBACK_LINKS=None, QRV_TEST_TORRENT_LOOPBACK=None, DBUS_SESSION_BUS_ADDRESS="disabled:")
+
+
+def hosts(guarded_at="127.0.0.1"):
+    """The namespace's /etc/hosts, files.here.test at `guarded_at`."""
+    return "127.0.0.1 localhost\n::1 localhost\n" + f"{guarded_at} {GUARDED_NAME}\n" + \
+        f"{PUBLIC} tracker.public.test\n{PUBLIC} seed.public.test\n" + \
+        "".join(f"127.0.0.1 {name}\n" for name in SERVICE_NAMES)
+
+
+def own_network(marker):
+    """This script run again in a namespace of its own with that /etc/hosts
+    (exit 77 where none can be made), its loopback up with 203.0.113.5."""
+    in_namespace(marker, hosts=hosts())
+    ip("link", "set", "lo", "up")
+    ip("addr", "add", PUBLIC + "/32", "dev", "lo")
+
+
+def name_guarded_at(address):
+    """files.here.test now resolves to `address`."""
+    set_hosts(hosts(address))
+
+
+def guarded_url(server):
+    """A RangeServer's address under files.here.test."""
+    return server.url.replace("127.0.0.1", GUARDED_NAME)
+
+
+def listed_rows(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file).get("items", [])
+
+
+def logged(data):
+    """The number of log entries the list file's rows keep in all."""
+    return sum(len(row.get("log", [])) for row in listed_rows(data))
+
+
+def ended_refused(data, logged_before):
+    """Whether a row of `data` is in Error with the refusal in what it
+    keeps, its rows' log longer than `logged_before` entries in all."""
+    return any(row["status"] == "Error" and REFUSAL in json.dumps(row) for row in listed_rows(data)) and \
+        logged(data) > logged_before
+
+
+def proxy_through(data, proxy):
+    """The data folder's settings with `proxy` (a MicroSocks) as the
+    program's proxy, for web rows and torrents."""
+    set_settings(data, proxy_from_browser=False, proxy_mode=3, proxy_host="socks5h://127.0.0.1",
+                 proxy_port=str(proxy.port), proxy_http=True, proxy_https=True, torrent_proxy=True)
+
+
+def proxy_never_named(proxy):
+    """The proxy's lines that name files.here.test."""
+    return [line for line in proxy.logged_lines() if GUARDED_NAME in line]
