@@ -58,9 +58,9 @@ void App::update(const UpdateHooks& hooks) {
         const double old_scale = scale;
         scale = zoom;
         fit_done = false;
-        logging::logger("harvel::app")
-            ->info("interface size {}%, drawn at {}%", zoom_set ? percent_of(ctx->interface_zoom()) : step,
-                   percent_of(zoom));
+        const auto log = logging::logger("harvel::app");
+        log->info("interface size {}%", zoom_set ? percent_of(ctx->interface_zoom()) : step);
+        if (zoom != ctx->interface_zoom()) log->info("at the desktop's text size: drawn at {}%", percent_of(zoom));
         ctx->send_viewport_command(smallest_main_window);
         drop_target_ratio.reset();
         if (old_scale > 0) drop_target_ratio = old_scale / scale;
