@@ -131,8 +131,12 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     app->branches = app->settings.branches;
     app->show_categories = app->settings.show_categories;
     app->scale = zoom_override().value_or(model::nearest_interface_step(app->settings.interface_size) / 100.0);
-    // Every window starts at this zoom; the frame update follows its changes.
-    if (app->ctx) app->ctx->set_zoom(app->scale);
+    // Every window starts at this zoom (times the desktop's text scale the
+    // window opened at); the frame update follows its changes.
+    if (app->ctx) {
+        app->ctx->set_zoom(app->scale);
+        app->scale = app->ctx->zoom();
+    }
 
     for (const auto& item : app->items) {
         if (item.status == model::Status::Complete && item.rename_on_complete) {

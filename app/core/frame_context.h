@@ -105,13 +105,24 @@ public:
     virtual ViewportState viewport() const { return {}; }
     // The interface scale the window draws at; 1 without a window.
     virtual double pixels_per_point() const { return 1.0; }
-    // The interface zoom every window of the process draws at (one factor
-    // for all of them); a change applies to every window from the next
-    // frame and asks for one.
-    double zoom() const { return zoom_; }
+    // The zoom every window of the process draws at (one factor for all of
+    // them): the interface size's times the desktop's text scale, so a
+    // larger desktop text lays every window out as a larger interface size
+    // does. A change of either applies to every window from the next frame
+    // and asks for one.
+    double zoom() const { return zoom_ * text_scale_; }
+    // The interface size's own zoom (View → Interface size, the zoom keys,
+    // QRV_ZOOM), as the settings keep it.
+    double interface_zoom() const { return zoom_; }
     void set_zoom(double zoom) {
         if (zoom == zoom_) return;
         zoom_ = zoom;
+        request_repaint();
+    }
+    // The desktop's text size over the one the windows were laid out for.
+    void set_text_scale(double scale) {
+        if (!(scale > 0) || scale == text_scale_) return;
+        text_scale_ = scale;
         request_repaint();
     }
     virtual void send_viewport_command(viewport::Command) {}
@@ -123,6 +134,7 @@ public:
 
 private:
     double zoom_ = 1.0;
+    double text_scale_ = 1.0;
 };
 
 class HeadlessContext final : public FrameContext {

@@ -49,7 +49,7 @@ void App::update(const UpdateHooks& hooks) {
         hooks.fit_main_window(smallest_main_window.width, smallest_main_window.height);
         fit_done = true;
     }
-    const std::uint16_t step = model::step_of_zoom(static_cast<float>(zoom));
+    const std::uint16_t step = model::step_of_zoom(static_cast<float>(ctx->interface_zoom()));
     if (!zoom_set && settings.interface_size != step) {
         settings.interface_size = step;
         list_changed = true;
@@ -58,7 +58,9 @@ void App::update(const UpdateHooks& hooks) {
         const double old_scale = scale;
         scale = zoom;
         fit_done = false;
-        logging::logger("harvel::app")->info("interface size {}%", zoom_set ? percent_of(zoom) : step);
+        const auto log = logging::logger("harvel::app");
+        log->info("interface size {}%", zoom_set ? percent_of(ctx->interface_zoom()) : step);
+        if (zoom != ctx->interface_zoom()) log->info("at the desktop's text size: drawn at {}%", percent_of(zoom));
         ctx->send_viewport_command(smallest_main_window);
         drop_target_ratio.reset();
         if (old_scale > 0) drop_target_ratio = old_scale / scale;

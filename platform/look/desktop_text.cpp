@@ -9,6 +9,9 @@ namespace {
 constexpr double points_per_inch = 72;
 constexpr double least_size = 6;
 constexpr double largest_size = 48;
+// What GTK programs show when the desktop names no font, so a desktop that
+// gives only its resolution gets our text as large as theirs.
+constexpr FontSize gtk_default_font{11, false};
 
 bool usable(double value) { return value > 0 && value < 1e6; }
 
@@ -42,6 +45,10 @@ std::optional<double> desktop_text_size(const DesktopTextReadings& readings) {
         if (readings.portal_font) font = font_size_of(*readings.portal_font);
         if (font && readings.portal_text_scale && usable(*readings.portal_text_scale))
             dpi *= *readings.portal_text_scale;
+    }
+    if (!font && readings.xsettings_dpi && usable(*readings.xsettings_dpi)) {
+        font = gtk_default_font;
+        dpi = *readings.xsettings_dpi;
     }
     if (!font) return std::nullopt;
     // The screen's pixels, at `dpi` for a size in points.

@@ -3,7 +3,9 @@
 // it: its XSETTINGS manager's font and resolution first (what X programs
 // of the desktop follow), else the portal's font and text scaling factor
 // (GNOME's own keys, which the portal passes on). Where neither names a
-// font the windows keep the text size they were laid out for.
+// font and the XSETTINGS manager gives a resolution, GTK's default (11
+// points) at it, as the GTK programs beside us show it; with no manager
+// either the windows keep the text size they were laid out for.
 
 #include <optional>
 #include <string>
@@ -36,7 +38,8 @@ struct DesktopTextReadings {
 };
 
 // The interface text's size in the window's points (pixels at a content
-// scale of 1), kept between 6 and 48; none when no source names a font.
+// scale of 1), kept between 6 and 48; none when no source names a font
+// nor a resolution.
 std::optional<double> desktop_text_size(const DesktopTextReadings& readings);
 
 }  // namespace harvel::platform

@@ -43,7 +43,7 @@ TEST(DesktopText, AFontDescriptionsSizeIsItsLastWord) {
     for (const Case& c : cases) EXPECT_EQ(font_size_of(c.description), c.size) << c.description;
 }
 
-TEST(DesktopText, TheSizeComesFromXSettingsThenThePortal) {
+TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefaultAtXSettingsResolution) {
     struct Case {
         std::string_view what;
         DesktopTextReadings readings;
@@ -52,6 +52,9 @@ TEST(DesktopText, TheSizeComesFromXSettingsThenThePortal) {
     const Case cases[] = {
         {"nothing names a font", {}, std::nullopt},
         {"no source's font has a size", {.xsettings_font = "Cantarell", .portal_font = "Sans"}, std::nullopt},
+        {"only XSETTINGS' resolution: GTK's 11 points at it", {.xsettings_dpi = 144.0}, 11 * 144.0 / 72},
+        {"a resolution and a font without a size: GTK's 11 points",
+         {.xsettings_font = "Cantarell", .xsettings_dpi = 96.0}, 11 * 96.0 / 72},
         {"XSETTINGS' font at its resolution",
          {.xsettings_font = "Cantarell 11", .xsettings_dpi = 120.0, .portal_font = "Sans 20"}, 11 * 120.0 / 72},
         {"XSETTINGS' font at the screen's resolution", {.xsettings_font = "Cantarell 11"}, 11 * 96.0 / 72},

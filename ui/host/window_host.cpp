@@ -16,6 +16,7 @@
 #include "ui/host/render/gl.h"
 #include "ui/host/render/image_textures.h"
 #include "ui/host/window/own_windows.h"
+#include "ui/theme/publication.h"
 #include "ui/widgets/images/image_store.h"
 
 namespace harvel::ui::host {
@@ -107,9 +108,10 @@ std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::
 
 std::expected<void, HostError> WindowHost::open_main(const WindowDescription& description, double zoom,
                                                     const ContextCheck& check) {
-    zoom_ = zoom;
     context_.set_zoom(zoom);
-    context_.set_viewport({}, zoom);
+    context_.set_text_scale(theme::desktop_text_scale());
+    zoom_ = context_.zoom();
+    context_.set_viewport({}, zoom_);
     // A refused context's driver stays for the next attempt too.
     auto made = make_window(description, nullptr, [&check](const ContextFacts& facts) {
         keep_driver_loaded();

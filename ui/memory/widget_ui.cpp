@@ -35,7 +35,8 @@ std::uint64_t window_key_of(const host::Ui& ui) {
 
 WidgetUi::WidgetUi(host::Ui& ui, text::TextEngine* engine, widgets::PaintRecord* record)
     : ui_(ui), memory_(window_memory(window_key_of(ui))),
-      painter_{.list = &ui.painter(), .pixels_per_point = ui.window().pixels_per_point, .record = record},
+      painter_{.list = &ui.painter(), .pixels_per_point = ui.window().pixels_per_point, .record = record,
+               .window = memory_.key, .frame = ui.window().frame_number},
       canvas_{.engine = engine, .quads = &quads_, .clip = {}, .layer = 0, .window = memory_.key,
               .frame = ui.window().frame_number, .audit = nullptr} {
     begin();

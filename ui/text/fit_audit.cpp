@@ -60,11 +60,7 @@ void FitAudit::record(const AuditedText& t) {
             [[maybe_unused]] const auto ignored = ::write(fd_, line.data(), line.size());
         }
     }
-    WindowFrame& window = windows_[t.window];
-    if (window.frame != t.frame) {
-        window.frame = t.frame;
-        window.texts.clear();
-    }
+    WindowFrame& window = frame_of(t.window, t.frame);
     const TextRect visible{std::max(r.x0, clip.x0), std::max(r.y0, clip.y0), std::min(r.x1, clip.x1),
                            std::min(r.y1, clip.y1)};
     if (visible.x1 <= visible.x0 || visible.y1 <= visible.y0) return;
@@ -78,6 +74,38 @@ void FitAudit::record(const AuditedText& t) {
         }
     }
     window.texts.push_back({t.layer, visible, std::string(t.text)});
+    for (const Box& box : window.boxes) check_box(t.language, box, window.texts.back());
+}
+
+void FitAudit::record_box(std::string_view language, std::uint64_t window_key, std::uint64_t frame,
+                          const TextRect& rect, bool button) {
+    if (!active()) return;
+    std::lock_guard lock(mutex_);
+    WindowFrame& window = frame_of(window_key, frame);
+    window.boxes.push_back({rect, button});
+    for (const Painted& text : window.texts) check_box(language, window.boxes.back(), text);
+}
+
+FitAudit::WindowFrame& FitAudit::frame_of(std::uint64_t window_key, std::uint64_t frame) {
+    WindowFrame& window = windows_[window_key];
+    if (window.frame != frame) {
+        window.frame = frame;
+        window.texts.clear();
+        window.boxes.clear();
+    }
+    return window;
+}
+
+void FitAudit::check_box(std::string_view language, const Box& box, const Painted& text) {
+    const TextRect& b = box.rect;
+    const TextRect& r = text.visible;
+    if (overlap(b.x0, b.x1, r.x0, r.x1) <= 1 || overlap(b.y0, b.y1, r.y0, r.y1) <= 1) return;
+    const bool inside = r.x0 >= b.x0 - 1 && r.x1 <= b.x1 + 1 && r.y0 >= b.y0 - 1 && r.y1 <= b.y1 + 1;
+    if (!inside) {
+        write_once(fmt::format("{}	cut by a box	{}", language, shown(text.text)));
+    } else if (box.button && (r.x0 - b.x0 < 1.5F || b.x1 - r.x1 < 1.5F)) {
+        write_once(fmt::format("{}	at its button's edge	{}", language, shown(text.text)));
+    }
 }
 
 }  // namespace harvel::ui::text

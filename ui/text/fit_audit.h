@@ -1,9 +1,11 @@
 #pragma once
 // The text-fit audit: with QRV_FIT_AUDIT naming a file, every text painted
-// more than a point outside its clip rectangle, and every pair of different
-// texts painted over one another on one layer, is written there once per
-// run, for translators to find the captions that don't fit. Off, it costs
-// one test per painted text.
+// more than a point outside its clip rectangle, every pair of different
+// texts painted over one another on one layer, every text a field's or a
+// button's box cuts (partly over it, partly out), and every caption that
+// comes within a point and a half of its button's side, is written there
+// once per run, for translators and the layouts' tests to find the texts
+// that don't fit. Off, it costs one test per painted text and box.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +45,9 @@ public:
 
     bool active() const { return fd_ >= 0; }
     void record(const AuditedText& text);
+    // A field's or a button's box painted in `window`'s `frame`.
+    void record_box(std::string_view language, std::uint64_t window, std::uint64_t frame, const TextRect& box,
+                    bool button);
 
 private:
     struct Painted {
@@ -50,10 +55,17 @@ private:
         TextRect visible;
         std::string text;
     };
+    struct Box {
+        TextRect rect;
+        bool button = false;
+    };
     struct WindowFrame {
         std::uint64_t frame = 0;
         std::vector<Painted> texts;
+        std::vector<Box> boxes;
     };
+    WindowFrame& frame_of(std::uint64_t window, std::uint64_t frame);
+    void check_box(std::string_view language, const Box& box, const Painted& text);
     void write_once(std::string line);
 
     int fd_ = -1;

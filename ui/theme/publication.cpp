@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <optional>
 #include <shared_mutex>
 
 #include "ui/theme/known_themes.h"
@@ -23,9 +22,6 @@ struct Published {
     const Theme* theme = &classic_theme();
     const KeptRecord* kept = nullptr;
     std::atomic<std::uint64_t> read_lock_takes{0};
-    // What the last publication was given, before its text was scaled;
-    // guarded by the publishing lock.
-    std::optional<Theme> given;
     std::atomic<float> text_scale{1};
 };
 
@@ -83,12 +79,11 @@ std::uint64_t read_lock_takes() { return published().read_lock_takes.load(std::m
 
 }  // namespace detail
 
-namespace {
-
-void publish_locked(Theme record, Published& state) {
-    state.given = record;
-    const float scale = state.text_scale.load(std::memory_order_relaxed);
-    if (scale != 1) record.sizes = with_text_scale(record.sizes, scale);
+void publish(Theme record) {
+    // Publications come from the window thread; the lock keeps a second
+    // publisher (a test's) from racing on the kept list.
+    const std::lock_guard one_at_a_time(publishing());
+    auto& state = published();
     const Theme* theme = keep(std::move(record), state);
     {
         const std::unique_lock write(state.lock);
@@ -97,23 +92,10 @@ void publish_locked(Theme record, Published& state) {
     detail::published_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
-}  // namespace
-
-void publish(Theme record) {
-    // Publications come from the window thread; the lock keeps a second
-    // publisher (a test's) from racing on the kept list.
-    const std::lock_guard one_at_a_time(publishing());
-    publish_locked(std::move(record), published());
-}
-
 bool set_desktop_text_size(float size) {
     const float scale = size / classic_theme().sizes.font_dialog;
     if (!(scale > 0)) return false;
-    auto& state = published();
-    const std::lock_guard one_at_a_time(publishing());
-    if (state.text_scale.exchange(scale) == scale) return false;
-    publish_locked(state.given.value_or(classic_theme()), state);
-    return true;
+    return published().text_scale.exchange(scale) != scale;
 }
 
 float desktop_text_scale() { return published().text_scale.load(std::memory_order_relaxed); }

@@ -37,16 +37,16 @@ inline const Theme& current(std::uint64_t seen) {
 }
 inline const Theme& current() { return current(generation()); }
 
-// Makes `record` the published theme, its text sizes following the
-// desktop's (below). A record equal to a known one or to the one
-// published now is not kept again; any other costs one record for good.
+// Makes `record` the published theme. A record equal to a known one or to
+// the one published now is not kept again; any other costs one record for
+// good.
 void publish(Theme record);
 
-// The desktop's interface text size in points: every published record's
-// text sizes are scaled by it over the classic look's dialog text (11),
-// the size its windows were laid out for, and the last record given to
-// `publish` is published again when the size changes. True when it did.
-// Until it is called the records' sizes stand as they are. Window thread.
+// The desktop's interface text size in points, over the classic look's
+// dialog text (11), the size its windows were laid out for: the scale every
+// window is drawn at on top of the interface size's zoom, so the layouts
+// grow with the text. True when the scale changed. Until it is called the
+// scale is 1. Window thread.
 bool set_desktop_text_size(float size);
 // The scale in force: 1 until a desktop size was set.
 float desktop_text_scale();

@@ -1,7 +1,5 @@
 #include "ui/theme/sizes.h"
 
-#include <algorithm>
-
 namespace harvel::ui::theme {
 namespace {
 
@@ -30,15 +28,6 @@ bool set_size(Sizes& sizes, std::string_view key, float value) {
         }
     }
     return false;
-}
-
-Sizes with_text_scale(Sizes sizes, float scale) {
-    for (const auto& size : keys) {
-        if (!size.key.starts_with("font.")) continue;
-        const SizeRange range = size_range(size.key);
-        sizes.*size.field = std::clamp(sizes.*size.field * scale, range.low, range.high);
-    }
-    return sizes;
 }
 
 }  // namespace harvel::ui::theme

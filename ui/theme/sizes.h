@@ -73,8 +73,4 @@ SizeRange size_range(std::string_view key);
 // value is stored as given: the theme-file reader checks its range.
 bool set_size(Sizes& sizes, std::string_view key, float value);
 
-// The sizes with every text size ("font.*") times `scale`, each kept
-// within the text sizes' range.
-Sizes with_text_scale(Sizes sizes, float scale);
-
 }  // namespace harvel::ui::theme

@@ -25,7 +25,7 @@ struct CheckSources {
     std::function<bool()> desktop_dark;
     std::function<std::optional<app::lookwatch::ThemeFileSnapshot>()> pywal_snapshot;
     // The desktop's interface text size in points; none puts the text
-    // sizes back as the theme gives them. Not set: they are left alone.
+    // scale back to 1. Not set: the scale is left alone.
     std::function<std::optional<float>()> desktop_text_size = nullptr;
 };
 

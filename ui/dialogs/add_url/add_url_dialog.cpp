@@ -53,7 +53,14 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                                               memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + add_url_size.width);
     const theme::Palette& palette = theme::active_palette();
-    memory::winui::label(ui, origin.x + 12, origin.y + 25, i18n::tr("Address"), palette.text);
+    // Each label keeps its place unless its text would reach its field;
+    // then it moves away from the field into the room before it.
+    const auto label_before = [&](float x, float y, std::string_view text, theme::Colour colour, float field,
+                                  float room_start) {
+        memory::winui::fitted_label(ui, origin.x + x, origin.y + y, text, colour, origin.x + field + 1,
+                                    origin.x + room_start);
+    };
+    label_before(12, 25, i18n::tr("Address"), palette.text, 68, 4);
 
     // Enter and Escape belong to the history list while it is open.
     const bool list_was_open = dialog.history_open;
@@ -79,9 +86,9 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                          widgets::FrameGap{origin.x + 20, origin.x + gap_end});
     buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "&Use authorization", true);
     const theme::Colour login_colour = dialog.use_authorization ? palette.text : palette.text_disabled;
-    memory::winui::label(ui, origin.x + 84, origin.y + 69, i18n::tr("Login"), login_colour);
+    label_before(84, 69, i18n::tr("Login"), login_colour, 116, 20);
     edit::winui::edit_box_padded(ui, design_rect(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
-    memory::winui::label(ui, origin.x + 289, origin.y + 69, i18n::tr("Password"), login_colour);
+    label_before(289, 69, i18n::tr("Password"), login_colour, 342, 241);
     edit::winui::edit_box_padded(ui, design_rect(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
 
     const bool ok = text_button(ui, design_rect(origin, 475, 12, 554, 31), "&OK", ButtonKind::default_button, false).clicked;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
 #include "ui/iconset/file_type_names.h"
+#include "ui/theme/known_themes.h"
+#include "ui/theme/publication.h"
 #include "ui/theme/theme_check.h"
 
 namespace harvel::ui::host {
@@ -386,8 +389,16 @@ int run_windowed(std::span<const std::string> arguments, const MainPassMaker& ma
     const double scale = interface_scale(started.list.settings.interface_size);
     FailureRecords records(ipc::data_dir(), renderer_failures());
     const model::Settings& settings = started.list.settings;
-    auto opened = open_on_a_renderer(
-        choice, [&] { return describe_main_window(settings, scale, started_with_session); }, scale, records);
+    // The window opens at the desktop's text size: its size in points is
+    // drawn at the interface size's zoom times the text's scale.
+    const auto describe = [&] {
+        const float text = first_desktop_text_size().value_or(theme::classic_theme().sizes.font_dialog);
+        theme::set_desktop_text_size(text);
+        const double drawn = scale * theme::desktop_text_scale();
+        logging::logger("harvel::app")->info("desktop text {:.1f} points: drawn at {}%", text, std::lround(drawn * 100));
+        return describe_main_window(settings, drawn, started_with_session);
+    };
+    auto opened = open_on_a_renderer(choice, describe, scale, records);
     if (!opened) {
         print_error(opened.error().user_text());
         started.runtime.reset();

@@ -7,10 +7,11 @@
 #include "platform/look/desktop_text.h"
 
 namespace harvel::ui::host {
+namespace {
 
-std::optional<float> desktop_text_size() {
+std::optional<float> text_size_of(const std::optional<platform::SystemLook>& look) {
     platform::DesktopTextReadings readings;
-    if (const auto look = app::lookwatch::system_look_watch()->read()) {
+    if (look) {
         readings.xsettings_font = look->xsettings_font;
         readings.xsettings_dpi = look->xsettings_dpi;
         readings.portal_font = look->font_name;
@@ -23,6 +24,14 @@ std::optional<float> desktop_text_size() {
     const auto size = platform::desktop_text_size(readings);
     if (!size) return std::nullopt;
     return static_cast<float>(*size);
+}
+
+}  // namespace
+
+std::optional<float> desktop_text_size() { return text_size_of(app::lookwatch::system_look_watch()->read()); }
+
+std::optional<float> first_desktop_text_size() {
+    return text_size_of(app::lookwatch::system_look_watch()->read_first(app::lookwatch::first_look_wait));
 }
 
 }  // namespace harvel::ui::host

@@ -2,12 +2,17 @@
 // The desktop's interface text size for the theme: what the desktop's
 // XSETTINGS manager says, else the portal's, both from the look watch's
 // last reading (never waited for, no round trip to the X server), in the points of the primary
-// monitor's content scale; none when neither names a font. Window thread.
+// monitor's content scale (GTK's default at XSETTINGS' resolution when
+// no font is named); none when neither names a font nor a resolution.
+// Window thread.
 
 #include <optional>
 
 namespace harvel::ui::host {
 
 std::optional<float> desktop_text_size();
+// The same from the watch's first reading, waited for up to its first-look
+// wait: the main window opens at the desktop's text size. GLFW initialised.
+std::optional<float> first_desktop_text_size();
 
 }  // namespace harvel::ui::host

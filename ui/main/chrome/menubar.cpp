@@ -88,7 +88,7 @@ MenubarTexts menubar_titles() {
     return titles;
 }
 
-MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure, float text_scale) {
+MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure) {
     MenubarLayout layout;
     const bool english = titles == menubar_sources();
     float x = 0;
@@ -96,9 +96,9 @@ MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText
         MenubarTitle& title = layout[i];
         title.label = titles[i];
         if (english) {
-            title.x = std::round(english_places[i].x * text_scale);
-            title.width = std::round((english_places[i].x + english_places[i].width) * text_scale) - title.x;
-            title.text_x = std::round(english_places[i].text_x * text_scale);
+            title.x = english_places[i].x;
+            title.width = english_places[i].width;
+            title.text_x = english_places[i].text_x;
             continue;
         }
         const float text_width = std::ceil(measure(parse_access_key(titles[i]).display));
@@ -129,9 +129,8 @@ MenubarTexts menubar_latin_keys(const MenubarTexts& titles) {
 }
 
 MenubarLayout menubar_title_layout(memory::WidgetUi& ui) {
-    return menubar_layout(
-        menubar_titles(), [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); },
-        theme::desktop_text_scale());
+    return menubar_layout(menubar_titles(),
+                          [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); });
 }
 
 MenubarAction menubar(memory::WidgetUi& ui, float left, float top, float width, bool menu_open,

@@ -51,11 +51,11 @@ struct MenubarAction {
 const MenubarTexts& menubar_sources();
 // Each translated with the context "menubar" (falling back as tr_ctx does).
 MenubarTexts menubar_titles();
-// The fixed English places when every title is its English source, times
-// the desktop's text scale (`theme::desktop_text_scale`) and rounded; else
+// The fixed English places when every title is its English source; else
 // from x 0 in order, each as wide as its text (marks removed, measured,
-// rounded up) + 14, its text 7 in.
-MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure, float text_scale = 1);
+// rounded up) + 14, its text 7 in. In points: the desktop's text size
+// scales them with the rest of the window.
+MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure);
 // Each title's mnemonic (`chrome::mnemonic`).
 MenubarTexts menubar_access_keys(const MenubarTexts& titles);
 // For each title whose mnemonic is no Latin letter, its English source's

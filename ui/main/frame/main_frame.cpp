@@ -28,6 +28,7 @@
 #include "ui/theme/apply.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/files/theme_file.h"
+#include "ui/theme/publication.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/theme_check.h"
 #include "ui/theme/toolkit_style.h"
@@ -157,6 +158,9 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                 [&] {
                     follow_theme_setting(app.settings.theme, followed);
                     theme::frame_check(dark_mode_settings(app.settings), theme_hooks, wake);
+                    // Every window lays out at the desktop's text size as
+                    // at a larger interface size.
+                    pass.frame_context().set_text_scale(theme::desktop_text_scale());
                 },
             .main_window =
                 [&] {

@@ -490,7 +490,7 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
     std::array<bool, list::column_count> columns_shown{};
     for (std::size_t c = 0; c < list::column_count; ++c) columns_shown[c] = state.list.layout.visible[c];
     // Made when a menu is drawn, over the rows shown at that moment.
-    const double zoom = ui.host().frame_context().zoom();
+    const double zoom = ui.host().frame_context().interface_zoom();
     const auto facts = [&] {
         state.theme_files = app_menus::theme_files_on_offer(app::lookwatch::theme_files_watch()->read());
         return facts_of(app, state, shown.ids, columns_shown, any_filter, zoom);

@@ -19,7 +19,7 @@ std::uint16_t zoom_step(std::uint16_t percent, bool up) {
 
 void keep_zoom(WidgetUi& ui) {
     app::FrameContext& context = ui.host().frame_context();
-    const std::uint16_t current = host::step_of_zoom(static_cast<float>(context.zoom()));
+    const std::uint16_t current = host::step_of_zoom(static_cast<float>(context.interface_zoom()));
     const ui_input::ZoomAnswer answer = ui_input::zoom_shortcuts_in(ui.input(), current);
     if (answer.handled && answer.percent != current) app::frame::set_interface_size(context, answer.percent);
 }

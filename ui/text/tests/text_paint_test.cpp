@@ -130,5 +130,28 @@ TEST_F(Audit, OverlappingTextsAreWrittenOnceEarlierFirst) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"fa\toverlap\tName | Size"}));
 }
 
+TEST_F(Audit, TextsThatABoxCutsAndCaptionsAtTheirButtonsSideAreWrittenOnce) {
+    {
+        FitAudit audit(file);
+        for (std::uint64_t frame = 1; frame <= 2; ++frame) {
+            // A label painted before the field that covers its last letter.
+            audit.record(text("Address", {10, 5, 52, 17}, frame));
+            audit.record_box("fa", 7, frame, {50, 2, 95, 20}, false);
+            // The field's own text and a label beside it with a point to spare.
+            audit.record(text("http://host/", {54, 5, 90, 17}, frame));
+            audit.record(text("Login", {10, 25, 49, 37}, frame));
+            // A caption with room on both sides, and one that fills its button.
+            audit.record_box("fa", 7, frame, {0, 40, 40, 60}, true);
+            audit.record(text("OK", {12, 44, 28, 56}, frame));
+            audit.record_box("fa", 7, frame, {50, 40, 90, 60}, true);
+            audit.record(text("Download Now", {50.5f, 44, 89, 56}, frame));
+        }
+        // Another window's box cuts nothing here.
+        audit.record_box("fa", 8, 3, {0, 0, 100, 50}, false);
+        audit.record(text("Address", {10, 5, 52, 17}, 3));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"fa\tcut by a box\tAddress", "fa\tat its button's edge\tDownload Now"}));
+}
+
 }  // namespace
 }  // namespace harvel::ui::text

@@ -124,30 +124,20 @@ TEST(Publication, EightReadersAndAPublisherAgreeOnTheNewestRecord) {
     publish(classic_theme());
 }
 
-TEST(Publication, TheDesktopsTextSizeScalesTheTextOfEveryPublishedRecord) {
+TEST(Publication, TheDesktopsTextSizeGivesTheScaleTheWindowsDrawAtAndLeavesTheRecordsAlone) {
     publish(file_like("scaled"));
-    const auto before = generation();
-    // GTK's Sans 10 at 96 dpi over the classic dialog text's 11 points.
-    const float desktop = 10 * 96.0F / 72;
+    const Theme given = current();
+    // GTK's 11 points at 144 dpi over the classic dialog text's 11 points.
+    const float desktop = 11 * 144.0F / 72;
     ASSERT_TRUE(set_desktop_text_size(desktop));
-    EXPECT_GT(generation(), before) << "the last record is published again";
-    const float scale = desktop / 11;
-    EXPECT_EQ(current().id, "scaled");
-    EXPECT_FLOAT_EQ(current().sizes.font_dialog, desktop);
-    EXPECT_FLOAT_EQ(current().sizes.font_title, 16 * scale);
-    EXPECT_FLOAT_EQ(current().sizes.list_row, classic_theme().sizes.list_row) << "only text sizes";
-    EXPECT_FALSE(set_desktop_text_size(desktop)) << "the same size publishes nothing";
+    EXPECT_FLOAT_EQ(desktop_text_scale(), 2);
+    EXPECT_EQ(current(), given) << "the text sizes stay in points; the zoom grows them with the layout";
+    EXPECT_FALSE(set_desktop_text_size(desktop)) << "the same size changes nothing";
+    EXPECT_FALSE(set_desktop_text_size(0)) << "no size is no scale";
+    EXPECT_FLOAT_EQ(desktop_text_scale(), 2);
 
-    // A record published later is scaled too, and kept within the range.
-    Theme large = file_like("large");
-    large.sizes.font_code = 46;
-    publish(large);
-    EXPECT_FLOAT_EQ(current().sizes.font_body, 12 * scale);
-    EXPECT_FLOAT_EQ(current().sizes.font_code, 48);
-
-    // The classic look's own sizes again at the classic dialog text's size.
     ASSERT_TRUE(set_desktop_text_size(11));
-    EXPECT_EQ(current().sizes, large.sizes);
+    EXPECT_FLOAT_EQ(desktop_text_scale(), 1);
     publish(classic_theme());
     EXPECT_EQ(&current(), &classic_theme());
 }

@@ -87,6 +87,7 @@ float paint_button_face(const Painter& painter, const Rect& rect, ButtonKind kin
     const theme::Theme& theme = theme::current();
     const std::uint8_t look = theme.controls.button;
     const float r = face_radius(theme.sizes, look, variant, rect.height());
+    painter.note_control_box(rect, true);
     if (const auto gloss = gloss_of_button(look))
         paint_glossy_face(painter, rect, r, *gloss, kind, state, colours);
     else

@@ -41,6 +41,7 @@ void paint_field(const Painter& painter, const Rect& rect, FieldState state) {
     const theme::Theme& theme = theme::current();
     const FieldColours colours = field_colours(theme::active_palette(theme), state);
     const float r = theme.sizes.radius;
+    painter.note_control_box(rect, false);
     fill_rect(painter, rect, colours.fill, r);
     stroke_rect(painter, rect, theme.sizes.border, colours.frame, r);
     paint_box(painter, {rect.x0 + r, rect.y1 - 1, rect.x1 - r, rect.y1}, colours.bottom);

@@ -5,6 +5,9 @@
 
 #include <imgui_internal.h>  // the draw list's shared data: its white-pixel texture coordinate
 
+#include "i18n/ui_locale.h"
+#include "ui/text/fit_audit.h"
+
 namespace harvel::ui::widgets {
 namespace {
 
@@ -35,6 +38,12 @@ Rect shrink(const Rect& rect, float by) { return {rect.x0 + by, rect.y0 + by, re
 
 void Painter::note(std::string_view kind, const Rect& rect, Colour colour, std::string text) const {
     if (record) record->push_back({kind, rect, colour, std::move(text)});
+}
+
+void Painter::note_control_box(const Rect& rect, bool button) const {
+    if (window == 0) return;
+    text::FitAudit& audit = text::FitAudit::process();
+    if (audit.active()) audit.record_box(i18n::ui_language(), window, frame, {rect.x0, rect.y0, rect.x1, rect.y1}, button);
 }
 
 float snap_to_pixel(float v, float pixels_per_point) { return std::round(v * pixels_per_point) / pixels_per_point; }

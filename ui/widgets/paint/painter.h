@@ -44,8 +44,14 @@ struct Painter {
     ImDrawList* list = nullptr;
     float pixels_per_point = 1;
     PaintRecord* record = nullptr;  // none outside the harness
+    // The window and frame the text-fit audit files the painted boxes
+    // under, as the window's texts are; window 0: boxes are not audited.
+    std::uint64_t window = 0;
+    std::uint64_t frame = 0;
 
     void note(std::string_view kind, const Rect& rect, Colour colour, std::string text = {}) const;
+    // A field's or a button's box, for the text-fit audit.
+    void note_control_box(const Rect& rect, bool button) const;
 };
 
 // An edge on the physical-pixel grid: round(v · p) / p, half away from zero.

@@ -185,20 +185,6 @@ TEST(ChromeMenubarLayout, EnglishTitlesKeepTheirFixedPlaces) {
     }
 }
 
-TEST(ChromeMenubarLayout, TheDesktopsLargerTextGrowsTheFixedEnglishPlaces) {
-    // GTK's default text over the classic size; the places stay edge to edge.
-    const float scale = (10 * 96.0F / 72) / 11;
-    const MenubarLayout layout = menubar_layout(menubar_sources(), [](std::string_view) { return 999.0f; }, scale);
-    const float ends[] = {42, 74, 147, 186, 222};
-    float x = 0;
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(layout[i].x, x) << i;
-        EXPECT_EQ(layout[i].x + layout[i].width, std::round(ends[i] * scale)) << i;
-        EXPECT_EQ(layout[i].text_x, std::round((x == 0 ? 7 : ends[i - 1] + 7) * scale)) << i;
-        x = layout[i].x + layout[i].width;
-    }
-}
-
 TEST(ChromeMenubarLayout, OneTranslatedTitleMeasuresAllFive) {
     MenubarTexts titles = menubar_sources();
     titles[2] = "&Transfers";
