@@ -16,6 +16,7 @@
 #include "i18n/ui_numbers.h"
 #include "model/categories/absolute_folder.h"
 #include "platform/desktop/file_icon_key.h"
+#include "torrent/intake/torrent_targets.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialog_tables/reactions/reactions.h"
@@ -93,7 +94,7 @@ void centred(memory::WidgetUi& ui, float centre, float y, const std::string& tex
 
 // The first file that is not padding, for a torrent of one.
 std::optional<std::size_t> only_file(const torrent::TorrentInfo& info) {
-    if (app::real_files(info) != 1) return std::nullopt;
+    if (torrent::real_file_count(info) != 1) return std::nullopt;
     const auto file = std::ranges::find(info.files, false, &torrent::TorrentFile::padding);
     return static_cast<std::size_t>(file - info.files.begin());
 }
@@ -183,7 +184,7 @@ void status_line(memory::WidgetUi& ui, const app::AddTorrentDialog& dialog, memo
     }
     if (!dialog.info) return;
     const torrent::TorrentInfo& info = *dialog.info;
-    const std::size_t files = app::real_files(info);
+    const std::size_t files = torrent::real_file_count(info);
     std::uint64_t size = 0;
     for (const torrent::TorrentFile& file : info.files) {
         if (!file.padding) size += file.size;
