@@ -9,6 +9,7 @@
 #include "ui/choice/combo/editable_combo.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/access_keys.h"
@@ -53,8 +54,6 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                                               memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + add_url_size.width);
     const theme::Palette& palette = theme::active_palette();
-    memory::winui::label(ui, origin.x + 12, origin.y + 25, i18n::tr("Address"), palette.text);
-
     // Enter and Escape belong to the history list while it is open.
     const bool list_was_open = dialog.history_open;
     const std::string before = dialog.address;
@@ -63,6 +62,7 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                                             .empty_text = i18n::tr("No addresses yet")};
     const auto field = choice::winui::history_combo(ui, box, dialog.address, dialog.history, names, dialog.history_open);
     if (field.changed && dialog.address != before && !list_was_open) dialog.error.reset();
+    edit::winui::field_label(ui, field.id, origin.x + 12, origin.y + 25, "&Address", palette.text);
     if (!dialog.focus_given) {
         memory::ui_memory::request_focus(ui, field.id);
         dialog.focus_given = true;
@@ -79,10 +79,13 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                          widgets::FrameGap{origin.x + 20, origin.x + gap_end});
     buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "&Use authorization", true);
     const theme::Colour login_colour = dialog.use_authorization ? palette.text : palette.text_disabled;
-    memory::winui::label(ui, origin.x + 84, origin.y + 69, i18n::tr("Login"), login_colour);
-    edit::winui::edit_box_padded(ui, design_rect(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
-    memory::winui::label(ui, origin.x + 289, origin.y + 69, i18n::tr("Password"), login_colour);
-    edit::winui::edit_box_padded(ui, design_rect(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
+    const auto login =
+        edit::winui::edit_box_padded(ui, design_rect(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
+    edit::winui::field_label(ui, login.id, origin.x + 84, origin.y + 69, "&Login", login_colour, dialog.use_authorization);
+    const auto password =
+        edit::winui::edit_box_padded(ui, design_rect(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
+    edit::winui::field_label(ui, password.id, origin.x + 289, origin.y + 69, "&Password", login_colour,
+                             dialog.use_authorization);
 
     const bool ok = text_button(ui, design_rect(origin, 475, 12, 554, 31), "&OK", ButtonKind::default_button, false).clicked;
     const bool cancel = text_button(ui, design_rect(origin, 475, 40, 554, 61), "&Cancel", ButtonKind::normal, false).clicked;
