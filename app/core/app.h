@@ -329,8 +329,15 @@ public:
     void delete_completed();
     void start_queue(std::size_t index);
     // The runner's step that fills each running queue's free places with
-    // its next members, in queue order.
+    // its next members, in queue order, and a queue that does not run with
+    // its rows in `starting_in_turn`.
     void start_next_in_queues();
+    // Rows the user started as one set (the grabber's Start, "Start the
+    // queue now" of Download later) without starting their queue: as many
+    // as the queue's own limit leaves room for start now, the rest wait in
+    // `starting_in_turn` for its running rows to end. A row of no queue
+    // starts at once.
+    void start_in_turn(const std::vector<std::uint64_t>& ids);
     void stop_queue(std::size_t index);
     // Torrents (torrents/): the controller, made on first use (none without
     // a runtime), the keys of the list's torrents, the frame's torrent step
@@ -740,6 +747,9 @@ public:
     std::unordered_set<std::uint64_t> finished_group_members;
     // Rows the queues started: their end opens no "Download complete".
     std::unordered_set<std::uint64_t> started_by_queue;
+    // Rows `start_in_turn` holds for a free place in their queue, in the
+    // order asked.
+    std::vector<std::uint64_t> starting_in_turn;
     std::vector<GroupCompleteDialog> group_complete_dialogs;
     bool complete_snoozed_for_run = false;  // "Until Harvel restarts"
     std::uint32_t finished_while_snoozed = 0;

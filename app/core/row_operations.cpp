@@ -161,12 +161,21 @@ void App::remove_downloads(const std::vector<std::uint64_t>& ids, bool with_file
     }
     const model::Item& first = *find_item(kept.front());
     const bool incomplete = kept.size() == 1 && first.status != model::Status::Complete;
+    std::size_t on_disk = 0;
+    bool known = true;
+    for (const std::uint64_t id : kept) {
+        const std::size_t taken = files_deleted_with(*find_item(id));
+        known = known && taken > 0;
+        on_disk += taken;
+    }
     delete_confirmation = DeleteConfirmation{.ids = kept,
                                              .name = first.file_name,
                                              .incomplete = incomplete,
                                              .delete_files = files,
                                              .dont_show_again = false,
-                                             .remember_files_choice = !with_files};
+                                             .remember_files_choice = !with_files,
+                                             .files = known ? on_disk : 0,
+                                             .folder = kept.size() == 1 && lands_in_a_folder(first)};
 }
 
 void App::delete_completed() {

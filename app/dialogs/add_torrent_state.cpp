@@ -102,10 +102,6 @@ void take_clipboard_text(AddTorrentDialog& dialog, const std::optional<std::stri
     start_lookup(dialog, now, spawn);
 }
 
-std::size_t real_files(const torrent::TorrentInfo& info) {
-    return static_cast<std::size_t>(std::ranges::count(info.files, false, &torrent::TorrentFile::padding));
-}
-
 std::size_t chosen_files(const AddTorrentDialog& dialog) {
     if (!dialog.info) return 0;
     std::size_t count = 0;

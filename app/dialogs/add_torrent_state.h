@@ -114,7 +114,6 @@ void take_clipboard_text(AddTorrentDialog& dialog, const std::optional<std::stri
                          AddTorrentDialog::Instant now, const LookupSpawn& spawn);
 
 // Counted over the real files (padding never counts).
-std::size_t real_files(const torrent::TorrentInfo& info);
 std::size_t chosen_files(const AddTorrentDialog& dialog);
 std::uint64_t chosen_size(const AddTorrentDialog& dialog);
 void select_all(AddTorrentDialog& dialog);

@@ -130,10 +130,9 @@ void apply_queue_pick(App& app, std::optional<QueueChoice> choice) {
         if (std::find(queue->items.begin(), queue->items.end(), id) == queue->items.end()) queue->items.push_back(id);
     }
     app.list_changed = true;
-    // The picked rows start; the queue's older rows stay as they were.
-    if (choice->start_now) {
-        for (const std::uint64_t id : pick.ids) app.start_download(id, false);
-    }
+    // The picked rows start within the queue's limit; the queue's older
+    // rows stay as they were.
+    if (choice->start_now) app.start_in_turn(pick.ids);
 }
 
 std::string cancel_waiting_text(std::size_t waiting) {

@@ -21,9 +21,27 @@ std::string delete_question_text(std::size_t count, const std::string& name, boo
                       "Are you sure you want to delete these {n} downloads from Harvel list of downloads?");
 }
 
-std::string delete_files_label(std::size_t count) {
-    if (count == 1) return i18n::tr("Also delete the file from disk");
-    return i18n::tr_n(count, "Also delete the {n} file from disk", "Also delete the {n} files from disk");
+std::size_t files_deleted_with(const model::Item& row) {
+    if (!row.torrent) return 1;
+    if (row.torrent->files) return row.torrent->files->size();
+    return static_cast<std::size_t>(row.torrent->file_count);
+}
+
+bool lands_in_a_folder(const model::Item& row) {
+    return row.torrent && (row.torrent->file_count > 1 || (row.torrent->files && row.torrent->files->size() > 1));
+}
+
+std::string delete_files_label(const DeleteConfirmation& asked) {
+    const bool one = asked.ids.size() == 1;
+    if (one && asked.folder) {
+        return i18n::tr_n(asked.files, "Also delete the torrent's folder and its {n} file from disk",
+                          "Also delete the torrent's folder and its {n} files from disk");
+    }
+    if (asked.files == 0) {
+        return one ? i18n::tr("Also delete the torrent's files from disk") : i18n::tr("Also delete their files from disk");
+    }
+    if (one && asked.files == 1) return i18n::tr("Also delete the file from disk");
+    return i18n::tr_n(asked.files, "Also delete the {n} file from disk", "Also delete the {n} files from disk");
 }
 
 void apply_delete_answer(App& app, std::optional<DeleteChoice> choice) {

@@ -62,7 +62,6 @@ const model::rss::Article* selected_article(const RssDialog& dialog, const model
 }
 
 StatusLine feeds_status_line(const RssDialog& dialog, const model::rss::Store& store) {
-    if (dialog.error) return {*dialog.error, LineTone::error};
     if (const model::rss::Article* article = selected_article(dialog, store)) {
         const std::string title = i18n::isolate_auto(article->title);
         // The row is in view beside it: the line says why Download is grey.

@@ -39,7 +39,8 @@ struct RssDialog {
     std::optional<std::size_t> rule_sel;
     std::string address;
     std::string minutes;
-    // The refused address's message, until an address is accepted.
+    // The refused address's message, shown under the address box until an
+    // address is accepted.
     std::optional<std::string> error;
     // Asked again while open: the window comes to the front.
     bool to_front = false;

@@ -110,8 +110,12 @@ void App::grabber_lookups() {
             admit(*this, found, {}, list_keys(*this));
             if (!grabber) return;
         }
+        // A pasted link the list holds already is marked so, unticked, and
+        // never looked up, whether the check is on or off: it would read as
+        // one more to download.
+        if (grabber->awaits_list_marks()) grabber->mark_listed(list_keys(*this));
     }
-    if (!settings.grabber_check) return;
+    if (!settings.grabber_check || grabber->awaits_list_marks()) return;
     for (GrabberJob& job : grabber->page_read_jobs()) {
         auto options = download_options(job.address, std::nullopt, entry_request(job.link), false).first;
         // A web page's link reaches nothing on this computer or its network,
@@ -122,18 +126,7 @@ void App::grabber_lookups() {
         asio::co_spawn(runtime_, grabber_page_task(std::move(read), slot, window_wake()), asio::detached);
         grabber->start_page_read(job.index, std::move(slot));
     }
-    std::vector<GrabberJob> probes = grabber->probe_jobs();
-    // A pasted link the list holds already is marked so, unticked, and not
-    // looked up: it would read as one more to download.
-    const std::unordered_set<std::string> listed = probes.empty() ? std::unordered_set<std::string>{} : list_keys(*this);
-    for (GrabberJob& job : probes) {
-        if (listed.contains(model::transfer::seen_key(job.link.address))) {
-            model::grabber::GrabberLink& link = grabber->edited_links()[job.index];
-            link.in_list = true;
-            link.checked = false;
-            grabber->recount(link.package);
-            continue;
-        }
+    for (GrabberJob& job : grabber->probe_jobs()) {
         auto [options, headers] = download_options(job.address, std::nullopt, entry_request(job.link), false);
         options.public_peers_only |= job.link.named_elsewhere();
         auto slot = ResultSlot<ProbeOutcome>::make_empty();
@@ -212,10 +205,9 @@ void App::add_grabber_choice(const std::vector<ChosenPackage>& choice, GrabberEn
     for (TorrentAdd& add : torrents) add_torrent(std::move(add));
     open_queue_pick(*this, ids, false);
     list_changed = true;
-    // Its own rows only: the queue's older rows stay as they were.
-    if (end == GrabberEnd::Start) {
-        for (const std::uint64_t id : ids) start_download(id, false);
-    }
+    // Its own rows only, within the queue's limit: the queue's older rows
+    // stay as they were.
+    if (end == GrabberEnd::Start) start_in_turn(ids);
 }
 
 }  // namespace harvel::app

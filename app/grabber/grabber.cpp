@@ -200,6 +200,7 @@ void Grabber::admit(std::span<const GrabberEntry> offered, const std::unordered_
         link.category = link.magnet ? model::Category{model::CategoryKind::Torrents, 0}
                                     : model::category_for_file_name(link.name);
         unsettled_[link.package] = true;
+        if (!listed) unmarked_.push_back(links_.size());
         links_.push_back(std::move(link));
         kept_.join(links_.size() - 1, links_.back());
         addresses_ += entry.address;

@@ -121,8 +121,14 @@ public:
     // An empty grabber filled with two example packages.
     void fill_example();
     // The links of a pasted text, under "Pasted"; the App marks those the
-    // list holds before their look-ups start.
+    // list holds (`mark_listed`) before their look-ups start.
     void paste(std::string_view text);
+    // Links came without the list's addresses, so none of them is looked up
+    // until `mark_listed` has seen them.
+    bool awaits_list_marks() const { return !unmarked_.empty(); }
+    // Those of them the list holds (`listed` as in `add_links`) are marked
+    // "Already in the list" and unticked.
+    void mark_listed(const std::unordered_set<std::string>& listed);
     // "Check all" leaves web pages unchecked while they are hidden;
     // "Uncheck all" reaches hidden links too.
     void check_all();
@@ -203,6 +209,7 @@ private:
     // once their look-up found them, in list order.
     mutable std::size_t first_unprobed_ = 0;
     std::set<std::size_t> pages_to_read_;
+    std::vector<std::size_t> unmarked_;  // admitted without the list's addresses
 };
 
 }  // namespace harvel::app

@@ -3,6 +3,7 @@
 
 #include "app/grabber/grabber.h"
 #include "i18n/tr.h"
+#include "model/transfer/link_keys.h"
 #include "model/transfer/links_in_text.h"
 
 namespace harvel::app {
@@ -14,6 +15,17 @@ void Grabber::paste(std::string_view text) {
     entries.reserve(found.size());
     for (const model::transfer::FoundLink& link : found) entries.push_back(found_entry(link));
     add_links(entries, i18n::tr("Pasted"), nullptr);
+}
+
+void Grabber::mark_listed(const std::unordered_set<std::string>& listed) {
+    for (const std::size_t index : unmarked_) {
+        if (!listed.contains(model::transfer::seen_key(offered_address(index)))) continue;
+        change_link(index, [](model::grabber::GrabberLink& link) {
+            link.in_list = true;
+            link.checked = false;
+        });
+    }
+    unmarked_.clear();
 }
 
 void Grabber::check_all() {

@@ -38,8 +38,10 @@ std::optional<GroupMember> group_member_state(const App& app, const std::unorder
                                               const model::Item& row) {
     if (!row.group || !app.watched_groups.contains(*row.group)) return std::nullopt;
     GroupMember member{row.id, *row.group, GroupMemberState::Idle};
+    // Held by the download limit, or for a place in its queue.
     const bool held_by_limit =
-        std::find(app.waiting_for_limit.begin(), app.waiting_for_limit.end(), row.id) != app.waiting_for_limit.end();
+        std::find(app.waiting_for_limit.begin(), app.waiting_for_limit.end(), row.id) != app.waiting_for_limit.end() ||
+        std::ranges::find(app.starting_in_turn, row.id) != app.starting_in_turn.end();
     if (row.job || row.status == model::Status::Downloading || held_by_limit) {
         member.state = GroupMemberState::ToCome;
     } else if (row.status == model::Status::Complete) {

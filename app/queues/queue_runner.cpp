@@ -146,9 +146,20 @@ void App::start_next_in_queues() {
             states.push_back(row ? member_state(*row, now) : MemberState{Kind::Complete});
         }
     };
+    // A row held for its turn that left the list, ended, or was stopped by
+    // hand waits no longer.
+    if (!starting_in_turn.empty()) {
+        rows.emplace(items);
+        std::erase_if(starting_in_turn, [&](std::uint64_t id) {
+            const model::Item* row = rows->find(id);
+            return !row || row->job || row->status == model::Status::Complete || stopped_by_hand.contains(id);
+        });
+    }
+    const auto in_turn = [&](std::uint64_t id) { return std::ranges::find(starting_in_turn, id) != starting_in_turn.end(); };
     for (std::size_t index = 0; index < queues.size(); ++index) {
-        if (!queues[index].running) continue;
         const model::Queue& queue = queues[index];
+        const bool running = queue.running;
+        if (!running && (starting_in_turn.empty() || std::ranges::none_of(queue.items, in_turn))) continue;
         states_of(queue);
         const auto downloading = static_cast<std::size_t>(std::count_if(
             states.begin(), states.end(), [](const MemberState& state) { return state.kind == Kind::Downloading; }));
@@ -162,6 +173,7 @@ void App::start_next_in_queues() {
                 state.kind == Kind::Downloading || state.kind == Kind::Complete) {
                 continue;
             }
+            if (!running && !in_turn(id)) continue;
             if (state.kind == Kind::Failed &&
                 (attempts_spent(queue.schedule, state) || now - state.last_failure < retry_pause)) {
                 continue;
@@ -170,6 +182,13 @@ void App::start_next_in_queues() {
             --slots;
         }
         if (!taken.empty()) {
+            for (std::uint64_t id : taken) std::erase(starting_in_turn, id);
+            if (!running) {
+                // Started by the user, not by the queue.
+                for (std::uint64_t id : taken) start_download(id, false);
+                rows.reset();
+                continue;
+            }
             starting_for_queue_ = true;
             for (std::uint64_t id : taken) {
                 start_download(id, false);
@@ -179,7 +198,7 @@ void App::start_next_in_queues() {
             rows.reset();  // starts change statuses; failed starts reorder queues
             states_of(queues[index]);
         }
-        if (!finished(queues[index], states)) continue;
+        if (!running || !finished(queues[index], states)) continue;
         queues[index].running = false;
         play_sound_of(settings, sound_queue_stopped);
         log()->info("queue \"{}\": done", queues[index].name);
@@ -187,6 +206,20 @@ void App::start_next_in_queues() {
         if (schedule.open_when_done) off_window->open_in_shell(*schedule.open_when_done);
         run_completion_actions(completion_flags(schedule));
     }
+}
+
+void App::start_in_turn(const std::vector<std::uint64_t>& ids) {
+    for (const std::uint64_t id : ids) {
+        const bool queued = std::ranges::any_of(
+            queues, [id](const model::Queue& queue) { return std::ranges::find(queue.items, id) != queue.items.end(); });
+        if (!queued) {
+            start_download(id, false);
+        } else if (std::ranges::find(starting_in_turn, id) == starting_in_turn.end()) {
+            stopped_by_hand.erase(id);
+            starting_in_turn.push_back(id);
+        }
+    }
+    start_next_in_queues();
 }
 
 void App::run_completion_actions(std::uint32_t flags) {

@@ -24,22 +24,42 @@ TEST(DeleteQuestionTexts, ByCountAndState) {
         std::size_t count;
         bool incomplete;
         std::string question;
-        std::string box;
     };
     const Case cases[] = {
-        {1, false,
-         "Are you sure you want to delete \"report.pdf\" from Harvel list of downloads?",
-         "Also delete the file from disk"},
+        {1, false, "Are you sure you want to delete \"report.pdf\" from Harvel list of downloads?"},
         {1, true,
-         "The selected download is not complete. Are you sure you want to delete it from Harvel list of downloads?",
-         "Also delete the file from disk"},
-        {3, false, "Are you sure you want to delete these 3 downloads from Harvel list of downloads?",
-         "Also delete the 3 files from disk"},
+         "The selected download is not complete. Are you sure you want to delete it from Harvel list of downloads?"},
+        {3, false, "Are you sure you want to delete these 3 downloads from Harvel list of downloads?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(delete_question_text(c.count, "report.pdf", c.incomplete), c.question);
-        EXPECT_EQ(delete_files_label(c.count), c.box);
+    }
+}
+
+// The box names what goes: one file, a torrent's folder with its files,
+// the files of several rows together, or "their files" when a torrent's
+// count is not known.
+TEST(DeleteQuestionTexts, TheFilesBoxNamesWhatGoes) {
+    struct Case {
+        std::size_t rows;
+        std::size_t files;
+        bool folder;
+        std::string box;
+    };
+    const Case cases[] = {
+        {1, 1, false, "Also delete the file from disk"},
+        {1, 4, true, "Also delete the torrent's folder and its 4 files from disk"},
+        {1, 1, true, "Also delete the torrent's folder and its 1 file from disk"},
+        {1, 0, false, "Also delete the torrent's files from disk"},
+        {3, 3, false, "Also delete the 3 files from disk"},
+        {2, 5, false, "Also delete the 5 files from disk"},
+        {2, 0, false, "Also delete their files from disk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        DeleteConfirmation asked{.ids = std::vector<std::uint64_t>(c.rows, 1), .files = c.files, .folder = c.folder};
+        EXPECT_EQ(delete_files_label(asked), c.box);
     }
 }
 
@@ -81,14 +101,16 @@ TEST_F(DeleteDownloads, RequestAsksWithTheKeptRowsOrRemovesAtOnce) {
                                                              .incomplete = true,
                                                              .delete_files = false,
                                                              .dont_show_again = false,
-                                                             .remember_files_choice = true}));
+                                                             .remember_files_choice = true,
+                                                             .files = 1}));
     app->remove_downloads({done}, true);
     EXPECT_EQ(*app->delete_confirmation, (DeleteConfirmation{.ids = {done},
                                                              .name = "done.bin",
                                                              .incomplete = false,
                                                              .delete_files = true,
                                                              .dont_show_again = false,
-                                                             .remember_files_choice = false}))
+                                                             .remember_files_choice = false,
+                                                             .files = 1}))
         << "a new request replaces the open question";
     app->settings.delete_files_too = true;
     app->remove_downloads({done, part}, false);
@@ -108,6 +130,42 @@ TEST_F(DeleteDownloads, RequestAsksWithTheKeptRowsOrRemovesAtOnce) {
     }
     app->stop_download(running);
     tick_until_idle(*app, running);
+}
+
+// A torrent row counts its real files, or the chosen ones; a torrent an
+// older build listed has no count, and the question then says so.
+TEST_F(DeleteDownloads, QuestionCountsATorrentsFiles) {
+    const auto torrent = [&](std::uint64_t count, std::optional<std::vector<std::uint64_t>> chosen) {
+        model::Item& row = add_row(*app, "/file.bin", "Album");
+        row.status = model::Status::Complete;
+        row.torrent = model::TorrentSpec{.hash = std::string(40, static_cast<char>('a' + row.id)),
+                                         .files = std::move(chosen),
+                                         .folder = folder.path(),
+                                         .file_count = count};
+        return row.id;
+    };
+    const std::uint64_t four = torrent(4, std::nullopt);
+    const std::uint64_t two_of_four = torrent(4, std::vector<std::uint64_t>{0, 3});
+    const std::uint64_t one = torrent(1, std::nullopt);
+    const std::uint64_t older = torrent(0, std::nullopt);
+    const std::uint64_t older_chosen = torrent(0, std::vector<std::uint64_t>{1, 2});
+    const std::uint64_t plain = finished("plain.bin");
+    struct Case {
+        std::vector<std::uint64_t> ids;
+        std::size_t files;
+        bool folder;
+    };
+    const Case cases[] = {
+        {{four}, 4, true}, {{two_of_four}, 2, true}, {{one}, 1, false},
+        {{older}, 0, false}, {{older_chosen}, 2, true}, {{four, plain}, 5, false}, {{plain, older}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ids.front());
+        app->remove_downloads(c.ids, false);
+        ASSERT_TRUE(app->delete_confirmation);
+        EXPECT_EQ(app->delete_confirmation->files, c.files);
+        EXPECT_EQ(app->delete_confirmation->folder, c.folder);
+    }
 }
 
 TEST_F(DeleteDownloads, AnswerRemovesFilesAndKeepsTheChoices) {

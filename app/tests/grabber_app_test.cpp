@@ -297,22 +297,27 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueueAndStartsThem) {
 }
 
 TEST_F(grabber_app, APastedLinkTheListHoldsIsMarkedAndLeftUnticked) {
-    auto app = lookups_off_app();
-    app->settings.grabber_check = true;
-    const std::string listed = server->url("/listed.zip");
-    add_row(*app, "/listed.zip");
-    app->execute_command(command_of(CommandKind::LinkGrabber), command_targets({}, false, 0));
-    ASSERT_TRUE(app->grabber);
-    app->grabber->paste(listed + "\n" + server->url("/new.zip"));
-    ASSERT_EQ(app->grabber->links().size(), 2u);
-    app->grabber_lookups();
-    const auto& old = app->grabber->links()[0];
-    EXPECT_TRUE(old.in_list);
-    EXPECT_FALSE(old.checked);
-    EXPECT_EQ(model::grabber::link_check_text(old), "Already in the list");
-    EXPECT_TRUE(app->grabber->links()[1].checked);
-    EXPECT_FALSE(app->grabber->links()[1].in_list);
-    EXPECT_EQ(app->grabber->links()[1].check.kind, model::grabber::LinkCheckKind::Checking) << "the new one is looked up";
+    for (const bool check : {true, false}) {
+        SCOPED_TRACE(check ? "the online check on" : "the online check off");
+        auto app = lookups_off_app();
+        app->settings.grabber_check = check;
+        const std::string listed = server->url("/listed.zip");
+        add_row(*app, "/listed.zip");
+        app->execute_command(command_of(CommandKind::LinkGrabber), command_targets({}, false, 0));
+        ASSERT_TRUE(app->grabber);
+        app->grabber->paste(listed + "\n" + server->url("/new.zip"));
+        ASSERT_EQ(app->grabber->links().size(), 2u);
+        app->grabber_lookups();
+        const auto& old = app->grabber->links()[0];
+        EXPECT_TRUE(old.in_list);
+        EXPECT_FALSE(old.checked);
+        EXPECT_EQ(model::grabber::link_check_text(old), "Already in the list");
+        EXPECT_TRUE(app->grabber->links()[1].checked);
+        EXPECT_FALSE(app->grabber->links()[1].in_list);
+        EXPECT_EQ(app->grabber->links()[1].check.kind,
+                  check ? model::grabber::LinkCheckKind::Checking : model::grabber::LinkCheckKind::NotLookedUp)
+            << "the new one is looked up only with the check on";
+    }
 }
 
 TEST_F(grabber_app, OneLinkIsNoGroupAndQueueDoesNotStart) {

@@ -129,6 +129,26 @@ TEST_F(QueuesTest, ARunningQueueKeepsItsPlacesFullAndEndsOnce) {
     }
 }
 
+// Rows started as one set (the grabber's Start, "Start the queue now")
+// keep their queue's own limit, start as the running ones end, and leave
+// the queue and its other rows as they were.
+TEST_F(QueuesTest, RowsStartedInTurnKeepTheQueuesLimitWithoutStartingIt) {
+    auto app = queue_app();
+    app->queues.front().files_at_once = 2;
+    const auto ids = fill(*app, 0, 0);
+    const std::vector<std::uint64_t> asked(ids.begin() + 1, ids.end());
+    app->start_in_turn(asked);
+    EXPECT_EQ(running_rows(*app), 2U);
+    EXPECT_FALSE(app->queues.front().running);
+    std::size_t peak = 0;
+    tick_while_running(*app, [&] { peak = std::max(peak, running_rows(*app)); });
+    EXPECT_EQ(peak, 2U);
+    for (const std::uint64_t id : asked) EXPECT_EQ(app->find_item(id)->status, model::Status::Complete) << id;
+    EXPECT_EQ(app->find_item(ids.front())->status, model::Status::Queued) << "the queue's older row was not asked";
+    EXPECT_FALSE(app->queues.front().running);
+    EXPECT_TRUE(app->starting_in_turn.empty());
+}
+
 TEST_F(QueuesTest, FailuresGoToTheEndAndAreRetriedAfterThePauseUpToTheRetries) {
     auto app = queue_app();
     model::Queue& queue = app->queues.front();

@@ -34,10 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t real_file_count(const torrent::TorrentInfo& info) {
-    return static_cast<std::size_t>(std::ranges::count(info.files, false, &torrent::TorrentFile::padding));
-}
-
 bool is_chosen(const std::optional<std::vector<std::uint64_t>>& files, std::uint64_t index) {
     return !files || std::ranges::find(*files, index) != files->end();
 }
@@ -46,7 +42,7 @@ bool is_chosen(const std::optional<std::vector<std::uint64_t>>& files, std::uint
 // nothing else in the folder is its own.
 bool lands_on_its_file(const AddTorrentOutcome& outcome) {
     const auto& files = outcome.torrent.files;
-    if (real_file_count(outcome.torrent) != 1) return false;
+    if (torrent::real_file_count(outcome.torrent) != 1) return false;
     const auto real = std::ranges::find(files, false, &torrent::TorrentFile::padding);
     return is_chosen(outcome.files, static_cast<std::uint64_t>(real - files.begin()));
 }
@@ -73,7 +69,7 @@ std::uint64_t chosen_size(const AddTorrentOutcome& outcome) {
 // The one file's name as the user left it: a rename made before is undone
 // when the name is the torrent's own again.
 void record_rename(const AddTorrentOutcome& outcome) {
-    if (real_file_count(outcome.torrent) != 1) return;
+    if (torrent::real_file_count(outcome.torrent) != 1) return;
     const auto session_folder = torrent::torrent_session_folder(ipc::data_dir());
     if (!session_folder) return;
     const auto real = std::ranges::find(outcome.torrent.files, false, &torrent::TorrentFile::padding);
@@ -110,7 +106,8 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
                                      .seeded_secs = 0,
                                      .upload_limit = std::nullopt,
                                      .in_order = outcome.in_order,
-                                     .ends_first = true};
+                                     .ends_first = true,
+                                     .file_count = torrent::real_file_count(outcome.torrent)};
     app::selection::select_only(selection, id);
     if (outcome.start) {
         start_download(id, !outcome.quiet);

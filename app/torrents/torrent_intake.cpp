@@ -54,7 +54,8 @@ model::TorrentSpec intake_spec(std::string key, std::filesystem::path folder) {
                               .seeded_secs = 0,
                               .upload_limit = std::nullopt,
                               .in_order = false,
-                              .ends_first = true};
+                              .ends_first = true,
+                              .file_count = 0};
 }
 
 }  // namespace
@@ -224,6 +225,7 @@ void App::fill_looked_up_rows() {
         row.dest = torrent_destination(*listing, row.torrent->folder, row.torrent->files);
         row.file_name = engine::utf8_lossy(row.dest.filename().native());
         row.size = torrent::payload_size(*listing);
+        row.torrent->file_count = torrent::real_file_count(*listing);
         if (auto address = engine::Url::parse(torrent::with_magnet_peers(row.url.text(), row_peers(listing->peers)))) {
             row.url = std::move(*address);
         }

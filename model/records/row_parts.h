@@ -76,6 +76,9 @@ struct TorrentSpec {
     std::optional<std::uint64_t> upload_limit;
     bool in_order = false;
     bool ends_first = false;
+    // The torrent's real files (its padding left out); 0 until its file
+    // list is known, and in a row an older build listed.
+    std::uint64_t file_count = 0;
 
     bool operator==(const TorrentSpec&) const = default;
 };
@@ -166,7 +169,8 @@ struct RecordFields<model::TorrentSpec> {
                                        field<&R::seeded_secs>("seeded_secs"),
                                        field<&R::upload_limit>("upload_limit"),
                                        field<&R::in_order>("in_order"),
-                                       field<&R::ends_first>("ends_first")};
+                                       field<&R::ends_first>("ends_first"),
+                                       omitted_when_empty<&R::file_count>("file_count")};
 };
 
 template <>

@@ -9,7 +9,7 @@
 namespace harvel::torrent {
 
 std::filesystem::path torrent_target_folder(const TorrentInfo& info, const std::filesystem::path& chosen) {
-    if (std::ranges::count(info.files, false, &TorrentFile::padding) <= 1) return chosen;
+    if (real_file_count(info) <= 1) return chosen;
     const std::string replaced = replace_unsafe_chars(info.name);
     std::string_view name = engine::trim_white_space(replaced);
     while (name.ends_with('.')) name.remove_suffix(1);
@@ -34,6 +34,10 @@ std::uint64_t payload_size(const TorrentInfo& info) {
     for (const TorrentFile& file : info.files)
         if (!file.padding) total += file.size;
     return total;
+}
+
+std::size_t real_file_count(const TorrentInfo& info) {
+    return static_cast<std::size_t>(std::ranges::count(info.files, false, &TorrentFile::padding));
 }
 
 }  // namespace harvel::torrent

@@ -1,6 +1,7 @@
 #include "ui/batch/batch_window.h"
 
 #include <array>
+#include <cmath>
 
 #include "app/made/process_values.h"
 #include "engine/naming/unicode_text.h"
@@ -16,6 +17,7 @@
 #include "ui/dialogs/frame/frame_steps.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/edit/field/field_state.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
@@ -64,13 +66,6 @@ Rect range_rect(memory::Point origin, std::string_view box_id) {
     return design_rect(origin, range_boxes.back().left, 154, range_boxes.back().right, 180);
 }
 
-// The "To:" box's edit field, which the focus and the selection go to.
-memory::UiId to_field_id(memory::WidgetUi& ui, memory::Point origin) {
-    const choice::winui::SpinParts parts =
-        choice::winui::spin_parts(range_rect(origin, "to"), widgets::mirror_span().has_value());
-    return edit::winui::edit_box_id(ui, parts.field);
-}
-
 // A group frame whose gap holds its caption, starting at x 20.
 void caption_frame(memory::WidgetUi& ui, memory::Point origin, float top, float bottom, float caption_width) {
     widgets::group_frame(ui.painter(), design_rect(origin, 11, top, 464, bottom),
@@ -103,19 +98,25 @@ void mode_radios(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point or
     if (radios[1].clicked) app::choose_batch_mode(state, true);
 }
 
-void range_fields(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin) {
-    const theme::Palette& palette = theme::active_palette();
-    memory::winui::label(ui, origin.x + 17, origin.y + 173, i18n::tr("From:"), palette.text);
-    batch_range_box("from", state, ui, origin);
-    memory::winui::label(ui, origin.x + 161, origin.y + 173, i18n::tr("To:"), palette.text);
-    batch_range_box("to", state, ui, origin);
-    text_widgets::winui::elided_label(ui, origin.x + 334, origin.y + 173, i18n::tr("Wildcard size"), palette.text,
-                                      origin.x + 402, text_widgets::WidgetKey("batch-size"));
-    batch_range_box("size", state, ui, origin);
-}
-
 // Between a field's label and its box.
 constexpr float label_gap = 5;
+
+// A field's label that ends `label_gap` before the box at `box_left`.
+void label_before(memory::WidgetUi& ui, memory::UiId field, memory::Point origin, float box_left, float y,
+                  std::string_view english, theme::Colour colour, bool enabled) {
+    const float width = memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(english)).text);
+    edit::winui::field_label(ui, field, origin.x + box_left - label_gap - std::ceil(width), y, english, colour, enabled);
+}
+
+void range_fields(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin) {
+    const theme::Palette& palette = theme::active_palette();
+    const memory::UiId from = batch_range_box("from", state, ui, origin);
+    edit::winui::field_label(ui, from, origin.x + 17, origin.y + 173, "&From:", palette.text);
+    const memory::UiId to = batch_range_box("to", state, ui, origin);
+    edit::winui::field_label(ui, to, origin.x + 161, origin.y + 173, "&To:", palette.text);
+    const memory::UiId size = batch_range_box("size", state, ui, origin);
+    edit::winui::field_label(ui, size, origin.x + 334, origin.y + 173, "&Wildcard size", palette.text);
+}
 
 void sign_in_fields(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
@@ -125,12 +126,12 @@ void sign_in_fields(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point
     buttons::winui::check_box(ui, state.use_auth, origin.x + 20, origin.y + 205, "&Use authorization", true);
     const theme::Colour colour = state.use_auth ? palette.text : palette.text_disabled;
     // Each label ends before its box, however long its words are.
-    memory::winui::right_label(ui, origin.x + 116 - label_gap, origin.y + 236, i18n::tr("Login"), colour,
-                               origin.x + 20);
-    edit::winui::edit_box_padded(ui, design_rect(origin, 116, 221, 233, 244), state.login, state.use_auth, false);
-    memory::winui::right_label(ui, origin.x + 342 - label_gap, origin.y + 236, i18n::tr("Password"), colour,
-                               origin.x + 240);
-    edit::winui::edit_box_padded(ui, design_rect(origin, 342, 221, 455, 244), state.password, state.use_auth, true);
+    const auto login =
+        edit::winui::edit_box_padded(ui, design_rect(origin, 116, 221, 233, 244), state.login, state.use_auth, false);
+    label_before(ui, login.id, origin, 116, origin.y + 236, "Lo&gin", colour, state.use_auth);
+    const auto password =
+        edit::winui::edit_box_padded(ui, design_rect(origin, 342, 221, 455, 244), state.password, state.use_auth, true);
+    label_before(ui, password.id, origin, 342, origin.y + 236, "&Password", colour, state.use_auth);
 }
 
 // Where the preview's names stand: why there is no file to add yet, in
@@ -173,7 +174,7 @@ void preview_rows(memory::WidgetUi& ui, memory::Point origin, const app::BatchPr
 
 }  // namespace
 
-void batch_range_box(std::string_view box_id, app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin) {
+memory::UiId batch_range_box(std::string_view box_id, app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin) {
     const Rect rect = range_rect(origin, box_id);
     std::string& text = field_of(state, box_id);
     const std::string id = "batch-" + std::string(box_id);
@@ -184,14 +185,16 @@ void batch_range_box(std::string_view box_id, app::BatchDialog& state, memory::W
     } else {
         choice::winui::spin_box(ui, rect, text, 0, most_number, true, id);
     }
-    if (box_id != "to" || !state.focus_to) return;
-    const memory::UiId field = to_field_id(ui, origin);
+    const memory::UiId field = edit::winui::edit_box_id(
+        ui, choice::winui::spin_parts(rect, widgets::mirror_span().has_value()).field);
+    if (box_id != "to" || !state.focus_to) return field;
     if (!state.started) {
         memory::ui_memory::request_focus(ui, field);
     } else if (memory::ui_memory::has_focus(field)) {
         edit::select_all_text(ui.store(), field, text);
         state.focus_to = false;
     }
+    return field;
 }
 
 std::uint8_t batch_body(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin,
@@ -199,9 +202,9 @@ std::uint8_t batch_body(app::BatchDialog& state, memory::WidgetUi& ui, memory::P
     widgets::MirrorScope mirror(origin.x, origin.x + batch_size.width);
     const theme::Palette& palette = theme::active_palette();
     help_lines(ui, origin);
-    memory::winui::label(ui, origin.x + 11, origin.y + 86, i18n::tr("Address"), palette.text);
     const Rect address = design_rect(origin, 59, 72, 464, 93);
-    edit::winui::edit_box_padded(ui, address, state.address, true, false);
+    const auto address_field = edit::winui::edit_box_padded(ui, address, state.address, true, false);
+    edit::winui::field_label(ui, address_field.id, origin.x + 11, origin.y + 86, "&Address", palette.text);
     if (!state.started && !state.focus_to) memory::ui_memory::request_focus(ui, edit::winui::edit_box_id(ui, address));
 
     mode_radios(state, ui, origin);

@@ -11,6 +11,7 @@
 
 #include "app/batch/batch_dialog.h"
 #include "ui/dialogs/frame/show_dialog.h"
+#include "ui/memory/state/ui_id.h"
 
 namespace harvel::ui::batch {
 
@@ -23,7 +24,7 @@ dialogs::DialogStep<app::BatchResult> batch_window(dialogs::DialogOwner& owner, 
 // 0 nothing yet, 1 OK, 2 closed.
 std::uint8_t batch_body(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin,
                         const app::BatchCheck& check);
-// One of the boxes "from", "to" or "size", editing its field.
-void batch_range_box(std::string_view box_id, app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin);
+// One of the boxes "from", "to" or "size", editing its field; the field's id.
+memory::UiId batch_range_box(std::string_view box_id, app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin);
 
 }  // namespace harvel::ui::batch

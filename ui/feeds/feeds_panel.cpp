@@ -14,6 +14,8 @@
 #include "ui/dialog_tables/rows/feed_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -37,6 +39,12 @@ constexpr float add_feed_least = 120;
 constexpr float add_feed_most = 200;
 constexpr float feeds_right = 740;
 constexpr float caption_margins = 24;
+// The address box, why an address was refused on the line under it, and
+// the tables below that line.
+constexpr float address_left = 140;
+constexpr float address_bottom = 64;
+constexpr float refusal_baseline = 78;
+constexpr float tables_top = 88;
 
 ButtonKind enabled_kind(bool enabled) { return enabled ? ButtonKind::normal : ButtonKind::disabled; }
 
@@ -49,9 +57,8 @@ float add_feed_width(memory::WidgetUi& ui) {
 std::optional<RssOutcome> address_row(RssDialog& dialog, memory::WidgetUi& ui, memory::Point origin,
                                       model::rss::Store& store) {
     const theme::Palette& palette = theme::active_palette();
-    memory::winui::label(ui, origin.x + 22, origin.y + 57, i18n::tr("Feed address:"), palette.text);
     const float button_left = feeds_right - add_feed_width(ui);
-    const widgets::Rect box = design_rect(origin, 140, 42, button_left - 10, 64);
+    const widgets::Rect box = design_rect(origin, address_left, 42, button_left - 10, address_bottom);
     // The box has the focus once each time the window opens.
     const memory::UiId focus_given = memory::child_id(edit::winui::edit_box_id(ui, box), "focus-given");
     if (!ui.store().get<memory::Flag>(focus_given)) {
@@ -59,12 +66,19 @@ std::optional<RssOutcome> address_row(RssDialog& dialog, memory::WidgetUi& ui, m
         ui.store().put(focus_given, memory::Flag{true});
     }
     const auto field = edit::winui::edit_box_padded(ui, box, dialog.address, true, false);
+    edit::winui::field_label(ui, field.id, origin.x + 22, origin.y + 57, "&Feed address:", palette.text);
     const bool add = text_button(ui, design_rect(origin, button_left, 42, feeds_right, 64), "&Add feed",
                                  ButtonKind::normal, false)
                          .clicked;
     const bool entered = field.focused && memory::ui_input::plain_enter_pressed(ui.input());
-    if (!add && !entered) return std::nullopt;
-    return app::feeds::add_typed_feed(dialog, store);
+    std::optional<RssOutcome> outcome;
+    if (add || entered) outcome = app::feeds::add_typed_feed(dialog, store);
+    if (dialog.error) {
+        text_widgets::winui::elided_label(ui, origin.x + address_left + 2, origin.y + refusal_baseline, *dialog.error,
+                                          palette.error, origin.x + feeds_right,
+                                          text_widgets::WidgetKey("rss-address-refusal"));
+    }
+    return outcome;
 }
 
 // The feeds table with Refresh and Remove; Delete in the table and Remove
@@ -78,7 +92,7 @@ std::optional<RssOutcome> feeds_list(RssDialog& dialog, memory::WidgetUi& ui, me
         rows.push_back({rssdlg::feed_row_text(feed, fetching.contains(feed.id)), feed.error.has_value()});
     }
     kept.feeds.label = i18n::tr("Feeds");
-    table::RowListOutput out = rssdlg::feeds_table(ui, design_rect(origin, 22, 76, 252, 406), rows, kept.feeds);
+    table::RowListOutput out = rssdlg::feeds_table(ui, design_rect(origin, 22, tables_top, 252, 406), rows, kept.feeds);
     const model::rss::Feed* chosen = kept.feeds.selected && *kept.feeds.selected < store.feeds.size()
                                          ? &store.feeds[*kept.feeds.selected]
                                          : nullptr;
@@ -106,7 +120,7 @@ std::optional<RssOutcome> articles_list(RssDialog& dialog, memory::WidgetUi& ui,
     const std::vector<model::rss::Article>& articles = feed ? feed->articles : none;
     kept.articles.label = i18n::tr("Articles");
     const table::RowListOutput out =
-        rssdlg::articles_table(ui, design_rect(origin, 264, 76, 740, 406), articles, kept.articles);
+        rssdlg::articles_table(ui, design_rect(origin, 264, tables_top, 740, 406), articles, kept.articles);
     dialog.article_sel = kept.articles.selected;
     const model::rss::Article* article = app::feeds::selected_article(dialog, store);
     const bool can = article && !article->torrent.empty();
@@ -134,12 +148,12 @@ constexpr std::uint64_t most_minutes = 9999;
 
 bool interval_row(RssDialog& dialog, memory::WidgetUi& ui, memory::Point origin, model::rss::Store& store) {
     const theme::Palette& palette = theme::active_palette();
-    const std::string every = i18n::tr("Check feeds every");
-    memory::winui::label(ui, origin.x + 22, origin.y + 482, every, palette.text);
-    const float box = 22 + std::ceil(memory::winui::body_text_width(ui, every)) + 6;
+    constexpr std::string_view every = "Check feeds &every";
+    const float box = 22 + std::ceil(memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(every)).text)) + 6;
     // A number box: the interface's digits, as every number box shows.
-    choice::winui::number_box(ui, design_rect(origin, box, 467, box + 44, 489), dialog.minutes,
-                              model::rss::least_fetch_minutes, most_minutes, true);
+    const auto minutes = choice::winui::number_box(ui, design_rect(origin, box, 467, box + 44, 489), dialog.minutes,
+                                                   model::rss::least_fetch_minutes, most_minutes, true);
+    edit::winui::field_label(ui, minutes.id, origin.x + 22, origin.y + 482, every, palette.text);
     memory::winui::label(ui, origin.x + box + 50, origin.y + 482, i18n::tr("minutes"), palette.text);
     return app::feeds::take_typed_interval(dialog, store);
 }

@@ -17,6 +17,7 @@
 #include "ui/dialog_tables/rows/feed_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/feeds/rss_window.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
@@ -59,15 +60,14 @@ struct TextField {
     float box_y;
     std::string model::rss::Rule::*field;
 };
-constexpr std::array<TextField, 4> text_fields{{{"Name:", 88, 74, &model::rss::Rule::name},
-                                                {"Must contain:", 116, 102, &model::rss::Rule::must},
-                                                {"Must not contain:", 144, 130, &model::rss::Rule::must_not},
-                                                {"Episodes:", 198, 184, &model::rss::Rule::episodes}}};
+constexpr std::array<TextField, 4> text_fields{{{"Na&me:", 88, 74, &model::rss::Rule::name},
+                                                {"Must &contain:", 116, 102, &model::rss::Rule::must},
+                                                {"Must no&t contain:", 144, 130, &model::rss::Rule::must_not},
+                                                {"E&pisodes:", 198, 184, &model::rss::Rule::episodes}}};
 
-void editor_label(memory::WidgetUi& ui, memory::Point origin, std::string_view english, float y, std::uint64_t n) {
-    text_widgets::winui::elided_label(ui, origin.x + 240, origin.y + y, i18n::tr(english),
-                                      theme::active_palette().text, origin.x + labels_cut,
-                                      text_widgets::WidgetKey("rss-label", n));
+// A field's label, with the field's access key, in the column before it.
+void editor_label(memory::WidgetUi& ui, memory::UiId field, memory::Point origin, std::string_view english, float y) {
+    edit::winui::field_label(ui, field, origin.x + 240, origin.y + y, english, theme::active_palette().text);
 }
 
 // Both buttons; whether each was clicked.
@@ -83,8 +83,9 @@ std::array<bool, 2> rule_button_row(memory::WidgetUi& ui, memory::Point origin, 
 }
 
 void folder_row(memory::WidgetUi& ui, memory::Point origin, model::rss::Rule& rule) {
-    edit::winui::edit_box_padded(ui, design_rect(origin, 380, folder_top, 710, folder_top + 22), rule.folder, true,
-                                 false);
+    const auto folder = edit::winui::edit_box_padded(ui, design_rect(origin, 380, folder_top, 710, folder_top + 22),
+                                                     rule.folder, true, false);
+    editor_label(ui, folder.id, origin, "Sa&ve to:", folder_top + 14);
     if (text_button(ui, design_rect(origin, 716, folder_top, 740, folder_top + 22), "...", ButtonKind::normal, false)
             .clicked) {
         pickers::RecipeFill fill;
@@ -147,11 +148,10 @@ void log_line(memory::WidgetUi& ui, memory::Point origin, const model::rss::Stor
 app::feeds::CheckLine editor(memory::WidgetUi& ui, memory::Point origin, model::rss::Rule& rule) {
     const theme::Palette& palette = theme::active_palette();
     buttons::winui::check_box(ui, rule.enabled, origin.x + 240, origin.y + 46, "U&se this rule", true);
-    std::uint64_t n = 0;
     for (const TextField& field : text_fields) {
-        editor_label(ui, origin, field.label, field.label_y, n++);
-        edit::winui::edit_box_padded(ui, design_rect(origin, 380, field.box_y, editor_right, field.box_y + 22),
-                                     rule.*field.field, true, false);
+        const auto box = edit::winui::edit_box_padded(
+            ui, design_rect(origin, 380, field.box_y, editor_right, field.box_y + 22), rule.*field.field, true, false);
+        editor_label(ui, box.id, origin, field.label, field.label_y);
         if (field.field == &model::rss::Rule::must_not) {
             buttons::winui::check_box(ui, rule.regex, origin.x + 380, origin.y + 158, "Regular e&xpressions", true);
         }
@@ -160,13 +160,12 @@ app::feeds::CheckLine editor(memory::WidgetUi& ui, memory::Point origin, model::
     paragraphs::winui::paragraph(ui, origin.x + 380, origin.y + 222, check.text,
                                  check.error ? palette.error : palette.text_muted, origin.x + editor_right,
                                  check_pitch);
-    editor_label(ui, origin, "Save to:", folder_top + 14, n++);
     folder_row(ui, origin, rule);
     buttons::winui::check_box(ui, rule.later, origin.x + 380, origin.y + folder_top + 30,
                               "Add them &without starting them", true);
     text_widgets::winui::elided_label(ui, origin.x + 240, origin.y + boxes_heading, i18n::tr("Feeds:"),
                                       theme::active_palette().text, origin.x + feeds_box_right,
-                                      text_widgets::WidgetKey("rss-label", n));
+                                      text_widgets::WidgetKey("rss-label"));
     return check;
 }
 

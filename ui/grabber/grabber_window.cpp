@@ -19,6 +19,7 @@
 #include "ui/dialog_tables/rows/grabber_table.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/edit/menu/clipboard_use.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/input/key_queries.h"
@@ -46,7 +47,10 @@ constexpr std::string_view folder_pick = "grabber-folder";
 constexpr float right_edge = 629;
 constexpr float entry_top = 30;
 constexpr float entry_bottom = 53;
-constexpr float list_top = 60;
+// Why the last paste or typed text added nothing stands under the field,
+// on a line of its own above the list.
+constexpr float notice_baseline = 68;
+constexpr float list_top = 76;
 constexpr float list_bottom = 288;
 constexpr float list_header = 20;
 constexpr float box_right = 621;
@@ -84,8 +88,12 @@ void take_text(app::Grabber& grabber, LinkEntry& entry, std::string_view text,
 
 float paste_left(memory::WidgetUi& ui) { return right_edge - std::max(std::ceil(text_width(ui, "&Paste") + 24), 73.0f); }
 
+// The link field's label ("Link:") and where the field starts after it.
+constexpr std::string_view link_caption = "&Link:";
+float link_left(memory::WidgetUi& ui) { return 11 + std::ceil(text_width(ui, link_caption)) + 6; }
+
 Rect link_box(memory::WidgetUi& ui, memory::Point origin) {
-    return design_rect(origin, 11, entry_top, paste_left(ui) - 8, entry_bottom);
+    return design_rect(origin, link_left(ui), entry_top, paste_left(ui) - 8, entry_bottom);
 }
 
 // Kept beside the field, so that each opening starts without any.
@@ -100,9 +108,11 @@ bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
     const theme::Palette& palette = theme::active_palette();
     const Rect box = link_box(ui, origin);
     const auto field = edit::winui::edit_box_named(ui, box, entry.typed, true, false, i18n::tr("Link to add"));
+    edit::winui::field_label(ui, field.id, origin.x + 11, origin.y + entry_top + 16, link_caption, palette.text);
+    memory::ui_access::edit_name(ui, field.id, i18n::tr("Link to add"));
     if (entry.typed.empty() && !field.focused) {
         // Design places: the label mirrors itself.
-        text_widgets::winui::elided_label(ui, origin.x + 11 + 5, origin.y + entry_top + 16,
+        text_widgets::winui::elided_label(ui, origin.x + link_left(ui) + 5, origin.y + entry_top + 16,
                                           i18n::tr("Type a link and press Enter"), palette.text_muted,
                                           origin.x + paste_left(ui) - 8 - 5, text_widgets::WidgetKey("grabber-link-cue"));
     }
@@ -122,23 +132,19 @@ bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
                       i18n::tr("No links in the pasted text."));
         }
     }
+    if (!entry.notice.empty()) {
+        text_widgets::winui::elided_label(ui, origin.x + link_left(ui) + 2, origin.y + notice_baseline, entry.notice, palette.error,
+                                          origin.x + right_edge, text_widgets::WidgetKey("grabber-link-notice"));
+    }
     if (field.focused) grabber.typing = true;
     return entered;
 }
 
-// The source of the links, and beside it why the last paste added nothing.
-void source_line(const app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin, const LinkEntry& entry) {
-    const theme::Palette& palette = theme::active_palette();
-    float source_end = origin.x + right_edge;
-    if (!entry.notice.empty()) {
-        const float width = memory::winui::body_text_width(ui, entry.notice);
-        memory::winui::right_label(ui, origin.x + right_edge, origin.y + 20, entry.notice, palette.error,
-                                   origin.x + right_edge / 2);
-        source_end = std::max(origin.x + right_edge / 2, origin.x + right_edge - width) - 12;
-    }
+// The source of the links.
+void source_line(const app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin) {
     const std::string source = i18n::format_named(i18n::tr("Source: {source}"), {{"source", grabber.source}});
-    text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 20, source, palette.text, source_end,
-                                      text_widgets::WidgetKey("grabber-source"));
+    text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 20, source, theme::active_palette().text,
+                                      origin.x + right_edge, text_widgets::WidgetKey("grabber-source"));
 }
 
 // The sunken frame with its header; its rows area.
@@ -238,20 +244,20 @@ void package_fields(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point o
                          widgets::FrameGap{origin.x + 18, origin.x + 20 + caption_width + 2});
     memory::winui::label(ui, origin.x + 20, origin.y + 334, i18n::tr("Package"), palette.text);
 
-    const float column = std::clamp(std::max(text_width(ui, "Name:"), text_width(ui, "Save to:")) + 29, 80.0f, 160.0f);
-    memory::winui::label(ui, origin.x + 21, origin.y + 360, i18n::tr("Name:"), caption_colour);
-    memory::winui::label(ui, origin.x + 21, origin.y + 391, i18n::tr("Save to:"), caption_colour);
-    memory::winui::label(ui, origin.x + 340, origin.y + 360, i18n::tr("Password:"), caption_colour);
+    const float column = std::clamp(std::max(text_width(ui, "Na&me:"), text_width(ui, "Sa&ve to:")) + 29, 80.0f, 160.0f);
     const auto name = edit::winui::edit_box_padded(ui, design_rect(origin, column, 345, 328, 368), package.name, on, false);
-    const float password_left = std::min(text_width(ui, "Password:") + 348, 470.0f);
+    edit::winui::field_label(ui, name.id, origin.x + 21, origin.y + 360, "Na&me:", caption_colour, on);
+    const float password_left = std::min(text_width(ui, "Pass&word:") + 348, 470.0f);
     const auto password = edit::winui::edit_box_named(ui, design_rect(origin, password_left, 345, box_right, 368),
                                                       package.password, on, true, i18n::tr("Archive password"));
+    edit::winui::field_label(ui, password.id, origin.x + 340, origin.y + 360, "Pass&word:", caption_colour, on);
     memory::ui_access::name_and_automation_id(ui, password.id, i18n::tr("Archive password"), "grabber-password");
 
     const float browse_width = std::max(std::ceil(text_width(ui, "&Browse") + 24), 73.0f);
     const float browse_left = box_right - browse_width;
     const auto folder =
         edit::winui::edit_box_padded(ui, design_rect(origin, column, 376, browse_left - 8, 399), package.folder, on, false);
+    edit::winui::field_label(ui, folder.id, origin.x + 21, origin.y + 391, "Sa&ve to:", caption_colour, on);
     if (folder.changed) package.folder_set = true;
     if (package.folder.empty() && !folder.focused) {
         text_widgets::winui::elided_label(ui, origin.x + column + 5, origin.y + 392, i18n::tr("Each file's category folder"),
@@ -292,7 +298,7 @@ GrabberAction grabber_body(app::Grabber& grabber, memory::WidgetUi& ui, memory::
             take_text(grabber, entry, *pasted, i18n::tr("No links in the pasted text."));
     }
     const bool enter_taken = link_row(grabber, ui, origin, entry);
-    source_line(grabber, ui, origin, entry);
+    source_line(grabber, ui, origin);
 
     links_list(grabber, ui, origin);
     // The counts follow the table's clicks, the boxes and "Hide web pages".

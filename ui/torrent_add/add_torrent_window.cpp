@@ -16,6 +16,7 @@
 #include "i18n/ui_numbers.h"
 #include "model/categories/absolute_folder.h"
 #include "platform/desktop/file_icon_key.h"
+#include "torrent/intake/torrent_targets.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialog_tables/reactions/reactions.h"
@@ -25,11 +26,13 @@
 #include "ui/dialogs/helpers/body_texts.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/edit/field/field_state.h"
 #include "ui/edit/rename/rename_row.h"
 #include "ui/fileicons/draw_file_icon.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/labels/spinner.h"
 #include "ui/memory/state/ui_id.h"
@@ -78,8 +81,8 @@ float caption_width(memory::WidgetUi& ui, std::string_view english, float minimu
 
 float label_column(memory::WidgetUi& ui) {
     float widest = 0;
-    for (const std::string_view label : {"Torrent", "Save to", "Rename"}) {
-        widest = std::max(widest, memory::winui::body_text_width(ui, i18n::tr(label)));
+    for (const std::string_view label : {"To&rrent", "&Save to", "R&ename"}) {
+        widest = std::max(widest, memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(label)).text));
     }
     return std::max(70.0F, std::ceil(widest + 17));
 }
@@ -93,7 +96,7 @@ void centred(memory::WidgetUi& ui, float centre, float y, const std::string& tex
 
 // The first file that is not padding, for a torrent of one.
 std::optional<std::size_t> only_file(const torrent::TorrentInfo& info) {
-    if (app::real_files(info) != 1) return std::nullopt;
+    if (torrent::real_file_count(info) != 1) return std::nullopt;
     const auto file = std::ranges::find(info.files, false, &torrent::TorrentFile::padding);
     return static_cast<std::size_t>(file - info.files.begin());
 }
@@ -128,8 +131,8 @@ void entry_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Poin
                const AddTorrentFrame& frame, bool& enter_taken) {
     const theme::Palette& palette = theme::active_palette();
     const bool busy = app::looking_up(dialog);
-    memory::winui::label(ui, origin.x + 11, origin.y + 23, i18n::tr("Torrent"), palette.text);
     const auto entry = edit::winui::edit_box_padded(ui, design_rect(origin, column, 9, 480, 30), dialog.entry, !busy, false);
+    edit::winui::field_label(ui, entry.id, origin.x + 11, origin.y + 23, "To&rrent", palette.text, !busy);
     if (!dialog.focus_given) {
         memory::ui_memory::request_focus(ui, entry.id);
         dialog.focus_given = true;
@@ -183,7 +186,7 @@ void status_line(memory::WidgetUi& ui, const app::AddTorrentDialog& dialog, memo
     }
     if (!dialog.info) return;
     const torrent::TorrentInfo& info = *dialog.info;
-    const std::size_t files = app::real_files(info);
+    const std::size_t files = torrent::real_file_count(info);
     std::uint64_t size = 0;
     for (const torrent::TorrentFile& file : info.files) {
         if (!file.padding) size += file.size;
@@ -272,10 +275,9 @@ void selection_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::
 }
 
 void folder_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin, float column) {
-    memory::winui::label(ui, origin.x + 11, origin.y + 375, i18n::tr("Save to"), theme::active_palette().text);
-    if (edit::winui::edit_box_padded(ui, design_rect(origin, column, 361, 561, 382), dialog.folder, true, false).changed) {
-        dialog.folder_chosen = true;
-    }
+    const auto folder = edit::winui::edit_box_padded(ui, design_rect(origin, column, 361, 561, 382), dialog.folder, true, false);
+    edit::winui::field_label(ui, folder.id, origin.x + 11, origin.y + 375, "&Save to", theme::active_palette().text);
+    if (folder.changed) dialog.folder_chosen = true;
     if (text_button(ui, design_rect(origin, 567, 361, 589, 382), "...", ButtonKind::normal, false).clicked) {
         pickers::RecipeFill fill;
         fill.folder = std::string(engine::trim_white_space(dialog.folder));

@@ -70,7 +70,8 @@ TEST(FeedsTab, AnAcceptedAddressClearsTheRefusal) {
     RssDialog dialog = RssDialog::create(store, 0);
     dialog.address = "nothing";
     add_typed_feed(dialog, store);
-    EXPECT_EQ(feeds_status_line(dialog, store), (StatusLine{std::string(refused), LineTone::error}));
+    EXPECT_EQ(dialog.error, std::optional<std::string>(refused));
+    EXPECT_NE(feeds_status_line(dialog, store).text, refused) << "the refusal stands under the box, not on the status line";
     dialog.address = "http://127.0.0.1/other.xml";
     add_typed_feed(dialog, store);
     EXPECT_EQ(dialog.error, std::nullopt);

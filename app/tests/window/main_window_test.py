@@ -191,6 +191,12 @@ def main():
         time.sleep(2)
         shot("fa-short")
         check("no header title over the scroll bar's strip", r.session.darkest(BAR_STRIP_HEADER) >= 200, True)
+        # As wide as a first start opens it: a column stands half under the
+        # strip, and its title and cells end where the strip begins.
+        r.session.place(40, 40, 930, 360)
+        time.sleep(2)
+        shot("fa-default-width")
+        check("at the first start's width, no title over the strip", r.session.darkest(BAR_STRIP_HEADER) >= 200, True)
         r.stop()
     if not FAILURES:
         print("PASS")

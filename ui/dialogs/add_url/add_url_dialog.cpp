@@ -9,6 +9,7 @@
 #include "ui/choice/combo/editable_combo.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/access_keys.h"
@@ -55,13 +56,11 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
     const theme::Palette& palette = theme::active_palette();
     // Each label keeps its place unless its text would reach its field;
     // then it moves away from the field into the room before it.
-    const auto label_before = [&](float x, float y, std::string_view text, theme::Colour colour, float field,
-                                  float room_start) {
-        memory::winui::fitted_label(ui, origin.x + x, origin.y + y, text, colour, origin.x + field + 1,
-                                    origin.x + room_start);
+    const auto label_x = [&](float x, std::string_view english, float field, float room_start) {
+        const float width = memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(english)).text);
+        const float end = field - 4;
+        return origin.x + (x + width <= end ? x : std::max(end - width, room_start));
     };
-    label_before(12, 25, i18n::tr("Address"), palette.text, 68, 4);
-
     // Enter and Escape belong to the history list while it is open.
     const bool list_was_open = dialog.history_open;
     const std::string before = dialog.address;
@@ -70,6 +69,7 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                                             .empty_text = i18n::tr("No addresses yet")};
     const auto field = choice::winui::history_combo(ui, box, dialog.address, dialog.history, names, dialog.history_open);
     if (field.changed && dialog.address != before && !list_was_open) dialog.error.reset();
+    edit::winui::field_label(ui, field.id, label_x(12, "&Address", 68, 4), origin.y + 25, "&Address", palette.text);
     if (!dialog.focus_given) {
         memory::ui_memory::request_focus(ui, field.id);
         dialog.focus_given = true;
@@ -86,10 +86,14 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                          widgets::FrameGap{origin.x + 20, origin.x + gap_end});
     buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "&Use authorization", true);
     const theme::Colour login_colour = dialog.use_authorization ? palette.text : palette.text_disabled;
-    label_before(84, 69, i18n::tr("Login"), login_colour, 116, 20);
-    edit::winui::edit_box_padded(ui, design_rect(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
-    label_before(289, 69, i18n::tr("Password"), login_colour, 342, 241);
-    edit::winui::edit_box_padded(ui, design_rect(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
+    const auto login =
+        edit::winui::edit_box_padded(ui, design_rect(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
+    edit::winui::field_label(ui, login.id, label_x(84, "&Login", 116, 20), origin.y + 69, "&Login", login_colour,
+                             dialog.use_authorization);
+    const auto password =
+        edit::winui::edit_box_padded(ui, design_rect(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
+    edit::winui::field_label(ui, password.id, label_x(289, "&Password", 342, 241), origin.y + 69, "&Password",
+                             login_colour, dialog.use_authorization);
 
     const bool ok = text_button(ui, design_rect(origin, 475, 12, 554, 31), "&OK", ButtonKind::default_button, false).clicked;
     const bool cancel = text_button(ui, design_rect(origin, 475, 40, 554, 61), "&Cancel", ButtonKind::normal, false).clicked;

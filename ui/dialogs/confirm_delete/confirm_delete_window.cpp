@@ -40,7 +40,7 @@ DialogStep<app::DeleteChoice> confirm_delete_body(memory::WidgetUi& ui, app::Del
                                      theme::active_palette().text, origin.x + 362, 13);
     paragraphs::remember_extra_lines(ui, confirm_delete_id, lines, 3);
     buttons::winui::check_box(ui, asked.delete_files, origin.x + 24, origin.y + 60 + extra,
-                              app::delete_files_label(count), true);
+                              app::delete_files_label(asked), true);
     const bool yes = text_button(ui, design_rect(origin, 94, 86 + extra, 167, 107 + extra), "Yes",
                                  ButtonKind::default_button, true)
                          .clicked;

@@ -14,7 +14,7 @@
 #include "ui/memory/widget_ui.h"
 #include "ui/options/option_widgets.h"
 #include "ui/paragraphs/prose/paragraph.h"
-#include "ui/text_widgets/cut_labels.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -45,9 +45,11 @@ DialogStep<TrackerList> extra_trackers_body(memory::WidgetUi& ui, app::AddTracke
     const auto& palette = theme::active_palette();
     const float x = origin.x;
     const float y = origin.y;
-    const std::string heading = i18n::format_named(i18n::tr("Trackers to add to {name}, one address a line:"),
-                                                   {{"name", i18n::isolate_ltr(form.name)}});
-    text_widgets::winui::elided_label(ui, x + 14, y + 24, heading, palette.text, x + trackers_right, {"add-trackers"});
+    constexpr std::string_view heading_text = "&Trackers to add to {name}, one address a line:";
+    // A '&' of the name is one, not a key's mark.
+    std::string name = i18n::isolate_ltr(form.name);
+    for (std::size_t at = name.find('&'); at != std::string::npos; at = name.find('&', at + 2)) name.insert(at, 1, '&');
+    const std::string heading = i18n::format_named(i18n::tr(heading_text), {{"name", name}});
 
     const float box_x = widgets::mirrored_span_start(x + 14, trackers_right - 14);
     const widgets::Rect box{box_x, y + 32, box_x + trackers_right - 14, y + 172};
@@ -56,6 +58,8 @@ DialogStep<TrackerList> extra_trackers_body(memory::WidgetUi& ui, app::AddTracke
         memory::ui_memory::request_focus(ui, typed.id);
         form.focus_given = true;
     }
+    edit::winui::field_caption(ui, typed.id, x + 14, y + 24, heading, heading_text, palette.text, true,
+                               x + trackers_right);
     if (typed.changed) form.error.reset();
     if (form.error) {
         paragraphs::winui::paragraph(ui, x + 14, y + 190, *form.error, palette.error, x + trackers_right, note_pitch);

@@ -3,6 +3,7 @@
 #include "ui/dialogs/torrents/torrent_settings_window.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "i18n/tr.h"
@@ -10,7 +11,9 @@
 #include "ui/buttons/push/button_row.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/choice/number/number_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/hover_tip.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
@@ -93,9 +96,13 @@ void handler_rows(Page& page, app::TorrentSettingsForm& form) {
 void network_rows(Page& page, app::TorrentSettingsForm& form) {
     app::TorrentNetworkForm& network = form.network;
     page.check(network.incoming, 14, 160, "Accept &incoming connections");
-    memory::winui::right_label(page.ui(), page.x() + 380, page.y() + 174, i18n::tr("Port:"), Page::palette().text,
-                               page.x() + 200);
     const memory::Response port = page.number(386, 158, form.port_text, 0, largest_port, network.incoming);
+    // The label ends before its box.
+    constexpr std::string_view port_label = "Por&t:";
+    const float port_width =
+        memory::winui::body_text_width(page.ui(), memory::winui::strip_marks(i18n::tr(port_label)).text);
+    edit::winui::field_label(page.ui(), port.id, page.x() + 380 - std::ceil(port_width), page.y() + 174, port_label,
+                             Page::palette().text, network.incoming);
     memory::tr_hover(page.ui(), port, true, "Empty or 0: Harvel picks a free port the first time and keeps it");
     page.check(network.upnp, 32, 184, "Map the &port on the router (UPnP)", network.incoming);
     page.check(network.dht, 14, 208, "Find peers through the &DHT");
@@ -115,9 +122,9 @@ void upload_and_blocklist_rows(Page& page, app::TorrentSettingsForm& form) {
     page.check(form.upload_on, 14, 340, "Limit &uploading for all torrents to", true, 330);
     page.number(330, 337, form.upload_text, 1, largest_upload_kb, form.upload_on);
     page.unit(352, "KBytes/sec", form.upload_on, 6);
-    memory::winui::label(page.ui(), page.x() + 14, page.y() + 378,
-                         i18n::tr("Block the addresses in this list (P2P or eMule format):"), Page::palette().text);
-    options::edit_field(page.ui(), page.box(14, 456, 384, 406), form.network.blocklist, true);
+    const auto blocklist = options::edit_field(page.ui(), page.box(14, 456, 384, 406), form.network.blocklist, true);
+    edit::winui::field_label(page.ui(), blocklist.id, page.x() + 14, page.y() + 378,
+                             "&Block the addresses in this list (P2P or eMule format):", Page::palette().text);
     page.note(14, 424, "Fetched again every 7 days. Changes apply when no torrent is running.", 7);
 }
 

@@ -5,6 +5,7 @@
 #include "i18n/tr.h"
 #include "torrent/names/name_check.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/memory/labels/label.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
@@ -94,12 +95,13 @@ bool rename_box(RenameRow& row, memory::WidgetUi& ui, float x, float y, float na
                 bool enabled, bool busy, torrent::TorrentInfo* entry) {
     const theme::Palette& palette = theme::active_palette();
     const float o = y + y_offset;
-    memory::winui::label(ui, x + 11, o + 14, i18n::tr("Rename"), palette.text);
     const bool name_enabled = enabled && !busy;
     const bool extension_enabled = name_enabled && !row.folder;
     const memory::Rect name_rect = placed({x + name_left, o, x + 468, o + 21});
     const memory::Rect extension_rect = placed({x + 480, o, x + 589, o + 21});
-    const bool name_changed = edit_box_padded(ui, name_rect, row.name, name_enabled, false).changed;
+    const auto name = edit_box_padded(ui, name_rect, row.name, name_enabled, false);
+    field_label(ui, name.id, x + 11, o + 14, "R&ename", palette.text, name_enabled);
+    const bool name_changed = name.changed;
     memory::winui::label(ui, x + 472, o + 14, ".", extension_enabled ? palette.text : palette.text_disabled);
     const bool extension_changed =
         edit_box_padded(ui, extension_rect, row.extension, extension_enabled, false).changed;

@@ -3,7 +3,7 @@ nginx serving fixture feeds on loopback:
 
 - "RSS feeds" opened by the "rss" word: the address box has the focus, and
   a web page's address typed with Enter is fetched, refused in red on the
-  status line and kept as no row;
+  line under the box, its address left in the box, and kept as no row;
 - a typed feed is added and fetched
   at once (nginx's log has the request, the articles fill in); a large
   feed from a second, throttled nginx shows " …" until its fetch ends; a
@@ -49,18 +49,18 @@ ADD_FEED = (690, 53)
 INTERVAL = (140, 478)
 DOWNLOAD = (684, 424)
 CLOSE = (706, 476)
-STATUS = (264, 416, 356, 16)
+REFUSAL = (142, 67, 356, 14)  # the line under the address box
 NEW_RULE = (70, 424)
 MUST = (560, 113)
 FIRST_RULE_FEED_BOX = (253, 343)
 
 
 def feed_row(n):
-    return (120, 88 + 20 * n)
+    return (120, 100 + 20 * n)
 
 
 def article_row(n):
-    return (400, 88 + 20 * n)
+    return (400, 100 + 20 * n)
 
 
 def item(title, link, size=None):
@@ -123,7 +123,8 @@ def red_in(program, box, window):
 def web_page_refused(program, window, server, shot, mirrored=False):
     """The page's address typed with Enter into the box (the English run
     types into the focus it has at open, the mirrored one clicks it first):
-    fetched, refused in red, no row kept."""
+    fetched, refused in red under the box, no row kept, and the address
+    still in the box."""
     if mirrored:
         program.click(SIZE[0] - ADDRESS[0], ADDRESS[1], window=window, settle=0.3)
     asked = server.requested("/page.html")
@@ -133,10 +134,16 @@ def web_page_refused(program, window, server, shot, mirrored=False):
     wait_for("Enter fetches the typed address", lambda: server.requested("/page.html") > asked, seconds=30)
     time.sleep(1.5)
     program.shot(shot)
-    x, y, w, h = STATUS
-    status = (SIZE[0] - x - w, y, w, h) if mirrored else STATUS
-    check(f"{shot}: the refusal is red on the status line", red_in(program, status, window), True)
+    x, y, w, h = REFUSAL
+    refusal = (SIZE[0] - x - w, y, w, h) if mirrored else REFUSAL
+    check(f"{shot}: the refusal is red under the address box", red_in(program, refusal, window), True)
     check(f"{shot}: no row is kept for the page", len((stored(program.data) or {}).get("feeds", [])), feeds_before)
+    # The address stays in the box: Enter again asks for it again.
+    program.keys("Return", window=window)
+    check(f"{shot}: the refused address stays in the box",
+          wait_for("Enter fetches the kept address", lambda: server.requested("/page.html") > asked + 1, seconds=30),
+          True)
+    time.sleep(1.5)
 
 
 def english_run(display, folder, fast, slow):

@@ -35,7 +35,7 @@ app::GrabberEntry link(std::string address, std::optional<std::string> page = st
 
 // Points inside the controls, from the body's origin.
 constexpr memory::Point link_field{200, 41};
-constexpr memory::Point first_row{300, 90};  // the list's first row
+constexpr memory::Point first_row{300, 106};  // the list's first row
 constexpr memory::Point name_field{200, 356};
 constexpr memory::Point folder_field{200, 387};
 

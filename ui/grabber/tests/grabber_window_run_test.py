@@ -15,9 +15,13 @@ against a loopback server whose every path serves one small file:
   the first queue, which downloads them into the chosen folder and the
   category's;
 - a copied text without a link pasted with Ctrl+V says "No links in the
-  pasted text." in red on the source line; Paste with a link copied takes
-  it in and the line goes; a link typed into the link field and Enter
-  adds it without starting; Enter in the list then starts both;
+  pasted text." in red under the link field; Paste with a link copied takes
+  it in and the line goes; a word typed into the link field and Enter says
+  so there and stays, and a link typed after it with Enter adds the link
+  without starting; Enter in the list then starts both, one after the
+  other as the first queue's limit of one asks;
+- with the online check off, a pasted link the list holds comes in as
+  "Already in the list", unticked, and Start adds only the new link beside it;
 - pasted once the rows are there, one of their links comes in as "Already
   in the list" and a link the server refuses (403) as "Refused (403)", both
   unticked: Start adds only the third, new link;
@@ -26,9 +30,10 @@ against a loopback server whose every path serves one small file:
 
 Leaves grabber-example.png, grabber-browser.png, grabber-empty.png,
 grabber-checking.png, grabber-pasted.png, grabber-package.png, grabber-no-links.png,
-grabber-listed-refused.png, grabber-link-row.png, grabber-fa.png and grabber-fa-no-links.png in SHOTS (the build folder).
+grabber-listed-refused.png, grabber-listed-check-off.png, grabber-typed-no-link.png, grabber-link-row.png, grabber-fa.png and grabber-fa-no-links.png in SHOTS (the build folder).
 
 Usage: grabber_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or xclip)"""
+import json
 import os
 import signal
 import stat
@@ -38,7 +43,7 @@ import tempfile
 import time
 
 import x_display
-from checks import check, finish, wait_for
+from checks import check, finish, settle, wait_for
 from data_folder import quiet_data_folder, set_settings
 from range_server import RangeServer
 from window_session import Session
@@ -52,7 +57,7 @@ SIZE = 65536  # four of the server's chunks: a slowed download waits after its f
 LIST = (300, 200)
 LINK_FIELD = (200, 41)
 PASTE = (595, 41)
-NOTICE = (330, 8, 300, 16)  # the source line's right half
+NOTICE = (13, 57, 300, 14)  # the line under the link field, above the list
 SAVE_TO = (200, 387)
 PASSWORD = (520, 356)
 BROWSE = (590, 387)
@@ -64,9 +69,19 @@ def copy(display, text):
                    check=True)
 
 
-def session(display, folder, name, **settings):
+def session(display, folder, name, files_at_once=None, **settings):
+    """The program on a data folder of its own; `files_at_once`: the first
+    queue runs that many at once."""
     data = quiet_data_folder(os.path.join(folder, name))
     set_settings(data, **settings)
+    if files_at_once is not None:
+        path = os.path.join(data, "downloads.json")
+        with open(path) as file:
+            listed = json.load(file)
+        listed["queues"] = [{"name": "Main download queue", "files_at_once": files_at_once, "items": [], "sync": False},
+                            {"name": "Synchronization queue", "files_at_once": 4, "items": [], "sync": True}]
+        with open(path, "w") as file:
+            json.dump(listed, file)
     home = os.path.join(folder, name + "-home")
     os.makedirs(os.path.join(home, "Downloads"), exist_ok=True)
     # A stand-in zenity answers the folder dialog from a file; no portal on a bus.
@@ -257,13 +272,19 @@ def listed_and_refused(program, server, listed):
     wait_for("the refused link is looked up", lambda: "/three/refused.bin" in server.paths, seconds=60)
     time.sleep(3)
     shot(program, "grabber-listed-refused.png")
+    check("only the new link became a row",
+          [item["url"].rsplit("/", 1)[-1] for item in started_rows(program, window, before)], ["new.bin"])
+
+
+def started_rows(program, window, before):
+    """Start (Enter in the list) with the list holding `before` rows: the
+    rows it added, once one more is there."""
     program.click(*LIST, window=window)
     program.keys("Return", window=window)
     if not program.wait_gone(TITLE):
-        return
+        return []
     wait_for("one row more", lambda: len(rows(program) or []) == before + 1, seconds=60)
-    check("only the new link became a row", [item["url"].rsplit("/", 1)[-1] for item in rows(program)[before:]],
-          ["new.bin"])
+    return (rows(program) or [])[before:]
 
 
 def red_in(program, box, window):
@@ -272,7 +293,8 @@ def red_in(program, box, window):
 
 def link_row(display, folder, server):
     port = server.server.server_address[1]
-    program, _, _ = session(display, folder, "link-row", clipboard_autostart=False, grabber_check=False)
+    program, _, _ = session(display, folder, "link-row", files_at_once=1, clipboard_autostart=False,
+                            grabber_check=False)
     try:
         if not program.started():
             return
@@ -294,12 +316,19 @@ def link_row(display, folder, server):
         time.sleep(1.5)
         check("Paste takes the copied link and the notice goes", red_in(program, NOTICE, window), False)
         program.click(*LINK_FIELD, window=window)
+        program.type("see ", window=window)
+        program.keys("Return", window=window)
+        wait_for("a typed text without a link says so in red", lambda: red_in(program, NOTICE, window), seconds=30)
+        shot(program, "grabber-typed-no-link.png")
+        # What was typed stays: the link typed after it makes "see LINK".
         program.type(typed, window=window)
         program.keys("Return", window=window)
         time.sleep(1.5)
         shot(program, "grabber-link-row.png")
         check("Enter in the link field keeps the window open", program.display.window(TITLE) is not None, True)
         check("and adds nothing to the list yet", rows(program), [])
+        # Slowed, so that the queue's limit of one at a time can be seen.
+        server.bytes_per_second = 8192
         program.click(*LIST, window=window)
         program.keys("Return", window=window)
         if not program.wait_gone(TITLE):
@@ -307,8 +336,33 @@ def link_row(display, folder, server):
         wait_for("two rows in downloads.json", lambda: len(rows(program) or []) == 2, seconds=60)
         check("the pasted and the typed link", sorted(item.get("url") for item in rows(program) or []),
               sorted([pasted, typed]))
+        paths = ("/row/pasted.bin", "/row/typed.bin")
+        asked = lambda: [path for path in paths if path in server.paths]  # noqa: E731
+        wait_for("one of the two is downloading", lambda: asked(), seconds=60)
+        settle(2)
+        check("Start keeps the queue's limit of one at a time", len(asked()), 1)
+        server.bytes_per_second = None
+        wait_for("the second starts once the first ends", lambda: len(asked()) == 2, seconds=120)
+        listed_with_the_check_off(program, pasted, f"http://127.0.0.1:{port}/row/third.bin")
     finally:
+        server.bytes_per_second = None
         program.kill(signal.SIGINT)
+
+
+def listed_with_the_check_off(program, listed, new):
+    """With the online check off, a pasted link the list holds is marked
+    "Already in the list" and unticked too: Start adds the new one only."""
+    before = len(rows(program) or [])
+    window = open_from_menu(program)
+    if window is None:
+        return
+    copy(program.display, listed + "\n" + new)
+    program.click(*LIST, window=window)
+    program.keys("ctrl+v", window=window)
+    settle(1)
+    shot(program, "grabber-listed-check-off.png")
+    check("with the check off, only the new link became a row",
+          [item["url"] for item in started_rows(program, window, before)], [new])
 
 
 def persian_window(display, folder):

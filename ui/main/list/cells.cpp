@@ -1,9 +1,14 @@
 #include "ui/main/list/cells.h"
 
+#include <utility>
+#include <vector>
+
+#include "ui/host/render/glyph_textures.h"
 #include "ui/memory/labels/elide.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/widgets/mirror/mirror_frame.h"
+#include "ui/widgets/paint/painted_text.h"
 
 namespace harvel::ui::list {
 
@@ -26,5 +31,20 @@ widgets::Rect mirrored(const widgets::Rect& rect) {
 }
 
 float unmirrored_x(float x) { return widgets::mirrored_point(x); }
+
+void paint_clipped_text(memory::WidgetUi& ui, float x, float baseline, std::string_view text, theme::Colour colour,
+                        const widgets::Rect& clip) {
+    text::TextCanvas& canvas = ui.canvas();
+    const widgets::Rect shown = mirrored(clip);
+    // Its glyphs apart from the pass's, drawn now inside the clip.
+    std::vector<text::GlyphQuad> own;
+    std::vector<text::GlyphQuad>* queued = std::exchange(canvas.quads, &own);
+    const text::TextRect before = std::exchange(canvas.clip, text::TextRect{shown.x0, shown.y0, shown.x1, shown.y1});
+    widgets::paint_label(ui.painter(), canvas, memory::winui::body_font(), x, baseline, text, colour);
+    canvas.quads = queued;
+    canvas.clip = before;
+    widgets::with_clip(ui.painter(), shown,
+                       [&] { widgets::draw_glyph_quads(ui.painter(), own, host::glyph_page_texture); });
+}
 
 }  // namespace harvel::ui::list

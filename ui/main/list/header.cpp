@@ -50,13 +50,7 @@ void paint_box(memory::WidgetUi& ui, const Rect& rect, theme::Colour colour) {
 
 // The title's text, its baseline on `top` + 15.
 void paint_title(memory::WidgetUi& ui, float x, float top, std::string_view text, const Rect& clip) {
-    text::TextCanvas& canvas = ui.canvas();
-    const text::TextRect before = canvas.clip;
-    const Rect shown = mirrored(clip);
-    canvas.clip = text::TextRect{shown.x0, shown.y0, shown.x1, shown.y1};
-    widgets::paint_label(ui.painter(), canvas, memory::winui::body_font(), x, top + title_baseline - 1, text,
-                         theme::active_palette().text);
-    canvas.clip = before;
+    paint_clipped_text(ui, x, top + title_baseline - 1, text, theme::active_palette().text, clip);
 }
 
 // Where a title starts in its cell and the room it has. A narrow cell

@@ -43,12 +43,7 @@ theme::Colour cell_colour(const RowLook& look, std::uint64_t column) {
 
 void paint_text(memory::WidgetUi& ui, float x, float top, std::string_view text, theme::Colour colour,
                 const Rect& clip) {
-    text::TextCanvas& canvas = ui.canvas();
-    const text::TextRect before = canvas.clip;
-    const Rect shown = mirrored(clip);
-    canvas.clip = text::TextRect{shown.x0, shown.y0, shown.x1, shown.y1};
-    widgets::paint_label(ui.painter(), canvas, memory::winui::body_font(), x, top + row_baseline - 1, text, colour);
-    canvas.clip = before;
+    paint_clipped_text(ui, x, top + row_baseline - 1, text, colour, clip);
 }
 
 // Paints one cell; the tip it would show when the pointer is in it.

@@ -15,9 +15,11 @@
 #include "ui/choice/combo/combo_box.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/media/playlist/playlist_page.h"
 #include "ui/media/video/video_page_parts.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/hover_tip.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
@@ -38,7 +40,7 @@ constexpr float bottom_top = 389;
 constexpr float bottom_bottom = 410;
 constexpr float bottom_gap = 8;
 
-std::string_view second_caption(const VideoDialog& dialog) { return dialog.playlist ? "Quality" : "File name"; }
+std::string_view second_caption(const VideoDialog& dialog) { return dialog.playlist ? "Quality" : "&File name"; }
 
 void row_label(memory::WidgetUi& ui, memory::Point origin, float y, std::string_view english, float column,
                std::uint64_t row, theme::Colour colour) {
@@ -47,8 +49,9 @@ void row_label(memory::WidgetUi& ui, memory::Point origin, float y, std::string_
 }
 
 void folder_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin, float column) {
-    row_label(ui, origin, 266, "Save to", column, 0, theme::active_palette().text);
-    edit::winui::edit_box_padded(ui, design_rect(origin, column, 253, 459, 274), dialog.folder, true, false);
+    const auto folder = edit::winui::edit_box_padded(ui, design_rect(origin, column, 253, 459, 274), dialog.folder, true, false);
+    edit::winui::field_label(ui, folder.id, origin.x + page_left, origin.y + 266, "&Save to", theme::active_palette().text,
+                             true, origin.x + column - 5);
     if (buttons::winui::text_button(ui, design_rect(origin, 467, 253, page_right, 274), "...",
                                     widgets::ButtonKind::normal, false)
             .clicked) {
@@ -62,13 +65,16 @@ void folder_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin,
 }
 
 void second_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin, float column) {
-    row_label(ui, origin, 297, second_caption(dialog), column, 1, theme::active_palette().text);
     if (dialog.playlist) {
+        row_label(ui, origin, 297, "Quality", column, 1, theme::active_palette().text);
         playlist_quality_picker(*dialog.playlist, ui, origin, memory::Rect{column, 284, page_right, 305},
                                 dialog.ffmpeg_found());
         return;
     }
-    edit::winui::edit_box_padded(ui, design_rect(origin, column, 284, page_right, 305), dialog.file_name, true, false);
+    const auto name =
+        edit::winui::edit_box_padded(ui, design_rect(origin, column, 284, page_right, 305), dialog.file_name, true, false);
+    edit::winui::field_label(ui, name.id, origin.x + page_left, origin.y + 297, "&File name", theme::active_palette().text,
+                             true, origin.x + column - 5);
 }
 
 void subtitle_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin, float column) {
@@ -124,8 +130,8 @@ PageOutcome page_outcome(memory::WidgetUi& ui, VideoDialog& dialog, bool can, bo
 
 float label_column(memory::WidgetUi& ui, const VideoDialog& dialog) {
     float widest = 0;
-    for (const std::string_view caption : {std::string_view("Save to"), second_caption(dialog), std::string_view("Subtitles")}) {
-        widest = std::max(widest, memory::winui::body_text_width(ui, i18n::tr(caption)));
+    for (const std::string_view caption : {std::string_view("&Save to"), second_caption(dialog), std::string_view("Subtitles")}) {
+        widest = std::max(widest, memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(caption)).text));
     }
     return std::clamp(std::ceil(widest + 17), 70.0F, 150.0F);
 }

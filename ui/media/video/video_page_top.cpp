@@ -18,6 +18,7 @@
 #include "ui/dialog_tables/rows/video_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/media/playlist/playlist_page.h"
 #include "ui/media/spinner/busy_spinner.h"
 #include "ui/media/video/video_page_parts.h"
@@ -159,11 +160,11 @@ float button_width(memory::WidgetUi& ui, std::string_view english, float minimum
 }
 
 bool address_row(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point origin, const VideoPageWork& work) {
-    memory::winui::label(ui, origin.x + page_left, origin.y + 21, i18n::tr("Page address"),
-                         theme::active_palette().text);
     const float look_left = page_right - button_width(ui, "Look &up", 90, 160);
     const auto entry =
         edit::winui::edit_box_padded(ui, design_rect(origin, page_left, 28, look_left - 8, 49), dialog.address, true, false);
+    edit::winui::field_label(ui, entry.id, origin.x + page_left, origin.y + 21, "&Page address",
+                             theme::active_palette().text);
     if (!dialog.focused) {
         memory::ui_memory::request_focus(ui, entry.id);
         dialog.focused = true;

@@ -83,6 +83,16 @@ bool edit_name(WidgetUi& ui, UiId id, std::string_view caption) {
     return true;
 }
 
+bool field_letter(WidgetUi& ui, UiId id, std::string_view key, std::string_view label) {
+    AccessNode* node = node_of(ui, id);
+    if (!node) return false;
+    node->access_key = std::string(key);
+    std::string_view name = label;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.remove_suffix(1);
+    node->name = std::string(name);
+    return true;
+}
+
 bool combo_state(WidgetUi& ui, UiId id, bool open) {
     AccessNode* node = node_of(ui, id);
     if (!node) return false;

@@ -41,6 +41,9 @@ bool name_and_automation_id(WidgetUi& ui, UiId id, std::string_view caption, std
 // Role button; the name without trailing ':' and then surrounding white space.
 bool caption_button(WidgetUi& ui, UiId id, std::string_view caption, bool enabled);
 bool edit_name(WidgetUi& ui, UiId id, std::string_view caption);
+// The access key a field's label marks, and the label (without its marks
+// and its trailing ':') as the field's name.
+bool field_letter(WidgetUi& ui, UiId id, std::string_view key, std::string_view label);
 bool combo_state(WidgetUi& ui, UiId id, bool open);
 bool menu_item_state(WidgetUi& ui, UiId id, bool expanded);
 bool row_state(WidgetUi& ui, UiId id, bool selected, std::size_t position, std::size_t count);

@@ -7,8 +7,11 @@ opens the window from the kept .torrent; a finished single file's "Open"
 starts the test's own program, made the default for the file's type in
 temporary XDG folders, which records the file's full path, and "Open
 folder" the same for the folder; `show existing-files` opens the question.
+Delete on the row of three files, its count in the list, asks about the
+torrent's folder and its files, in English and Persian.
 Leaves `torrent-files-en.png`, `torrent-files-fa.png`,
-`existing-files-en.png` and `existing-files-fa.png` in the build folder.
+`existing-files-en.png`, `existing-files-fa.png`, `delete-torrent-en.png` and
+`delete-torrent-fa.png` in the build folder.
 
 Usage: torrent_files_run_test.py HARVEL SYSTEM_PYTHON TORRENT_SWARM_PY
 (exit 77: no Xvfb or openbox)"""
@@ -38,12 +41,16 @@ def make_torrent(folder, name, sizes):
     return made.stdout.strip()
 
 
-def row(number, name, key, folder, status, files=None):
+def row(number, name, key, folder, status, files=None, count=None):
+    """A torrent row as a build before the file count wrote it, or with
+    `count` as this one does."""
+    torrent = {"hash": key, "files": files, "folder": folder, "uploaded": 0, "seeded_secs": 0,
+               "upload_limit": None, "in_order": False, "ends_first": False}
+    if count is not None:
+        torrent["file_count"] = count
     return {"id": number, "url": f"magnet:?xt=urn:btih:{key}&dn={name}", "file_name": name,
             "dest": os.path.join(folder, name), "size": None, "downloaded": 0, "status": status,
-            "category": "General", "description": "", "last_try": None, "error": None,
-            "torrent": {"hash": key, "files": files, "folder": folder, "uploaded": 0, "seeded_secs": 0,
-                        "upload_limit": None, "in_order": False, "ends_first": False}}
+            "category": "General", "description": "", "last_try": None, "error": None, "torrent": torrent}
 
 
 def opener(folder):
@@ -72,9 +79,10 @@ def lines(path):
     return open(path).read().split() if os.path.exists(path) else []
 
 
-def data_folder(folder, single_first=False):
+def data_folder(folder, single_first=False, counted=False):
     """The list with the two rows and their kept .torrent files; the row
-    `show properties` opens first."""
+    `show properties` opens first; `counted`: the rows hold their torrents'
+    file counts."""
     downloads = os.path.join(folder, "Downloads")
     sources = os.path.join(folder, "sources")
     os.makedirs(downloads)
@@ -86,7 +94,8 @@ def data_folder(folder, single_first=False):
     os.makedirs(kept)
     shutil.copy(os.path.join(sources, "three.torrent"), os.path.join(kept, three + ".torrent"))
     shutil.copy(os.path.join(downloads, "single.bin.torrent"), os.path.join(kept, single + ".torrent"))
-    rows = [row(1, "three", three, downloads, "Stopped", [0, 2]), row(2, "single.bin", single, downloads, "Complete")]
+    rows = [row(1, "three", three, downloads, "Stopped", None if counted else [0, 2], 3 if counted else None),
+            row(2, "single.bin", single, downloads, "Complete", None, 1 if counted else None)]
     if single_first:
         rows.reverse()
     listed = {"version": 2, "next_id": 3, "settings": {"extension_never_ask": True}, "items": rows}
@@ -191,8 +200,32 @@ def persian_shots(display, folder):
         program.kill(signal.SIGINT)
 
 
+def delete_question(display, folder):
+    """Delete on the row of three files, read from a list that holds the
+    count, in English and in Persian: the question names the torrent's
+    folder and its 3 files (in the screenshots); Escape keeps the row."""
+    data, _ = data_folder(folder, counted=True)
+    for language, more in (("en", {}), ("fa", {"LANGUAGE": "fa", "LANG": "fa_IR.UTF-8"})):
+        name = f"delete-torrent-{language}.png"
+        program = Session(display, HARVEL, data, HOME=folder, **more)
+        try:
+            if not program.started():
+                return
+            # The first row, which spans the list in either direction.
+            program.click(600, 125)
+            program.keys("Delete")
+            if not wait_for("the question is active", lambda: (active_size(program)[1] or (0, 0))[0] == 374, seconds=30):
+                return
+            shot(program, name)
+            program.keys("Escape", window=active_size(program)[0])
+            wait_for("the question is gone", lambda: (active_size(program)[1] or (0, 0))[0] != 374, seconds=30)
+            check(f"{language}: Escape keeps both rows", len(program.list_file()["items"]), 2)
+        finally:
+            program.kill(signal.SIGINT)
+
+
 with x_display.display_or_skip() as display:
-    for run in (shows_the_kept_list, opens_a_finished_file, persian_shots):
+    for run in (shows_the_kept_list, opens_a_finished_file, persian_shots, delete_question):
         with tempfile.TemporaryDirectory() as folder:
             run(display, folder)
 finish()

@@ -1,12 +1,14 @@
 // Every window's access letters, in English and in Persian: each window's
 // body drawn over the headless harness with the screen reader's tree on,
 // its buttons, check boxes and radio buttons listed with the letter their
-// caption marks. A control without a letter fails, as do two alike in one
-// window, and a Persian caption whose letter is a Latin one (its row
-// missing from the catalogue). The printed table is the letters' list.
-// Spared: a caption with no letter to mark ("..." browse buttons), and a
-// row's own check box, reached through its list (it lies inside one), and
-// a number box's arrows, which Up and Down in the box press.
+// caption marks, and its text fields with the letter their label marks. A
+// control without a letter fails, as do two alike in one window, and a
+// Persian caption whose letter is a Latin one (its row missing from the
+// catalogue). The printed table is the letters' list.
+// Spared: a caption with no letter to mark ("..." browse buttons), a
+// row's own check box, reached through its list (it lies inside one), a
+// number box's arrows, which Up and Down in the box press, and a field on
+// the line of the check box whose caption introduces it.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "ui/dialogs/torrents/torrent_settings_window.h"
 #include "ui/feeds/rss_window.h"
 #include "ui/grabber/grabber_window.h"
+#include "ui/media/video/video_page.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/theme/dark_mode.h"
@@ -38,7 +41,7 @@ using ui::testing::HeadlessWindow;
 
 bool is_control(memory::AccessRole role) {
     return role == memory::AccessRole::push_button || role == memory::AccessRole::check_box ||
-           role == memory::AccessRole::radio_button;
+           role == memory::AccessRole::radio_button || role == memory::AccessRole::edit;
 }
 
 // A caption with nothing a letter could mark: "...".
@@ -95,10 +98,20 @@ protected:
             return node.role == memory::AccessRole::push_button &&
                    (node.name == i18n::tr("Increase") || node.name == i18n::tr("Decrease"));
         };
+        // A field that a check box's caption introduces on its line: the
+        // box's letter reaches the line, and Tab the field after it.
+        const auto after_its_check_box = [&](const memory::AccessNode& node) {
+            return node.role == memory::AccessRole::edit && node.access_key.empty() &&
+                   std::ranges::any_of(tree.nodes, [&](const memory::AccessNode& box) {
+                       return box.role == memory::AccessRole::check_box && box.top < node.bottom &&
+                              node.top < box.bottom;
+                   });
+        };
         std::vector<memory::AccessNode> found;
         for (const memory::AccessNode& node : tree.nodes) {
             const bool row_check = node.role == memory::AccessRole::check_box && in_a_list(node);
-            if (is_control(node.role) && !row_check && !spin_arrow(node)) found.push_back(node);
+            if (is_control(node.role) && !row_check && !spin_arrow(node) && !after_its_check_box(node))
+                found.push_back(node);
         }
         return found;
     }
@@ -143,6 +156,9 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
     const std::set<std::uint64_t> fetching;
     feeds::PanelMemory feeds_kept, rules_kept;
 
+    app::media::VideoDialog video;
+    const media::VideoPageWork no_work{.lookups = nullptr, .installs = {}, .wake = app::wake_calling([] {})};
+
     app::AddTrackersForm trackers;
     app::TorrentSettingsForm settings;
     settings.keep_sharing = true;
@@ -162,6 +178,8 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
          [&](memory::WidgetUi& ui) { feeds::feeds_panel(feeds_tab, ui, {0, 0}, store, fetching, feeds_kept); }},
         {"RSS feeds: rules", 760, 500,
          [&](memory::WidgetUi& ui) { feeds::rules_panel(rules_tab, ui, {0, 0}, store, rules_kept); }},
+        {"Video", 500, 422,
+         [&](memory::WidgetUi& ui) { media::video_page(ui, video, {0, 0}, no_work); }},
         {"Add trackers", 520, 300,
          [&](memory::WidgetUi& ui) { dialogs::extra_trackers_body(ui, trackers, {0, 0}); }},
         {"Torrent settings", 520, 400,
@@ -176,8 +194,10 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
             std::map<std::string, std::string> taken;
             std::string list;
             for (const memory::AccessNode& node : found) {
-                list += "  " + node.access_key + "  " + node.name + "\n";
-                if (!has_letter(node.name)) continue;
+                const bool field = node.role == memory::AccessRole::edit;
+                list += "  " + node.access_key + "  " + (field ? "field " : "") + node.name + "\n";
+                // A field is named by its label: one without a name has none.
+                if (!has_letter(node.name) && !(field && node.name.empty())) continue;
                 if (node.access_key.empty()) {
                     ADD_FAILURE() << "\"" << node.name << "\" has no access letter";
                     continue;

@@ -7,7 +7,8 @@ each button's letter presses it. "Select none" holds "Download Now" back
 torrent's window is added by Alt+D ("Download Now"); a third is closed by
 Alt+C ("Cancel"); "Look up" (Alt+U) reads a file path typed in the entry,
 and "Stop" (Alt+T) ends a magnet link's look-up, after which the entry
-takes text again. Persian keeps its own letters on the buttons; on the
+takes text again; the entry itself is reached by its label's letter
+(Alt+R, "Torrent"), from the "Save to" field (Alt+S). Persian keeps its own letters on the buttons; on the
 Latin keyboard of the test's display Alt and the English letter press them
 as well, which is what is typed here. No peer is asked for anything: the
 torrents are files. Leaves add-torrent-keys-*.png in $SHOTS.
@@ -126,11 +127,13 @@ def cancel(run, torrent):
 
 
 def look_up_and_stop(run, torrent):
-    """A path typed into the entry, looked up by Alt+U; a magnet nobody
-    shares, its look-up ended by Alt+T."""
+    """The entry reached by its label's letter (Alt+R), a magnet nobody
+    shares typed into it and looked up by Alt+U, its look-up ended by
+    Alt+T; a path typed into the entry, looked up by Alt+U."""
     if not run.offer(torrent):
         return
-    run.session.click(*run.at(ENTRY), window=run.window)
+    run.alt("s", settle=0.5)  # the focus in the Save to field first
+    run.alt("r", settle=0.5)
     run.session.keys("ctrl+a", window=run.window)
     run.session.type("magnet:?xt=urn:btih:" + "5" * 40 + "&dn=nobody", window=run.window)
     run.alt("u", settle=2)
