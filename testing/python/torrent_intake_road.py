@@ -1,17 +1,21 @@
 """.torrent files handed to the real program over the automation channel,
 as `harvel -n -d FILE.torrent`, a browser or an assistant hands them (the
-window-less program and the window share these checks; `start(data)` makes
-the program on DATA, with the API on, as an object with `ask(**request)`
-and `kill(signal)`):
+window-less program and the window share these checks, on the program
+made on DATA with the API on, an object with `ask(**request)`):
 - a fresh one, by its path: answered "ok" only once its row is in the list
   on disk; killed with SIGKILL at once, or 50-1000 ms after the answer,
-  the restarted program lists every answered one;
+  the restarted program lists every answered one. Without `-n` the window
+  asks about it ("asked", Add torrent opens) and a stopped row holds it the
+  same way; Cancel there takes that row away;
 - the same again: refused, and the answer says it is in the list already;
 - one whose file lies in the downloads folder with other bytes: the file
   stays byte for byte and the row ends in Error naming it;
 - to the window-less program, a .torrent's web address: a row on disk
   before its "ok", filled in once fetched; an address that fetches
-  nothing: the row ends in Error saying why."""
+  nothing: the row ends in Error saying why.
+
+`start(data)` makes the program, `kill(signal)` ends it; a window's has
+its `session` (testing/python/window_session.py)."""
 import http.server
 import json
 import os
@@ -47,21 +51,42 @@ def answer_of(text):
 
 def killed_after_answers(start, folder, data):
     answered = []
-    for number in range(ROUNDS):
+    for number in range(2 * ROUNDS):
         seed = os.path.join(folder, f"seed-{number}")
         key = make_payload(seed, f"fresh{number}.bin", [64 * 1024])
+        # The first rounds with -n, the rest as a window asks first.
+        silent = number < ROUNDS
         program = start(data)
         try:
-            answer = program.ask(url=os.path.join(seed, f"fresh{number}.bin.torrent"), silent=True)
-            check(f"round {number}: a fresh .torrent is answered ok", answer_of(answer), "ok")
+            answer = program.ask(url=os.path.join(seed, f"fresh{number}.bin.torrent"), silent=silent)
+            said = "ok" if silent or program.windowless else "asked"
+            check(f"round {number}: a fresh .torrent is answered {said}", answer_of(answer), said)
             answered.append(key)
-            if number:
+            if number % ROUNDS:
                 time.sleep(random.uniform(0.05, 1.0))
         finally:
             program.kill(signal.SIGKILL)
         check(f"round {number}: every answered .torrent is a row after the kill",
               sorted(set(answered) - set(stored_keys(data))), [])
     return os.path.join(folder, "seed-0", "fresh0.bin.torrent")
+
+
+def cancel_takes_asked_row(program, folder, data):
+    """The window: Cancel in Add torrent over an asked .torrent takes its
+    held row away, from the list and the list on disk."""
+    seed = os.path.join(folder, "seed-cancel")
+    key = make_payload(seed, "cancel.bin", [64 * 1024])
+    check("an asked .torrent is answered so",
+          answer_of(program.ask(url=os.path.join(seed, "cancel.bin.torrent"))), "asked")
+    window = program.session.wait_window("Add torrent")
+    check("it opens Add torrent", window is not None, True)
+    wait_for("its stopped row is on disk while asked", lambda: key in stored_keys(data))
+    check("the row is Stopped", (listed(program, lambda row: key in row["url"]) or {}).get("status"), "Stopped")
+    program.session.shot("asked-torrent.png")
+    program.session.keys("Escape", window=window)
+    program.session.wait_gone("Add torrent")
+    wait_for("Cancel takes its row away", lambda: listed(program, lambda row: key in row["url"]) is None)
+    wait_for("and from the list on disk", lambda: key not in stored_keys(data))
 
 
 def refused_and_kept(start, folder, data, first):
@@ -91,6 +116,7 @@ def refused_and_kept(start, folder, data, first):
             check("the file is byte for byte as it was", file.read() == kept, True)
 
         if not program.windowless:
+            cancel_takes_asked_row(program, folder, data)
             return  # the window asks about an address first; with -n it downloads the file itself
         web = os.path.join(folder, "seed-web")
         web_key = make_payload(web, "web.bin", [64 * 1024])

@@ -1,6 +1,7 @@
 """testing/python/torrent_intake_road.py's .torrent files over the channel
-to the real `harvel` with its window (Xvfb), as `harvel -n -d FILE` hands
-them.
+to the real `harvel` with its window (Xvfb), as `harvel -n -d FILE` and
+`harvel -d FILE` hand them. Leaves asked-torrent.png (the window asking,
+its row stopped) in $SHOTS.
 
 Usage: torrent_file_run_test.py HARVEL (exit 77: no Xvfb)"""
 import json
