@@ -12,6 +12,7 @@
 #include "app/helpers/stray_sidecars.h"
 #include "app/tasks/capped_fetch.h"
 #include "app/launch/spawn.h"
+#include "app/torrents/fetch_again.h"
 #include "app/torrents/torrent_control.h"
 #include "engine/state/sidecar_paths.h"
 #include "model/categories/category_folders.h"
@@ -174,6 +175,11 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
         app->remove_leftover_sidecar_temps();
     }
     app->fetch_proxy_script();
+    if (app->arrival_) {
+        app->adds_after_arrival_.push_back(fetch_torrents_again);
+    } else {
+        fetch_torrents_again(*app);
+    }
     // The window-less mode never listens, not even for a moment.
     if (app->has_window) app->follow_click_n_load(app->settings.cnl_on);
     return app;

@@ -13,6 +13,7 @@
 #include "app/core/row_run.h"
 #include "app/dialogs/add_torrent_outcomes.h"
 #include "app/errors/error_sentences.h"
+#include "app/torrents/fetch_again.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/torrents/kept_torrents.h"
 #include "app/torrents/torrent_transfer.h"
@@ -150,6 +151,30 @@ std::string App::read_torrent_source(TorrentAdd add) {
     start_torrent_read(runtime_, std::move(source), std::move(slot), window_wake());
     pending_torrent_adds.push_back(std::move(pending));
     return add_answer(row);
+}
+
+void fetch_torrents_again(App& app) {
+    const std::string fetching = i18n::tr("Fetching the .torrent file");
+    for (model::Item& row : app.items) {
+        // Its log read in the language it was written in, or in English.
+        if (row.torrent || row.job || row.status != model::Status::Stopped || row.log.empty() ||
+            (row.log.back().text != fetching && row.log.back().text != "Fetching the .torrent file") ||
+            !is_fetched_address(row.url.text())) {
+            continue;
+        }
+        row.log_line(fetching);
+        PendingTorrentAdd pending{.add = {.source = row.url.text(),
+                                          .category = row.category,
+                                          .folder = row.dest.parent_path(),
+                                          .package = row.package ? std::optional(*row.package) : std::nullopt,
+                                          .group = row.group},
+                                  .slot = TorrentBytesSlot::make_empty(),
+                                  .row = row.id};
+        LookupSource source{pending.add.source, false,
+                            app.download_options(row.url, std::nullopt, ipc::IpcRequest{}, true)};
+        start_torrent_read(app.runtime(), std::move(source), pending.slot, app.window_wake());
+        app.pending_torrent_adds.push_back(std::move(pending));
+    }
 }
 
 void App::hold_torrent_reply(ipc::ReplySender reply, bool with_id) {

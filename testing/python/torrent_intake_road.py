@@ -12,10 +12,12 @@ made on DATA with the API on, an object with `ask(**request)`):
   stays byte for byte and the row ends in Error naming it;
 - to the window-less program, a .torrent's web address: a row on disk
   before its "ok", filled in once fetched; an address that fetches
-  nothing: the row ends in Error saying why.
+  nothing: the row ends in Error saying why; one killed with SIGKILL while
+  its body is on its way fetches again after the restart and becomes the
+  torrent's row, which downloads byte-exact from a loopback seeder.
 
-`start(data)` makes the program, `kill(signal)` ends it; a window's has
-its `session` (testing/python/window_session.py)."""
+`start(data, **environment)` makes the program, `kill(signal)` ends it; a
+window's has its `session` (testing/python/window_session.py)."""
 import http.server
 import json
 import os
@@ -25,7 +27,7 @@ import threading
 import time
 
 from checks import check, wait_for
-from swarm_run import TorrentFiles, make_payload
+from swarm_run import Swarm, TorrentFiles, make_payload
 
 ROUNDS = 4
 
@@ -144,7 +146,79 @@ def refused_and_kept(start, folder, data, first):
         program.kill(signal.SIGTERM)
 
 
+class SlowFirstBody(TorrentFiles):
+    """`TorrentFiles` whose first answer to each path sends half its body,
+    then holds the connection until `release` is set."""
+    release = threading.Event()
+    begun = {}
+
+    def do_GET(self):
+        if self.path in SlowFirstBody.begun or self.path not in TorrentFiles.files:
+            return super().do_GET()
+        body = TorrentFiles.files[self.path]
+        TorrentFiles.asked[self.path] = TorrentFiles.asked.get(self.path, 0) + 1
+        SlowFirstBody.begun[self.path] = True
+        self.send_response(200)
+        self.send_header("Content-Type", "application/x-bittorrent")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body[:len(body) // 2])
+        self.wfile.flush()
+        SlowFirstBody.release.wait(120)
+
+
+def fetched_again_after_kill(start, folder):
+    """A .torrent's address whose fetch a SIGKILL cut: after the restart
+    the row fetches it again and becomes the torrent's row, downloaded
+    byte-exact from a loopback seeder."""
+    data = os.path.join(folder, "data-fetch")
+    seeds = os.path.join(folder, "seed-fetch")
+    key = make_payload(seeds, "again.bin", [300_000], 65536)
+    with open(os.path.join(seeds, "again.bin.torrent"), "rb") as file:
+        TorrentFiles.files["/again.bin.torrent"] = file.read()
+    swarm = Swarm({"nodes": ["127.1.0.1"],
+                   "seeders": [{"address": "127.24.0.1", "torrent": os.path.join(seeds, "again.bin.torrent"),
+                                "data": seeds, "dht": True}]}, folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), SlowFirstBody)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    peers = dict(QRV_TEST_TORRENT_LOOPBACK=swarm.ready["nodes"][0], QRV_TEST_LAB_PEERS=swarm.ready["seeders"][0])
+    address = f"http://127.0.0.1:{server.server_address[1]}/again.bin.torrent"
+    try:
+        program = start(data, **peers)
+        try:
+            check("the address is answered ok", answer_of(program.ask(url=address)), "ok")
+            wait_for("its body is on its way", lambda: "/again.bin.torrent" in SlowFirstBody.begun)
+        finally:
+            program.kill(signal.SIGKILL)
+        fetching = [row for row in stored(data) if row["url"] == address]
+        check("killed while fetching, its row is on disk saying so",
+              [(row["status"], row["log"][-1][-1]) for row in fetching],
+              [("Stopped", "Fetching the .torrent file")])
+        SlowFirstBody.release.set()
+        program = start(data, **peers)
+        try:
+            done = wait_for("after the restart it is the torrent's row, complete",
+                            lambda: (listed(program, lambda row: key in row["url"]) or {}).get("status") == "Complete",
+                            120)
+            check("the address was fetched again", TorrentFiles.asked.get("/again.bin.torrent"), 2)
+            check("one row, the torrent's", [key in row["url"] for row in json.loads(program.ask(query="list"))[
+                "downloads"]], [True])
+            row = next((row for row in stored(data) if row.get("torrent")), None)
+            if done and row:
+                with open(os.path.join(row["torrent"]["folder"], "again.bin"), "rb") as got, \
+                        open(os.path.join(seeds, "again.bin"), "rb") as sent:
+                    check("byte-exact", got.read() == sent.read(), True)
+        finally:
+            program.kill(signal.SIGTERM)
+    finally:
+        SlowFirstBody.release.set()
+        server.shutdown()
+        swarm.stop()
+
+
 def run(start, folder):
     data = os.path.join(folder, "data")
     first = killed_after_answers(start, folder, data)
     refused_and_kept(start, folder, data, first)
+    if start.windowless:
+        fetched_again_after_kill(start, folder)

@@ -25,9 +25,10 @@ def main():
         class Window:
             windowless = False
 
-            def __init__(self, data):
-                self.session = Session(display, HARVEL, data, shots=SHOTS, QRV_OFFSCREEN="1",
-                                       QRV_TEST_TORRENT_LOOPBACK="", LIBGL_ALWAYS_SOFTWARE="1", HOME=home)
+            def __init__(self, data, **extra):
+                self.session = Session(display, HARVEL, data, shots=SHOTS, **{
+                    "QRV_OFFSCREEN": "1", "QRV_TEST_TORRENT_LOOPBACK": "", "LIBGL_ALWAYS_SOFTWARE": "1", "HOME": home,
+                    **extra})
                 self.client = self.session.channel() if self.session.started() else None
                 if not self.client:
                     fail("the main window shows", self.session.errors())
