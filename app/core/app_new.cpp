@@ -175,11 +175,8 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
         app->remove_leftover_sidecar_temps();
     }
     app->fetch_proxy_script();
-    if (app->arrival_) {
-        app->adds_after_arrival_.push_back(fetch_torrents_again);
-    } else {
-        fetch_torrents_again(*app);
-    }
+    // With rows still to come, once the last has arrived.
+    if (!app->arrival_) fetch_torrents_again(*app);
     // The window-less mode never listens, not even for a moment.
     if (app->has_window) app->follow_click_n_load(app->settings.cnl_on);
     return app;
