@@ -10,6 +10,7 @@
 
 #include "app/arrival/list_arrival.h"
 #include "app/core/app.h"
+#include "app/torrents/fetch_again.h"
 #include "logging/logger.h"
 #include "model/store/list_paths.h"
 
@@ -72,6 +73,7 @@ void App::take_arrived_rows() {
                                                      arrival.copy);
     logging::logger("harvel::app")->info("the list has arrived: {} rows", items.size());
     arrival_.reset();
+    fetch_torrents_again(*this);
     if (report) push_notice("Harvel", *report);
     for (auto& add : std::exchange(adds_after_arrival_, {})) add(*this);
 }

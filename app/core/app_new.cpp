@@ -12,6 +12,7 @@
 #include "app/helpers/stray_sidecars.h"
 #include "app/tasks/capped_fetch.h"
 #include "app/launch/spawn.h"
+#include "app/torrents/fetch_again.h"
 #include "app/torrents/torrent_control.h"
 #include "engine/state/sidecar_paths.h"
 #include "model/categories/category_folders.h"
@@ -178,6 +179,8 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
         app->remove_leftover_sidecar_temps();
     }
     app->fetch_proxy_script();
+    // With rows still to come, once the last has arrived.
+    if (!app->arrival_) fetch_torrents_again(*app);
     // The window-less mode never listens, not even for a moment.
     if (app->has_window) app->follow_click_n_load(app->settings.cnl_on);
     return app;

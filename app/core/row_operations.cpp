@@ -129,6 +129,9 @@ void App::remove_download(std::uint64_t id, bool with_files) {
             undo.queues = queues;
         }
         after_list_saved(std::move(steps), std::move(undo));
+        // The row coming back is told, however many failed saves were told
+        // before it.
+        last_save_error.reset();
     }
     items.erase(found);
     index_.reset();

@@ -138,6 +138,9 @@ std::string App::add_torrent(TorrentAdd add) {
         std::optional<std::uint64_t> asked;
         if (auto link = torrent::magnet_from_text(add.source); link && add.request) {
             asked = keep_asked_magnet(add, std::move(*link));
+        } else if (add.request && !is_fetched_address(add.source)) {
+            // An asker's .torrent file is read first, for the row that keeps it.
+            return read_torrent_source(std::move(add));
         }
         add_asked_ = true;
         open_add_torrent(*this, std::move(add.source), std::move(add.request), asked);

@@ -4,13 +4,16 @@
 // answered, refused with its reason when the torrent is listed already;
 // a .torrent's address is a row fetching it, filled in once fetched. A
 // magnet row is named after the link until its start has looked the file
-// list up. One the window asks about is held by a stopped row of the same
-// kind until "Add torrent" closes over it.
+// list up. One the window asks about (a magnet link, a .torrent file read
+// first) is held by a stopped row of the same kind until "Add torrent"
+// closes over it.
 
 #include "app/adds/add_answer.h"
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/dialogs/add_torrent_outcomes.h"
 #include "app/errors/error_sentences.h"
+#include "app/torrents/fetch_again.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/torrents/kept_torrents.h"
 #include "app/torrents/torrent_transfer.h"
@@ -81,7 +84,7 @@ std::string App::add_torrent_bytes(TorrentAdd add) {
     auto info = torrent::read_torrent_info(add.source);
     if (!info) return add_error(errors::torrent_error_text(info.error()), ipc::answer_code::refused_torrent);
     if (const model::Item* listed = torrent_row_of(items, info->info_hash)) return listed_refusal(*listed);
-    if (torrent_service_account()) {
+    if (torrent_service_account() && !add.held) {
         if (auto magnet = torrent::magnet_from_torrent(add.source)) {
             TorrentAdd as_link = add;
             as_link.source = std::move(*magnet);
@@ -151,6 +154,30 @@ std::string App::read_torrent_source(TorrentAdd add) {
     return add_answer(row);
 }
 
+void fetch_torrents_again(App& app) {
+    const std::string fetching = i18n::tr("Fetching the .torrent file");
+    for (model::Item& row : app.items) {
+        // Its log read in the language it was written in, or in English.
+        if (row.torrent || row.job || row.status != model::Status::Stopped || row.log.empty() ||
+            (row.log.back().text != fetching && row.log.back().text != "Fetching the .torrent file") ||
+            !is_fetched_address(row.url.text())) {
+            continue;
+        }
+        row.log_line(fetching);
+        PendingTorrentAdd pending{.add = {.source = row.url.text(),
+                                          .category = row.category,
+                                          .folder = row.dest.parent_path(),
+                                          .package = row.package ? std::optional(*row.package) : std::nullopt,
+                                          .group = row.group},
+                                  .slot = TorrentBytesSlot::make_empty(),
+                                  .row = row.id};
+        LookupSource source{pending.add.source, false,
+                            app.download_options(row.url, std::nullopt, ipc::IpcRequest{}, true)};
+        start_torrent_read(app.runtime(), std::move(source), pending.slot, app.window_wake());
+        app.pending_torrent_adds.push_back(std::move(pending));
+    }
+}
+
 void App::hold_torrent_reply(ipc::ReplySender reply, bool with_id) {
     if (pending_torrent_adds.empty()) return;
     pending_torrent_adds.back().reply = std::move(reply);
@@ -158,6 +185,28 @@ void App::hold_torrent_reply(ipc::ReplySender reply, bool with_id) {
 }
 
 void App::take_read_torrent(PendingTorrentAdd pending, TorrentBytes bytes) {
+    if (pending.add.offer && !windowless) {
+        // An asker's .torrent file the window asks about: a stopped row
+        // keeps it until the window closes over it, and the asker hears
+        // "asked" once that row is on the disk. One listed or unreadable
+        // has none: the window says why.
+        ChangeMark mark = mark_change(ipc::IpcRequest{});
+        std::optional<std::uint64_t> held;
+        if (bytes) {
+            TorrentAdd kept = pending.add;
+            kept.source = std::move(*bytes);
+            kept.is_bytes = true;
+            kept.held = true;
+            const std::uint64_t first = next_id;
+            (void)add_torrent_bytes(std::move(kept));
+            if (next_id != first) held = items.back().id;
+        }
+        open_add_torrent(*this, std::move(pending.add.source), std::move(pending.add.request), held);
+        if (!pending.reply) return;
+        close_change(mark);
+        answer_once_saved(std::move(*pending.reply), std::string(ipc::answer_asked), std::move(mark));
+        return;
+    }
     if (pending.row) {
         model::Item* row = find_item(*pending.row);
         // Removed meanwhile, or started by hand as the file it is.
@@ -207,8 +256,11 @@ std::optional<std::uint64_t> App::keep_asked_magnet(const TorrentAdd& add, std::
 
 void App::drop_asked_row(std::optional<std::uint64_t> id) {
     const model::Item* row = id ? find_item(*id) : nullptr;
-    // Never started, so nothing of it is in the session or on the disk.
-    if (!row || row->job || row->size || !row->torrent || is_running(*id)) return;
+    // Never started, so nothing of it is in the session or on the disk: a
+    // magnet row has no size before its start, a .torrent's row keeps its
+    // bytes until then.
+    if (!row || row->job || !row->torrent || is_running(*id)) return;
+    if (row->size && !unkept_torrents_.erase(row->torrent->hash)) return;
     std::erase_if(items, [&](const model::Item& item) { return item.id == *id; });
     index_.reset();
     for (auto& queue : queues) std::erase(queue.items, *id);

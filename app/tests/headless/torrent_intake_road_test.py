@@ -15,8 +15,8 @@ HARVEL = sys.argv[1]
 class Headless:
     windowless = True
 
-    def __init__(self, data):
-        self.instance = Instance(HARVEL, data, QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1")
+    def __init__(self, data, **extra):
+        self.instance = Instance(HARVEL, data, **{"QRV_TEST_TORRENT_LOOPBACK": "", "QRV_OFFSCREEN": "1", **extra})
         self.instance.ask(api=True)
 
     def ask(self, **request):

@@ -6,8 +6,12 @@ ends with 1 once it is closed; the next start asks whether to bring those
 rows back, rows added while it asks keep theirs, and once Enter answers yes
 every row of both runs is in the list, each once, none in another's place.
 Quitting on a full disk with the list on disk current says so and names no
-row lost. A start that cannot open its command channel shows why and ends
-with 1. Leaves full-disk-*.png in the working folder.
+row lost. "Remove with files" (Shift+Delete, then Yes) while the disk is
+full: the save fails, so the row stays, its file stays byte for byte, and
+a notice says the list could not be saved, though an earlier failed save
+was told already. A start that cannot open its
+command channel shows why and ends with 1. Leaves full-disk-*.png in the
+working folder.
 
 Usage: window_full_disk_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
 mount namespace or tmpfs)"""
@@ -31,6 +35,9 @@ SLACK = 96 * 1024  # the rows fit in it, the list does not
 ADDED = [f"http://127.0.0.1:9/kept-{n}.bin" for n in range(2)]
 LATE = "http://127.0.0.1:9/late.bin"  # added while the disk is full
 WHILE_ASKED = [f"http://127.0.0.1:9/asked-{n}.bin" for n in range(2)]
+KEPT = "http://127.0.0.1:9/kept-on-removal.bin"  # removed with its file while the disk is full
+PLACE = (40, 40, 1280, 800)
+FIRST_ROW_Y = 125  # the list's first row, window-relative, at PLACE
 
 
 def urls(data):
@@ -159,6 +166,60 @@ def quit_on_a_full_disk(display, disk):
     os.remove(filler)
 
 
+def remove_with_files_on_a_full_disk(display, disk):
+    data = quiet_data_folder(os.path.join(disk, "data-remove"))
+    set_settings(data, carried_by_a_later_version=CARRIED, automation_api=True)
+    # Its downloads on the full disk too, where a file deleted would make room.
+    session = Session(display, HARVEL, data, shots=SHOTS, place=PLACE, HOME=os.path.join(disk, "home-remove"))
+    if not session.started():
+        session.kill()
+        return
+    filler = None
+    try:
+        check("a row is added", session.channel().ask(url=KEPT, later=True), "ok\n")
+        row = next(row for row in session.list_file()["items"] if row["url"] == KEPT)
+        os.makedirs(os.path.dirname(row["dest"]), exist_ok=True)
+        kept = os.urandom(20_000)
+        with open(row["dest"], "wb") as file:
+            file.write(kept)
+        drop_backups(data)
+        # Room for the log and standard error, not for the list.
+        filler = fill(disk, SLACK)
+        # A failed save told first: the removal's is told again all the same.
+        answer = json.loads(session.channel().ask(url=LATE, later=True))
+        check("an add is refused as not saved", answer.get("code"), "not-saved")
+        check("a notice tells it", session.wait_window("Harvel") is not None, True)
+        close_every_notice(session)
+        session.activate()
+        session.click(600, FIRST_ROW_Y)
+        check("no notice before the removal", session.display.window("Harvel"), None)
+        session.keys("shift+Delete")
+        wait_for("Shift+Delete asks for the removal with its files",
+                 lambda: "command RemoveWithFiles" in session.errors() + session.log())
+        question = session.wait_window("Confirm deletion of downloads")
+        if question is None:
+            return
+        session.shot("full-disk-remove-asked.png")
+        session.activate(question)
+        session.keys("Return", window=question)
+        notice = session.wait_window("Harvel")
+        check("a notice says the list could not be saved", notice is not None, True)
+        if notice is not None:
+            session.shot("full-disk-remove-notice.png")
+        wait_for("the row stays", lambda: [row["url"] for row in session.rows()] == [KEPT])
+        with open(row["dest"], "rb") as file:
+            check("its file stays byte for byte", file.read() == kept, True)
+        close_every_notice(session)
+        os.remove(filler)
+        filler = None
+        check("with room again, the run ends saved", session.exit(), 0)
+        check("the list on disk holds the row", urls(data), [KEPT])
+    finally:
+        if filler:
+            os.remove(filler)
+        session.kill()
+
+
 def channel_that_cannot_open(display, disk):
     data = quiet_data_folder(os.path.join(disk, "no-room"))
     filler = fill(disk, 0)
@@ -177,6 +238,7 @@ def channel_that_cannot_open(display, disk):
 
 def main(disk):
     with x_display.display_or_skip() as display:
+        remove_with_files_on_a_full_disk(display, disk)
         quit_on_a_full_disk(display, disk)
         channel_that_cannot_open(display, disk)
 

@@ -1,7 +1,7 @@
 """"Add torrent" driven by its access letters alone, in the built `harvel`
 on an Xvfb of the test's own with openbox, in English and in Persian: a
-.torrent file handed over by a second start opens the window, and Alt and
-each button's letter presses it. "Select none" holds "Download Now" back
+.torrent file handed over by a second start opens the window (a stopped
+row keeps it meanwhile), and Alt and each button's letter presses it. "Select none" holds "Download Now" back
 (Alt+D adds nothing), "Select all" gives the files back, Alt+O ticks
 "Download in order", "Later" adds the row stopped and in order; a second
 torrent's window is added by Alt+D ("Download Now"); a third is closed by
@@ -93,13 +93,18 @@ def later_in_order(run, torrent, key):
     run.shot("letters")
     run.alt("n")
     check(f"{run.language}: Alt+N is Select none (Download Now greyed)", run.dark(DOWNLOAD_NOW_TEXT), False)
+    # The stopped row that keeps the asked torrent while its window shows.
+    held = run.rows()
+    check(f"{run.language}: a stopped row keeps it while asked",
+          [(row["torrent"]["hash"], row["status"]) for row in held], [(key, "Stopped")])
     run.alt("d")
-    check(f"{run.language}: Download Now held back with no file chosen", len(run.rows()), 0)
+    check(f"{run.language}: Download Now held back with no file chosen", run.rows(), held)
     run.alt("a")
     check(f"{run.language}: Alt+A is Select all (Download Now enabled)", run.dark(DOWNLOAD_NOW_TEXT), True)
     run.alt("o")
     run.alt("l")
-    if not wait_for(f"{run.language}: Alt+L (Later) adds the row", lambda: len(run.rows()) == 1, seconds=30):
+    if not wait_for(f"{run.language}: Alt+L (Later) adds the row in place of the held one",
+                    lambda: len(run.rows()) == 1 and run.rows()[0]["id"] != held[0]["id"], seconds=30):
         return
     row = run.rows()[0]
     check(f"{run.language}: the row is the torrent's", row["torrent"]["hash"], key)
@@ -117,13 +122,14 @@ def download_now(run, torrent, key):
 
 
 def cancel(run, torrent):
+    before = len(run.rows())
     if not run.offer(torrent):
         return
-    before = len(run.rows())
     run.alt("c")
     check(f"{run.language}: Alt+C (Cancel) closes the window",
           wait_for("the window closes", lambda: run.active_size() != (600, 488), seconds=30), True)
-    check(f"{run.language}: Cancel adds nothing", len(run.rows()), before)
+    # The held row goes with the window.
+    wait_for(f"{run.language}: Cancel adds nothing", lambda: len(run.rows()) == before)
 
 
 def look_up_and_stop(run, torrent):

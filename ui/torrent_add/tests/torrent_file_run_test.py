@@ -1,6 +1,7 @@
 """testing/python/torrent_intake_road.py's .torrent files over the channel
-to the real `harvel` with its window (Xvfb), as `harvel -n -d FILE` hands
-them.
+to the real `harvel` with its window (Xvfb), as `harvel -n -d FILE` and
+`harvel -d FILE` hand them. Leaves asked-torrent.png (the window asking,
+its row stopped) in $SHOTS.
 
 Usage: torrent_file_run_test.py HARVEL (exit 77: no Xvfb)"""
 import json
@@ -24,9 +25,10 @@ def main():
         class Window:
             windowless = False
 
-            def __init__(self, data):
-                self.session = Session(display, HARVEL, data, shots=SHOTS, QRV_OFFSCREEN="1",
-                                       QRV_TEST_TORRENT_LOOPBACK="", LIBGL_ALWAYS_SOFTWARE="1", HOME=home)
+            def __init__(self, data, **extra):
+                self.session = Session(display, HARVEL, data, shots=SHOTS, **{
+                    "QRV_OFFSCREEN": "1", "QRV_TEST_TORRENT_LOOPBACK": "", "LIBGL_ALWAYS_SOFTWARE": "1", "HOME": home,
+                    **extra})
                 self.client = self.session.channel() if self.session.started() else None
                 if not self.client:
                     fail("the main window shows", self.session.errors())
