@@ -76,6 +76,4 @@ std::optional<HiddenCharacter> invisible_character_at(std::string_view text, std
 
 std::string escape_control_characters(std::string_view text) { return escaped(text, is_control); }
 
-std::string escape_invisible_characters(std::string_view text) { return escaped(text, is_invisible); }
-
 }  // namespace harvel::i18n

@@ -28,8 +28,4 @@ struct HiddenCharacter {
 };
 std::optional<HiddenCharacter> invisible_character_at(std::string_view text, std::size_t at);
 
-// The text with each control or invisible character written as an escape
-// ("\u200b"), for an address quoted in a text.
-std::string escape_invisible_characters(std::string_view text);
-
 }  // namespace harvel::i18n

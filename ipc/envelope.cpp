@@ -18,7 +18,7 @@ constexpr std::string_view hello_key = "hello";
 // request's reader as if it stood in an object of its own.
 class EnvelopeSink final : public json::ValueSink, public json::MemberSink {
 public:
-    EnvelopeSink(Envelope& target, Hello* hello)
+    EnvelopeSink(Envelope& target, Hello& hello)
         : request_(target.request), token_(target.token), hello_(hello) {}
 
     bool got_hello() const { return hello_seen_; }
@@ -34,7 +34,7 @@ public:
     }
     json::JsonRead<json::ValueSink*> member(const json::JsonMember& key) override {
         if (key.key == token_key) return own(token_seen_, token_, key);
-        if (hello_ != nullptr && key.key == hello_key) return own(hello_seen_, hello_->nonce, key);
+        if (key.key == hello_key) return own(hello_seen_, hello_.nonce, key);
         ++others_;
         return request_.member(key);
     }
@@ -43,7 +43,7 @@ public:
             if (token_seen_ || others_ > 0) {
                 return std::unexpected(json::JsonReadError{"a hello holds nothing else", end});
             }
-            if (!is_nonce(hello_->nonce)) {
+            if (!is_nonce(hello_.nonce)) {
                 return std::unexpected(json::JsonReadError{"invalid value: hello nonce", end});
             }
             return {};
@@ -65,7 +65,7 @@ private:
 
     json::RecordSink<IpcRequest> request_;
     std::string& token_;
-    Hello* hello_;
+    Hello& hello_;
     std::optional<json::SinkOf<std::string>::type> text_;
     bool token_seen_ = false;
     bool hello_seen_ = false;
@@ -86,28 +86,13 @@ std::expected<std::string, std::string> write_envelope(const Envelope& envelope)
     return out;
 }
 
-json::JsonRead<Envelope> read_envelope(std::string_view line) {
-    Envelope envelope;
-    EnvelopeSink sink(envelope, nullptr);
-    if (auto read = json::read_json(line, sink); !read) return std::unexpected(std::move(read.error()));
-    return envelope;
-}
-
 json::JsonRead<ClientLine> read_client_line(std::string_view line) {
     Envelope envelope;
     Hello hello;
-    EnvelopeSink sink(envelope, &hello);
+    EnvelopeSink sink(envelope, hello);
     if (auto read = json::read_json(line, sink); !read) return std::unexpected(std::move(read.error()));
     if (sink.got_hello()) return ClientLine(std::move(hello));
     return ClientLine(std::move(envelope));
-}
-
-std::expected<std::string, std::string> write_request(const IpcRequest& request) {
-    return json::write_record(request);
-}
-
-json::JsonRead<IpcRequest> read_request(std::string_view text) {
-    return json::read_record<IpcRequest>(text);
 }
 
 }  // namespace harvel::ipc

@@ -31,13 +31,8 @@ using ClientLine = std::variant<Hello, Envelope>;
 
 // Without the line feed. Fails only for text that is not UTF-8.
 std::expected<std::string, std::string> write_envelope(const Envelope& envelope);
-// "token" is required exactly once, as a string, and may stand anywhere.
-json::JsonRead<Envelope> read_envelope(std::string_view line);
-// A hello (holding nothing else) or an envelope.
+// A hello (holding nothing else) or an envelope, whose "token" is required
+// exactly once, as a string, and may stand anywhere.
 json::JsonRead<ClientLine> read_client_line(std::string_view line);
-
-// The request alone, as it stands inside an envelope.
-std::expected<std::string, std::string> write_request(const IpcRequest& request);
-json::JsonRead<IpcRequest> read_request(std::string_view text);
 
 }  // namespace harvel::ipc

@@ -1163,7 +1163,6 @@ private:
     // Set while a save that carries answers is on its way to the disk.
     std::shared_ptr<std::atomic<bool>> answers_writing_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<Instant> last_periodic_;
-    std::uint64_t row_changes_seen_ = 0;
     RunningRows running_rows_;
     std::uint64_t keychain_generation_seen_ = 0;
     bool saved_once_ = false;

@@ -5,7 +5,6 @@
 #include "app/core/app.h"
 #include "app/tasks/pac_fetch.h"
 #include "app/core/row_run.h"
-#include "app/core/row_changes.h"
 #include "app/core/row_update.h"
 #include "app/crash/crash_reports.h"
 #include "app/dialogs/completion_outcomes.h"
@@ -185,12 +184,6 @@ void App::progress_stage() {
         ctx->request_repaint_after(running_repaint);
         if (now - last_save_ > running_save_every) list_changed = true;
     }
-    const RowChanges changes = take_row_changes();
-    if (changes.count != row_changes_seen_) {
-        row_changes_seen_ = changes.count;
-        list_changed = true;
-    }
-    if (changes.attention) ctx->request_repaint_after(running_repaint);
     // A secret the keychain now holds: the next save stores its reference
     // in place of the protected form, which may be empty.
     if (const std::uint64_t stored = platform::keychain::store()->generation(); stored != keychain_generation_seen_) {

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "app/core/app.h"
-#include "app/dialogs/file_info_outcomes.h"
 #include "app/media/video/video_openings.h"
 #include "app/media/gallery/gallery_adds.h"
 #include "app/watch/clipboard_service.h"
@@ -139,10 +138,6 @@ std::string cancel_waiting_text(std::size_t waiting) {
     return i18n::format_named(i18n::tr_n(waiting, "There is {n} more download waiting. Cancel it too?",
                                          "There are {n} more downloads waiting. Cancel them too?"),
                               {{"n", i18n::format_integer(waiting)}});
-}
-
-void apply_cancel_waiting(App& app, std::optional<bool> yes) {
-    if (yes.value_or(false)) drop_waiting_file_infos(app);
 }
 
 void apply_redownload_answer(App& app, DialogAnswer answer) {

@@ -39,9 +39,6 @@ void apply_queue_pick(App& app, std::optional<QueueChoice> choice);
 
 // "There is 1 more download waiting. Cancel it too?" and its plural.
 std::string cancel_waiting_text(std::size_t waiting);
-// Yes empties the downloads still waiting for their file information
-// window; No and closing leave them to come one after another.
-void apply_cancel_waiting(App& app, std::optional<bool> yes);
 
 // Yes on the "Redownload" question: the download starts again from zero.
 void apply_redownload_answer(App& app, DialogAnswer answer);

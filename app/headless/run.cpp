@@ -37,6 +37,7 @@
 #include "ipc/data_files.h"
 #include "ipc/instance_lock.h"
 #include "logging/logger.h"
+#include "model/remote/remote_settings.h"
 #include "model/store/store.h"
 
 namespace harvel::app::headless {
@@ -233,7 +234,7 @@ int run(std::span<const std::string> arguments) {
     wanted_here.show_complete = false;
     wanted_here.apply_to(list.settings);
 
-    if (auto hosts = option_value(arguments, "hosts", "QRV_REMOTE_HOSTS")) remote_extra_hosts().set(*hosts);
+    if (auto hosts = option_value(arguments, "hosts", "QRV_REMOTE_HOSTS")) model::set_fixed_remote_hosts(*hosts);
     std::optional<std::filesystem::path> downloads;
     if (auto given = option_value(arguments, "downloads", "QRV_DOWNLOADS")) {
         downloads = ipc::make_absolute(*given);

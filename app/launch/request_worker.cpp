@@ -2,7 +2,6 @@
 
 #include "app/launch/spawn.h"
 #include "logging/logger.h"
-#include "platform/power/keep_awake.h"
 
 namespace harvel::app::wake {
 
@@ -30,13 +29,6 @@ std::optional<KeepAwakeLine> start_request_worker(PowerJob job, const launch::Th
         return std::nullopt;
     }
     return KeepAwakeLine{.requests = std::move(request_sender), .answers = std::move(answer_receiver)};
-}
-
-std::optional<KeepAwakeLine> start_keep_awake() {
-    auto keep_awake = std::make_shared<platform::KeepAwake>();
-    return start_request_worker(
-        [keep_awake](const std::optional<std::string>& reason) { return keep_awake->answer(reason); },
-        launch::start_detached_thread);
 }
 
 }  // namespace harvel::app::wake

@@ -49,7 +49,5 @@ struct KeepAwakeLine {
 std::optional<KeepAwakeLine> start_request_worker(PowerJob job, const launch::ThreadStart& start,
                                                   std::chrono::milliseconds idle_end = keep_awake_idle_end,
                                                   std::optional<PowerRequest> first = std::nullopt);
-// The same over the logind inhibitor.
-std::optional<KeepAwakeLine> start_keep_awake();
 
 }  // namespace harvel::app::wake

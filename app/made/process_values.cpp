@@ -78,9 +78,4 @@ std::shared_ptr<platform::secrets::KeychainStore> keychain_store() {
     });
 }
 
-SetOnceCell<std::string>& remote_extra_hosts() {
-    static SetOnceCell<std::string> cell;
-    return cell;
-}
-
 }  // namespace harvel::app

@@ -49,8 +49,4 @@ void name_keychain_source();
 // Whether a data folder's secrets go to the system's keychain.
 bool uses_system_store(const char* data_dir_variable, bool portable_folder_exists);
 
-// The window-less option --hosts (or QRV_REMOTE_HOSTS), untrimmed, as the
-// start gave it.
-SetOnceCell<std::string>& remote_extra_hosts();
-
 }  // namespace harvel::app

@@ -8,7 +8,7 @@ namespace harvel::app::options {
 AgentReads read_agent_registry() {
     return {.looked_up = cli::default_browser_looked_up(),
             .browser = cli::default_browser_name(),
-            .agent = engine::automatic_user_agent()};
+            .agent = engine::current_user_agent()};
 }
 
 }  // namespace harvel::app::options

@@ -70,6 +70,4 @@ std::size_t page_index(std::uint64_t page) {
     return found == std::end(page_order) ? 0 : static_cast<std::size_t>(found - std::begin(page_order));
 }
 
-bool first_row_page(std::uint64_t page) { return page <= 4 || page == 11; }
-
 }  // namespace harvel::app::options

@@ -155,7 +155,5 @@ model::Settings finish_options(const OptionsState& state);
 
 // The place of `page` in the tab order; a page not in it counts as 0.
 std::size_t page_index(std::uint64_t page);
-// Pages 0-4 and 11 stand on the first row.
-bool first_row_page(std::uint64_t page);
 
 }  // namespace harvel::app::options

@@ -50,10 +50,4 @@ GroupCompleteDialog group_dialog_of(std::uint64_t group, std::vector<std::uint64
     return dialog;
 }
 
-std::vector<std::uint64_t> complete_dialog_ids(std::span<const CompleteDialog> dialogs) {
-    std::vector<std::uint64_t> ids;
-    for (const CompleteDialog& dialog : dialogs) ids.push_back(dialog.id);
-    return ids;
-}
-
 }  // namespace harvel::app

@@ -21,7 +21,4 @@ CompleteDialog complete_dialog_of(const model::Item& row);
 GroupCompleteDialog group_dialog_of(std::uint64_t group, std::vector<std::uint64_t> finished,
                                     std::vector<std::uint64_t> failed, std::span<const model::Item> rows);
 
-// The ids of the open "Download complete" dialogs, in opening order.
-std::vector<std::uint64_t> complete_dialog_ids(std::span<const CompleteDialog> dialogs);
-
 }  // namespace harvel::app

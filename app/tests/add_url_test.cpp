@@ -265,7 +265,7 @@ TEST_F(AddUrlOutcomes, DuplicateActionsActOnTheExistingRowAndItsFiles) {
     app->settings.duplicate_action = 3;
     accept_address(*app, typed(address));
     EXPECT_FALSE(app->file_info) << "3 adds nothing";
-    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), std::vector<std::uint64_t>{id});
+    EXPECT_EQ(test::complete_dialog_ids(*app), std::vector<std::uint64_t>{id});
     EXPECT_EQ(folder_listing(), (std::vector<std::string>{"file.bin", "file.bin.qrv.json", "file.bin.qrv.part"}));
 
     app->settings.duplicate_action = 2;
@@ -397,16 +397,9 @@ TEST_F(AddUrlOutcomes, StartTheQueueNowStartsThePickedDownloadsOnly) {
     EXPECT_EQ(app->find_item(id)->status, model::Status::Complete);
 }
 
-TEST_F(AddUrlOutcomes, CancelWaitingReadsItsCountAndOnlyYesEmptiesTheWait) {
+TEST_F(AddUrlOutcomes, CancelWaitingReadsItsCount) {
     EXPECT_EQ(cancel_waiting_text(1), "There is 1 more download waiting. Cancel it too?");
     EXPECT_EQ(cancel_waiting_text(3), "There are 3 more downloads waiting. Cancel them too?");
-    app->pending_file_infos.push_back({*engine::Url::parse("https://example.com/a"), std::nullopt, {}});
-    for (const auto answer : {std::optional<bool>(false), std::optional<bool>()}) {
-        apply_cancel_waiting(*app, answer);
-        EXPECT_EQ(app->pending_file_infos.size(), 1U);
-    }
-    apply_cancel_waiting(*app, true);
-    EXPECT_TRUE(app->pending_file_infos.empty());
 }
 
 TEST_F(AddUrlOutcomes, RedownloadStartsOnceTheOldFilesAreGoneAndReplacesTheFinishedFile) {

@@ -39,6 +39,13 @@ inline std::vector<TorrentAdd> pending_torrents(const App& app) {
     return adds;
 }
 
+// The ids of the open "Download complete" dialogs, in opening order.
+inline std::vector<std::uint64_t> complete_dialog_ids(const App& app) {
+    std::vector<std::uint64_t> ids;
+    for (const CompleteDialog& dialog : app.complete_dialogs) ids.push_back(dialog.id);
+    return ids;
+}
+
 inline bool log_has(const model::Item& item, std::string_view text) {
     return std::any_of(item.log.begin(), item.log.end(),
                        [text](const model::LogEntry& entry) { return entry.text == text; });

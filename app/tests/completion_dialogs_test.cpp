@@ -75,7 +75,7 @@ TEST_F(CompletionTest, AFinishedDownloadOpensItsOwnRecordAndItsBoxAndSnoozeApply
     auto app = window_app();
     const std::uint64_t first = finish_one(*app, 0);
     const std::uint64_t second = finish_one(*app, 1);
-    ASSERT_EQ(complete_dialog_ids(app->complete_dialogs), (std::vector<std::uint64_t>{first, second}));
+    ASSERT_EQ(test::complete_dialog_ids(*app), (std::vector<std::uint64_t>{first, second}));
     const CompleteDialog& shown = app->complete_dialogs.front();
     EXPECT_EQ(shown.size, small_size);
     EXPECT_EQ(shown.dest, app->find_item(first)->dest);
@@ -120,7 +120,7 @@ TEST_F(CompletionTest, AQueuesDownloadsOpenNoWindowAndOneStartedByHandDoes) {
     for (std::uint64_t id : ids) ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << id;
     EXPECT_TRUE(app->complete_dialogs.empty());
     const std::uint64_t by_hand = finish_one(*app, 6);
-    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), (std::vector<std::uint64_t>{by_hand}));
+    EXPECT_EQ(test::complete_dialog_ids(*app), (std::vector<std::uint64_t>{by_hand}));
 }
 
 TEST_F(CompletionTest, RemovingADownloadClosesItsWindows) {
@@ -130,7 +130,7 @@ TEST_F(CompletionTest, RemovingADownloadClosesItsWindows) {
     app->add_progress_window(removed);
     app->complete_dialogs.push_back(app->complete_dialogs.front());
     app->remove_download(removed, false);
-    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), std::vector<std::uint64_t>{kept});
+    EXPECT_EQ(test::complete_dialog_ids(*app), std::vector<std::uint64_t>{kept});
     EXPECT_FALSE(app->find_progress_window(removed));
 }
 

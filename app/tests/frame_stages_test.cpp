@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "app/core/downloads_folder.h"
-#include "app/core/row_changes.h"
 #include "app/tests/app_rig.h"
 #include "crash/frame_watch.h"
 #include "engine/tasks/link_probe.h"
@@ -132,7 +130,7 @@ TEST_F(FrameStages, IntoWindowlessKeepsTheChosenFolderUnlessGivenOne) {
     EXPECT_EQ(given->downloads_folder, folder.path() / "elsewhere");
 }
 
-TEST_F(FrameStages, RowsChangedOffTheWindowThreadReachTheListFile) {
+TEST_F(FrameStages, AnUnchangedListIsNotWrittenAgain) {
     auto clock = std::make_shared<test::ManualClock>();
     auto ctx = std::make_shared<HeadlessContext>();
     std::atomic<int> writes{0};
@@ -156,12 +154,6 @@ TEST_F(FrameStages, RowsChangedOffTheWindowThreadReachTheListFile) {
     const int before = writes;
     settle();
     EXPECT_EQ(writes, before);  // nothing changed: nothing written
-
-    std::thread([] { bump_row_changes(true); }).join();
-    ctx->take_shortest();
-    settle();
-    EXPECT_EQ(writes, before + 1);
-    EXPECT_LE(ctx->take_shortest().value_or(std::chrono::hours(1)), std::chrono::milliseconds(250));
 }
 
 }  // namespace

@@ -74,14 +74,12 @@ TEST(FinishOptions, AWindowOpenedAndOkedKeepsTheNumbersItFound) {
     EXPECT_EQ(out.capture_min_kb, 64U);
 }
 
-TEST(PageOrder, RowsAndPlacesFollowTheTabOrder) {
+TEST(PageOrder, PlacesFollowTheTabOrder) {
     EXPECT_EQ(page_index(0), 0U);
     EXPECT_EQ(page_index(11), 5U);
     EXPECT_EQ(page_index(5), 6U);
     EXPECT_EQ(page_index(10), 11U);
     EXPECT_EQ(page_index(12), 0U);
-    for (std::uint64_t page : {0, 1, 2, 3, 4, 11}) EXPECT_TRUE(first_row_page(page)) << page;
-    for (std::uint64_t page : {5, 6, 7, 8, 9, 10, 12, 40}) EXPECT_FALSE(first_row_page(page)) << page;
 }
 
 class OptionsApply : public test::AppRig {

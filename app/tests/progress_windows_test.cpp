@@ -24,7 +24,7 @@ struct ProgressWindows : test::AppRig {
                                                        [id](const auto& window) { return window.id == id; }));
     }
     bool complete_window_for(std::uint64_t id) const {
-        const auto ids = complete_dialog_ids(app->complete_dialogs);
+        const auto ids = test::complete_dialog_ids(*app);
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 };

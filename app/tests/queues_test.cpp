@@ -248,7 +248,7 @@ TEST_F(QueuesTest, ASnoozeCountsWhatFinishesAndEndsAtItsTime) {
     EXPECT_TRUE(lines.has("download complete: the snooze is over"));
     EXPECT_FALSE(app->settings.complete_snoozed_until);
     app->open_complete_dialog(id);
-    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), std::vector<std::uint64_t>{id});
+    EXPECT_EQ(test::complete_dialog_ids(*app), std::vector<std::uint64_t>{id});
 }
 
 TEST_F(QueuesTest, CompletionActionsFollowTheirFlags) {

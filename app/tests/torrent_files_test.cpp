@@ -85,14 +85,6 @@ TEST(TorrentFilesState, AtLeastOneFileStaysChosen) {
     EXPECT_EQ(selection_of(view), (TorrentFilesChange{{4}, false, 3072}));
     select_all_files(view, true);
     EXPECT_EQ(selection_of(view), (TorrentFilesChange{{0, 2, 4}, true, 6144}));
-
-    toggle_file(view, 0);
-    toggle_file(view, 1);
-    EXPECT_EQ(chosen(view), (std::vector<bool>{false, false, true}));
-    toggle_file(view, 2);
-    EXPECT_EQ(chosen(view), (std::vector<bool>{false, false, true})) << "the only chosen file is ticked again";
-    toggle_file(view, 7);  // no such file
-    EXPECT_EQ(chosen(view), (std::vector<bool>{false, false, true}));
 }
 
 class TorrentFilesApp : public test::AppRig {

@@ -88,12 +88,6 @@ void select_all_files(TorrentFilesView& view, bool on) {
     for (std::size_t i = 0; i < view.files.size(); ++i) view.files[i].selected = on || i + 1 == view.files.size();
 }
 
-void toggle_file(TorrentFilesView& view, std::size_t position) {
-    if (position >= view.files.size()) return;
-    view.files[position].selected = !view.files[position].selected;
-    if (std::ranges::none_of(view.files, &TorrentFilesEntry::selected)) view.files[position].selected = true;
-}
-
 bool all_files_selected(const TorrentFilesView& view) { return std::ranges::all_of(view.files, &TorrentFilesEntry::selected); }
 
 TorrentFilesChange selection_of(const TorrentFilesView& view) {

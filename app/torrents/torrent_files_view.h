@@ -64,8 +64,6 @@ std::vector<TorrentFileRow> kept_file_rows(const torrent::TorrentInfo& info,
 
 // Every file chosen (on), or only the last one (off).
 void select_all_files(TorrentFilesView& view, bool on);
-// File `position` of the list toggled; re-chosen when it was the last one.
-void toggle_file(TorrentFilesView& view, std::size_t position);
 bool all_files_selected(const TorrentFilesView& view);
 TorrentFilesChange selection_of(const TorrentFilesView& view);
 

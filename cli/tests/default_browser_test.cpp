@@ -165,8 +165,8 @@ TEST_F(DefaultBrowser, TheLogLineNamesTheBrowserAndTheAgentInForce) {
 }
 
 // The reads the Options window makes each frame: the recognised family
-// and the automatic agent, which a configured agent does not hide; the
-// look-up counts as ended only once its thread is done.
+// and the automatic agent; the look-up counts as ended only once its
+// thread is done.
 TEST_F(DefaultBrowser, TheRegistryReadsNameTheBrowserAndKeepTheAutomaticAgent) {
     EXPECT_FALSE(default_browser_looked_up()) << "nothing was started in this process yet";
     EXPECT_FALSE(default_browser_name());
@@ -174,16 +174,12 @@ TEST_F(DefaultBrowser, TheRegistryReadsNameTheBrowserAndKeepTheAutomaticAgent) {
     list("mimeapps.list", "x-scheme-handler/https=chromium.desktop\n");
     detect_and_apply(folders());
     EXPECT_EQ(engine::detected_browser_family(), BrowserFamily::Chromium);
-    const std::string chromium = engine::automatic_user_agent();
+    const std::string chromium = engine::current_user_agent();
     EXPECT_NE(chromium.find("Chrome/"), std::string::npos) << chromium;
-    engine::set_current_user_agent("MyAgent/1.0");
-    EXPECT_EQ(engine::current_user_agent(), "MyAgent/1.0");
-    EXPECT_EQ(engine::automatic_user_agent(), chromium);
-    engine::set_current_user_agent("");
 
     engine::set_browser_profile(std::nullopt);
     EXPECT_FALSE(engine::detected_browser_family());
-    EXPECT_EQ(engine::automatic_user_agent(), engine::default_browser_agent);
+    EXPECT_EQ(engine::current_user_agent(), engine::default_browser_agent);
 
     start_default_browser_detection();
     wait_for_default_browser(std::chrono::seconds(60));

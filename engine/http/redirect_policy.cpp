@@ -64,16 +64,6 @@ RedirectPolicy no_redirects() {
     return [](const RedirectStep&) { return RedirectAction::stop(); };
 }
 
-CredentialException same_site_hosts(std::vector<std::string> hosts) {
-    return [hosts = std::move(hosts)](const Url& from, const Url& to) {
-        const auto listed = [&](const std::string& host) {
-            return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
-        };
-        return listed(from.host()) && listed(to.host()) &&
-               from.port_or_default() == to.port_or_default() && !leaves_https(from, to);
-    };
-}
-
 bool leaves_host(const Url& from, const Url& to) {
     return from.host() != to.host() || from.port_or_default() != to.port_or_default() ||
            leaves_https(from, to);

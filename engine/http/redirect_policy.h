@@ -50,11 +50,6 @@ RedirectPolicy no_redirects();
 // that leaves the host only when this answers true for it.
 using CredentialException = std::function<bool(const Url& from, const Url& to)>;
 
-// An exception for one site spread over several hosts: both hosts are in
-// `hosts` (exactly, never as a suffix), the port stays and "https" is not
-// left for another scheme.
-CredentialException same_site_hosts(std::vector<std::string> hosts);
-
 // The host or the port changes, or "https" is left for another scheme.
 bool leaves_host(const Url& from, const Url& to);
 

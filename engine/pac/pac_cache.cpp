@@ -36,11 +36,6 @@ void PacCache::insert(std::uint64_t script_hash, const std::string& address,
     entries_.insert_or_assign(Key{script_hash, address}, std::move(entry));
 }
 
-void PacCache::clear() {
-    const std::lock_guard lock(mutex_);
-    entries_.clear();
-}
-
 std::size_t PacCache::size() {
     const std::lock_guard lock(mutex_);
     return entries_.size();
@@ -50,7 +45,5 @@ PacCache& pac_cache() {
     static PacCache cache;
     return cache;
 }
-
-void pac_network_changed() { pac_cache().clear(); }
 
 }  // namespace harvel::engine

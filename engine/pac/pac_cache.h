@@ -1,8 +1,7 @@
 #pragma once
 // Answers of proxy scripts, kept for a while so that a script runs once per
 // address rather than once per connection. An answer may depend on the
-// time of day and on name look-ups, so it expires after a minute and the
-// whole cache is emptied when the network changes.
+// time of day and on name look-ups, so it expires after a minute.
 
 #include <chrono>
 #include <cstddef>
@@ -41,7 +40,6 @@ public:
     // cheaper than tracking use, and every answer can be computed again.
     void insert(std::uint64_t script_hash, const std::string& address,
                 std::vector<PacProxy> answer);
-    void clear();
     std::size_t size();
 
 private:
@@ -60,10 +58,5 @@ private:
 
 // The process's cache, made on first use.
 PacCache& pac_cache();
-
-// The program calls this when the network changes (an adapter comes or
-// goes, an address changes): answers of look-ups and of myIpAddress no
-// longer hold.
-void pac_network_changed();
 
 }  // namespace harvel::engine

@@ -38,12 +38,6 @@ void ServerInfo::note_first_answer(const ResponseHead& answer) {
     if (!identified_) note_locked(answer.remote_ip, answer.url.scheme() == "https", std::move(cdn));
 }
 
-void ServerInfo::note_answer_facts(std::optional<std::string> address, bool https,
-                                   std::optional<std::string> cdn) {
-    std::lock_guard lock(mutex_);
-    note_locked(std::move(address), https, std::move(cdn));
-}
-
 void ServerInfo::note_locked(std::optional<std::string> address, bool https,
                              std::optional<std::string> cdn) {
     if (address) address_ = std::move(address);

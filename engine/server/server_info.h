@@ -32,9 +32,6 @@ public:
     // The same, but only until the first answer has been recognised: the
     // connections' many answers must not override the first answer's facts.
     void note_first_answer(const ResponseHead& answer);
-    // Records the server's address and serving network of an answer.
-    void note_answer_facts(std::optional<std::string> address, bool https,
-                           std::optional<std::string> cdn);
     // None until an answer was recognised and something is known.
     std::optional<ServerSnapshot> snapshot() const;
 

@@ -90,10 +90,4 @@ JsonRead<Hash> read_hash(const JsonNode& node) {
     return hash;
 }
 
-std::expected<Hash, std::string> hash_from_json(const nlohmann::json& value) {
-    auto hash = read_hash(node_from_json(value));
-    if (!hash) return std::unexpected(std::move(hash.error().what));
-    return std::move(*hash);
-}
-
 }  // namespace harvel::engine

@@ -26,8 +26,5 @@ nlohmann::ordered_json hash_to_json(const Hash& hash);
 // list of rows does without building a value for each.
 void write_hash(json::CompactWriter& writer, const Hash& hash);
 json::JsonRead<Hash> read_hash(const json::JsonNode& node);
-// For a value already parsed as part of another document; the error text
-// carries no place.
-std::expected<Hash, std::string> hash_from_json(const nlohmann::json& value);
 
 }  // namespace harvel::engine

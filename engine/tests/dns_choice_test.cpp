@@ -6,7 +6,6 @@
 #include "engine/dns/dns_config.h"
 #include "engine/dns/dns_provider.h"
 #include "engine/dns/dns_servers.h"
-#include "engine/dns/dns_texts.h"
 #include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
@@ -119,12 +118,6 @@ TEST(DnsProviders, ConfigurationIdCountsForNextDnsOnly) {
     const DnsConfig other =
         DnsConfig::from_provider(row("cloudflare"), DnsProtocol::Https, "ab12cd", false, "");
     EXPECT_EQ(std::get<DnsConfig::Https>(other.mode).url, "https://cloudflare-dns.com/dns-query");
-}
-
-TEST(DnsProviders, LabelJoinsDisplayNameAndProtocolText) {
-    EXPECT_EQ(provider_label(row("quad9"), DnsProtocol::Tls), "Quad9 (DNS over TLS)");
-    EXPECT_EQ(provider_label(row("adguard"), DnsProtocol::Plain), "AdGuard (plain DNS)");
-    EXPECT_EQ(provider_label(row("nextdns"), DnsProtocol::Https), "NextDNS (DNS over HTTPS)");
 }
 
 TEST(DnsServers, TypedListsParseOrNameTheBadPiece) {

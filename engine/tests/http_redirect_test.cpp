@@ -89,9 +89,10 @@ TEST(HttpRedirect, AnExceptionHookKeepsCredentialsBetweenItsListedHostsOnly) {
     Runtime runtime;
     for (const bool listed : {true, false}) {
         ClientSettings settings = settings_with(loopback_names());
-        settings.keep_credentials =
-            same_site_hosts(listed ? std::vector<std::string>{"files.test", "other.test"}
-                                   : std::vector<std::string>{"files.test", "ther.test"});
+        const std::string kept_to = listed ? "other.test" : "ther.test";
+        settings.keep_credentials = [kept_to](const Url& from, const Url& to) {
+            return from.host() == "files.test" && to.host() == kept_to;
+        };
         auto client = make_client(std::move(settings));
         const std::string start = "http://files.test:" + std::to_string(first->port()) + "/go";
         auto response = send_and_read(runtime, client, with_credentials(start));

@@ -62,15 +62,6 @@ TEST(RedirectRules, MethodAndBodyChangeOnlyWhereBrowsersChangeThem) {
     }
 }
 
-TEST(RedirectRules, SameSiteHostsMatchExactlyNeverAsASuffix) {
-    const CredentialException keep = same_site_hosts({"drive.test", "files.drive.test"});
-    EXPECT_TRUE(keep(url_of("https://drive.test/a"), url_of("https://files.drive.test/b")));
-    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("https://evil.files.drive.test/b")));
-    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("https://xdrive.test/b")));
-    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("https://files.drive.test:8443/b")));
-    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("http://files.drive.test:443/b")));
-}
-
 TEST(RedirectRules, OnlyRedirectStatusesWithAUsableLocationRedirect) {
     const Url base = url_of("http://a.test/dir/page");
     EXPECT_EQ(redirect_target(302, "next", base)->text(), "http://a.test/dir/next");

@@ -1,6 +1,5 @@
 // Proxy-script answers are kept per script and address for a minute, shared
-// by https addresses of one origin, dropped when the network changes, and
-// never kept for a script that failed.
+// by https addresses of one origin, and never kept for a script that failed.
 #include "engine/pac/pac_cache.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +36,6 @@ TEST(PacCache, AnswersExpireAfterAMinuteAndClearingDropsThemAll) {
 
     now += 1s;
     EXPECT_FALSE(cache.find(1, "http://a.test/"));
-
-    cache.insert(1, "http://a.test/", direct);
-    cache.clear();
-    EXPECT_FALSE(cache.find(1, "http://a.test/"));
-    EXPECT_EQ(cache.size(), 0u);
 }
 
 TEST(PacCache, AFullCacheIsEmptiedBeforeTheNextAnswer) {
@@ -97,15 +91,11 @@ TEST_F(PacCacheUse, RepeatedAddressesRunTheScriptOnce) {
     EXPECT_EQ(evaluations_, 4);
 }
 
-TEST_F(PacCacheUse, AnswersAreAskedAgainOnceExpiredOrCleared) {
+TEST_F(PacCacheUse, AnswersAreAskedAgainOnceExpired) {
     ask(script, "http://www.example.com/a");
     cache_now_ += 61s;
     ask(script, "http://www.example.com/a");
     EXPECT_EQ(evaluations_, 2);
-
-    environment_.cache->clear();
-    ask(script, "http://www.example.com/a");
-    EXPECT_EQ(evaluations_, 3);
 }
 
 TEST_F(PacCacheUse, FailuresAreNeverKept) {
@@ -117,17 +107,6 @@ TEST_F(PacCacheUse, FailuresAreNeverKept) {
     EXPECT_NE(ask(failing, "http://www.example.com/").find("broken"), std::string::npos);
     EXPECT_EQ(evaluations_, 2);
     EXPECT_EQ(environment_.cache->size(), 0u);
-}
-
-TEST_F(PacCacheUse, TheProcessCacheIsEmptiedWhenTheNetworkChanges) {
-    environment_.cache = nullptr;
-    const std::string own = std::string(script) + "\n// the process cache's own\n";
-    ask(own, "http://www.example.com/a");
-    ask(own, "http://www.example.com/a");
-    EXPECT_EQ(evaluations_, 1);
-    pac_network_changed();
-    ask(own, "http://www.example.com/a");
-    EXPECT_EQ(evaluations_, 2);
 }
 
 }  // namespace

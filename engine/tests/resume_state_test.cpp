@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/state/hash_json.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
+#include "json/located_json.h"
 #include "testing/temp_folder.h"
 
 using namespace harvel::engine;
@@ -377,12 +376,13 @@ TEST(ResumeStateSegments, SavedBytesCountOnlyWhatIsOnDisk) {
     EXPECT_EQ(state.saved_bytes(), 400u);
 }
 
-TEST(HashJson, ReadsAValueFromAnotherDocument) {
-    auto hash = hash_from_json(nlohmann::json::parse(R"({"value":"0A0b","algo":"Crc32"})"));
-    ASSERT_TRUE(hash) << hash.error();
+TEST(HashJson, ReadsAValueInEitherLetterCaseAndNamesAnUnknownAlgorithm) {
+    const auto read = [](std::string_view text) { return read_hash(*harvel::json::parse_located_json(text)); };
+    auto hash = read(R"({"value":"0A0b","algo":"Crc32"})");
+    ASSERT_TRUE(hash) << hash.error().what;
     EXPECT_EQ(*hash, (Hash{HashAlgo::Crc32, {0x0a, 0x0b}}));
-    auto bad = hash_from_json(nlohmann::json::parse(R"({"algo":"sha256","value":""})"));
+    auto bad = read(R"({"algo":"sha256","value":""})");
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error(),
+    EXPECT_EQ(bad.error().what,
               "unknown variant `sha256`, expected one of `Crc32`, `Md5`, `Sha1`, `Sha256`, `Sha512`");
 }

@@ -191,7 +191,6 @@ TEST(TrustStore, OneUnusableExtraRootFailsTheWholeList) {
 TEST(TrustStore, ASystemWithoutRootsIsToldInItsOwnWords) {
     const SystemRoots empty_system;
     const TestCa ca("Harvel Test CA");
-    EXPECT_FALSE(system_has_roots());
 
     const auto config = tls_client_config({});
     ASSERT_FALSE(config);
@@ -211,7 +210,6 @@ TEST(TrustStore, TakesTheSystemsRootsFromTheBundleOrTheFolder) {
         } else {
             system.put_in_folder(ca);
         }
-        EXPECT_TRUE(system_has_roots()) << in_bundle;
         const auto store = trust_store({});
         ASSERT_TRUE(store) << store.error().text;
         EXPECT_EQ(verify(store->get(), leaf.certificate.get()), std::nullopt) << in_bundle;

@@ -171,15 +171,6 @@ std::expected<std::vector<X509Ptr>, TlsError> parse_extra_roots(
     return roots;
 }
 
-bool system_has_roots() {
-    const X509StorePtr store(X509_STORE_new());
-    if (!store) return false;
-    // The bundle's roots are in the store at once; folders are only
-    // searched while a chain is built, so they are looked at apart.
-    add_default_roots(store.get());
-    return has_certificates(store.get()) || any_folder_has_roots();
-}
-
 std::expected<std::shared_ptr<X509_STORE>, TlsError> trust_store(
     std::span<const DerCertificate> extra_roots) {
     auto roots = parse_extra_roots(extra_roots);

@@ -23,10 +23,6 @@ using DerCertificate = std::vector<std::uint8_t>;
 std::expected<std::vector<X509Ptr>, TlsError> parse_extra_roots(
     std::span<const DerCertificate> extra_roots);
 
-// Whether the system's bundle file or certificate folder (OpenSSL's
-// defaults, or SSL_CERT_FILE and SSL_CERT_DIR) holds any root.
-bool system_has_roots();
-
 // Shared by every connection of one client (an SSL_CTX takes it with
 // SSL_CTX_set1_cert_store). Fails with missing_roots_text when the system
 // has no root and no extra root is given.

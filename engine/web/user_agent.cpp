@@ -1,5 +1,5 @@
-// The configured agent and the detected browser's behind one reader-writer
-// lock, the built-in browser agent standing in for both.
+// The detected browser's agent behind a reader-writer lock, the built-in
+// browser agent standing in for it.
 
 #include "engine/web/user_agent.h"
 
@@ -12,7 +12,6 @@ namespace {
 
 struct AgentTable {
     std::shared_mutex mutex;
-    std::string configured;
     std::string detected;  // the default browser's agent; empty: none found
     std::optional<BrowserFamily> family;
 };
@@ -30,13 +29,6 @@ AgentTable& agent_table() {
 std::string current_user_agent() {
     auto& table = agent_table();
     std::shared_lock lock(table.mutex);
-    if (!table.configured.empty()) return table.configured;
-    return table.detected.empty() ? std::string(default_browser_agent) : table.detected;
-}
-
-std::string automatic_user_agent() {
-    auto& table = agent_table();
-    std::shared_lock lock(table.mutex);
     return table.detected.empty() ? std::string(default_browser_agent) : table.detected;
 }
 
@@ -52,12 +44,6 @@ void set_browser_profile(std::optional<DetectedBrowser> browser) {
     std::unique_lock lock(table.mutex);
     table.detected = std::move(agent);
     table.family = browser ? std::optional(browser->family) : std::nullopt;
-}
-
-void set_current_user_agent(std::string agent) {
-    auto& table = agent_table();
-    std::unique_lock lock(table.mutex);
-    table.configured = std::move(agent);
 }
 
 }  // namespace harvel::engine

@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide User-Agent: the configured one, else the user's default
-// browser's when it was found, else a current desktop browser's. Read by
-// every new set of download options.
+// The process-wide User-Agent: the user's default browser's when it was
+// found, else a current desktop browser's. Read by every new set of
+// download options.
 
 #include <optional>
 #include <string>
@@ -21,15 +21,12 @@ inline constexpr std::string_view default_browser_agent =
 inline constexpr std::string_view legacy_browser_agent =
     "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko";
 
+// What a download goes as when the user set no agent of their own: the
+// detected browser's agent, else the built-in one. Never waits.
 std::string current_user_agent();
-// What a hand-added download goes as when the user set no agent of their
-// own: the detected browser's agent, else the built-in one. Never waits.
-std::string automatic_user_agent();
 // The family the default-browser look-up recognised; none before it ended
 // or when it recognised none.
 std::optional<BrowserFamily> detected_browser_family();
-// An empty text goes back to the default.
-void set_current_user_agent(std::string agent);
 // The user's default browser, once detected; none keeps the built-in agent.
 void set_browser_profile(std::optional<DetectedBrowser> browser);
 

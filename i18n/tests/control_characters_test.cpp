@@ -47,26 +47,22 @@ TEST(ControlCharacters, EachOneIsEscapedAndEverythingElseKept) {
 TEST(ControlCharacters, AnAddressRefusesInvisibleCharactersToo) {
     const struct {
         std::string text;
-        std::string escaped;
+        bool hidden;
     } cases[] = {
-        {"http://example.com/a.bin", "http://example.com/a.bin"},
-        {"http://exa\xe2\x80\x8bmple.com/", "http://exa\\u200bmple.com/"},        // zero width space
-        {"http://exa\xe2\x80\x8cmple.com/", "http://exa\\u200cmple.com/"},        // zero width non-joiner
-        {"http://example.com/\xe2\x80\x8f", "http://example.com/\\u200f"},        // right-to-left mark
-        {"http://example.com/\xe2\x81\xa0\xe2\x81\xa4", "http://example.com/\\u2060\\u2064"},
-        {"\xef\xbb\xbfhttp://example.com/", "\\ufeffhttp://example.com/"},      // byte order mark
-        {"http://ex\xc2\xad" "ample.com/", "http://ex\\u00adample.com/"},           // soft hyphen
-        {"http://example.com/\xf3\xa0\x80\x81", "http://example.com/\\ue0001"},  // a tag character
-        {"http://example.com/a\xe2\x80\xa8" "b", "http://example.com/a\\u2028b"},
-        {"http://example.com/\x1b", "http://example.com/\\x1b"},
+        {"http://example.com/a.bin", false},
+        {"http://exa\xe2\x80\x8bmple.com/", true},                 // zero width space
+        {"http://exa\xe2\x80\x8cmple.com/", true},                 // zero width non-joiner
+        {"http://example.com/\xe2\x80\x8f", true},                 // right-to-left mark
+        {"http://example.com/\xe2\x81\xa0\xe2\x81\xa4", true},
+        {"\xef\xbb\xbfhttp://example.com/", true},                 // byte order mark
+        {"http://ex\xc2\xad" "ample.com/", true},                   // soft hyphen
+        {"http://example.com/\xf3\xa0\x80\x81", true},            // a tag character
+        {"http://example.com/a\xe2\x80\xa8" "b", true},
+        {"http://example.com/\x1b", true},
         // Visible letters and spaces of other scripts are kept.
-        {"http://\xd9\x85\xd8\xab\xd8\xa7\xd9\x84.com/\xc2\xa0", "http://\xd9\x85\xd8\xab\xd8\xa7\xd9\x84.com/\xc2\xa0"},
+        {"http://\xd9\x85\xd8\xab\xd8\xa7\xd9\x84.com/\xc2\xa0", false},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(escape_invisible_characters(c.text), c.escaped) << c.escaped;
-        EXPECT_EQ(has_invisible_character(c.text), c.text != c.escaped) << c.escaped;
-        EXPECT_FALSE(has_invisible_character(escape_invisible_characters(c.text))) << c.escaped;
-    }
+    for (const auto& c : cases) EXPECT_EQ(has_invisible_character(c.text), c.hidden) << c.text;
 }
 
 }  // namespace

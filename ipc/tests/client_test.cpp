@@ -12,6 +12,7 @@
 #include "ipc/envelope.h"
 #include "ipc/tests/channel_rig.h"
 #include "ipc/token.h"
+#include "testing/ipc_endpoint/request_text.h"
 
 namespace harvel::ipc {
 namespace {
@@ -37,7 +38,7 @@ TEST(Client, HandsRequestsToTheRunningEndpoint) {
     const Client client(running->endpoint_file());
     ASSERT_TRUE(client.send_expect_ok(add_request()));
     EXPECT_EQ(client.send_for_text(list_request()), R"({"downloads":[]})");
-    const std::string printed = *write_request(add_request());
+    const std::string printed = *testing::request_text(add_request());
     EXPECT_TRUE(rig::eventually([&] { return running->output().find(printed) != std::string::npos; }))
         << running->output();
     EXPECT_EQ(client.running_pid(), running->endpoint.pid);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "ipc/envelope.h"
 
@@ -18,6 +20,13 @@ std::string line_with(std::string_view members) {
     std::string line = "{\"token\":\"" + std::string(token) + "\"";
     if (!members.empty()) line += "," + std::string(members);
     return line + "}";
+}
+
+// The line as the listener reads it; a hello counts as no envelope.
+std::optional<Envelope> read_envelope(std::string_view line) {
+    auto read = read_client_line(line);
+    if (!read || !std::holds_alternative<Envelope>(*read)) return std::nullopt;
+    return std::get<Envelope>(std::move(*read));
 }
 
 std::string nested(std::string_view key, std::size_t arrays) {
@@ -64,7 +73,7 @@ TEST(RequestReader, ReadsWhatTheMembersSay) {
     auto read = read_envelope(line_with(
         R"("url":"","links_part":["b",2],"cookie_jar":[{"name":"n","hostOnly":true,"expirationDate":100}],)"
         R"("video_pick":{"token":"t","choice":18446744073709551615})"));
-    ASSERT_TRUE(read) << read.error().what;
+    ASSERT_TRUE(read);
     const IpcRequest& request = read->request;
     EXPECT_EQ(request.url, std::optional<std::string>(""));
     EXPECT_EQ(request.links_part, (LinksPart{"b", 2, 0}));
@@ -147,7 +156,7 @@ TEST(RequestWriter, WritesWhatReadsBackEqualButNothingOfTheInProcessMembers) {
     auto line = write_envelope(Envelope{"t", sent});
     ASSERT_TRUE(line);
     auto read = read_envelope(*line);
-    ASSERT_TRUE(read) << read.error().what;
+    ASSERT_TRUE(read);
     IpcRequest expected = every_member_set();
     EXPECT_EQ(read->request, expected);
     EXPECT_EQ(*write_envelope(*read), *line);

@@ -23,24 +23,9 @@ std::optional<std::string> page_address(const Item& row) {
     return chosen;
 }
 
-std::string text_or_address(const std::optional<std::string>& text, const Item& row) {
-    return text ? *text : row.url.text();
-}
-
-std::optional<std::filesystem::path> existing_file(const std::optional<std::filesystem::path>& path) {
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error)) return std::nullopt;
-    return path;
-}
-
 std::optional<std::filesystem::path> parent_folder(const std::optional<std::filesystem::path>& path) {
     if (!path || !path->has_parent_path()) return std::nullopt;
     return path->parent_path();
-}
-
-std::optional<std::string> row_page(const Item* row) {
-    if (!row) return std::nullopt;
-    return page_address(*row);
 }
 
 }  // namespace harvel::model

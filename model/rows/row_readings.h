@@ -35,14 +35,6 @@ std::optional<RunFields> run_fields(std::span<const Item> list, std::uint64_t id
 // when that one is empty.
 std::optional<std::string> page_address(const Item& row);
 
-// The text, else the row's address.
-std::string text_or_address(const std::optional<std::string>& text, const Item& row);
-
-// The path when it names a file (not a folder) that exists.
-std::optional<std::filesystem::path> existing_file(const std::optional<std::filesystem::path>& path);
-
 std::optional<std::filesystem::path> parent_folder(const std::optional<std::filesystem::path>& path);
-
-std::optional<std::string> row_page(const Item* row);
 
 }  // namespace harvel::model

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ipc/envelope.h"
@@ -133,7 +134,12 @@ struct AddRig {
     }
 };
 
-ipc::IpcRequest channel_request(std::string_view text) { return ipc::read_request(text).value(); }
+// The request members of a channel line, read as the listener reads the
+// line with its token in front.
+ipc::IpcRequest channel_request(std::string_view members) {
+    const std::string line = R"({"token":"t",)" + std::string(members.substr(1));
+    return std::get<ipc::Envelope>(ipc::read_client_line(line).value()).request;
+}
 
 ipc::IpcRequest command_line_request(std::vector<std::string> words) {
     return ipc::IpcRequest::from_args(words).value();

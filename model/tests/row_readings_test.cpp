@@ -55,22 +55,13 @@ TEST(RowReadings, APageComesFromTheJobThePageTheRequestOrTheReferer) {
         Item row = row_for("https://v.test/watch");
         c.shape(row);
         EXPECT_EQ(page_address(row), c.page);
-        EXPECT_EQ(row_page(&row), c.page);
     }
-    EXPECT_FALSE(row_page(nullptr));
 }
 
-TEST(RowReadings, SmallReadingsOfOptionalTextsAndPaths) {
+TEST(RowReadings, TheParentFolderOfAnOptionalPath) {
     const testing::TempFolder folder;
     const auto file = folder.write("scheme.toml", "x");
-    const Item row = row_for("https://a.test/f");
 
-    EXPECT_EQ(text_or_address("magnet:?xt=1", row), "magnet:?xt=1");
-    EXPECT_EQ(text_or_address(std::nullopt, row), "https://a.test/f");
-    EXPECT_EQ(existing_file(file), file);
-    EXPECT_FALSE(existing_file(folder.path()));
-    EXPECT_FALSE(existing_file(folder.path() / "none"));
-    EXPECT_FALSE(existing_file(std::nullopt));
     EXPECT_EQ(parent_folder(file), folder.path());
     EXPECT_FALSE(parent_folder(std::filesystem::path("name")));
 }

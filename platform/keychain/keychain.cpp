@@ -26,14 +26,6 @@ ProcessStore& process_store() {
 
 namespace keychain {
 
-void configure(const std::filesystem::path& data_folder, bool enabled) {
-    ProcessStore& process = process_store();
-    std::lock_guard lock(process.mutex);
-    process.data_folder = data_folder;
-    process.enabled = enabled;
-    process.recipe = nullptr;
-}
-
 void configure_by(std::function<StoreChoice()> recipe) {
     ProcessStore& process = process_store();
     std::lock_guard lock(process.mutex);

@@ -16,14 +16,10 @@ namespace harvel::platform {
 
 namespace keychain {
 
-// Chooses the data folder (its id names the entries) and whether the store
-// is used at all (not in a portable copy). Takes effect when the store is
-// made, so start-up calls it before anything reads a secret; without it
-// the folder is the empty path.
-void configure(const std::filesystem::path& data_folder, bool enabled);
-
-// The same choice, asked of `recipe` only when the store is made, so that
-// start-up can name where it comes from before the data folder is fixed.
+// The data folder (its id names the entries) and whether the store is
+// used at all (not in a portable copy), asked of `recipe` only when the
+// store is made, so that start-up can name where it comes from before the
+// data folder is fixed; without it the folder is the empty path.
 struct StoreChoice {
     std::filesystem::path data_folder;
     bool enabled = true;

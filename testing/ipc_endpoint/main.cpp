@@ -26,6 +26,7 @@
 #include "ipc/automation_channel.h"
 #include "ipc/envelope.h"
 #include "ipc/instance_lock.h"
+#include "testing/ipc_endpoint/request_text.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool run_frame(ipc::RequestReceiver& requests, std::deque<std::string>& script,
                std::vector<ipc::ReplySender>& unanswered) {
     bool go_on = true;
     for (ipc::QueuedRequest& queued : requests.take_all()) {
-        auto text = ipc::write_request(queued.request);
+        auto text = testing::request_text(queued.request);
         std::cout << text.value_or("(not writable)") << std::endl;
         if (queued.reply && queued.request.is_add()) {
             // The program answers an add once its list is saved; here at once.

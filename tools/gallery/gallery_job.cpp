@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/naming/unicode_text.h"
+#include "tools/gallery/gallery_agent.h"
 #include "tools/gallery/gallery_pages.h"
 #include "tools/gallery/gallery_run.h"
 #include "tools/gallery/gallery_versions.h"
@@ -85,11 +86,8 @@ std::expected<GalleryArguments, ProcError> gallery_arguments(const GalleryReques
         }
     }
     made.agent = page_agent.value_or(request.agent);
-    if (gallery_dl_features(request.program.version).user_agent_option) {
-        download.insert(download.end(), {"--user-agent", made.agent});
-    } else {
-        download.insert(download.end(), {"-o", "user-agent=" + made.agent});
-    }
+    const ArgumentList agent_args = gallery_dl_agent_args(request.program.version, made.agent);
+    download.insert(download.end(), agent_args.begin(), agent_args.end());
     for (std::size_t i = 0; i < download.size(); ++i) {
         if (download[i] == "--sleep" || download[i] == "--limit-rate") {
             ++i;

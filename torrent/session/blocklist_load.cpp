@@ -26,13 +26,6 @@ std::optional<Blocklist> counted(Blocklist list, const BlocklistLineReader& read
 
 }  // namespace
 
-std::optional<Blocklist> read_blocklist(std::string_view text, lt::ip_filter base) {
-    Blocklist list{std::move(base)};
-    BlocklistLineReader reader = blocking_reader(list);
-    if (!feed_blocklist(text, reader)) return std::nullopt;
-    return counted(std::move(list), reader);
-}
-
 std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path, lt::ip_filter base) {
     Blocklist list{std::move(base)};
     BlocklistLineReader reader = blocking_reader(list);

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 
 namespace harvel::torrent {
 
@@ -20,7 +19,6 @@ struct Blocklist {
 
 // None when no line names a range. The list's ranges are blocked on top
 // of `base`'s rules.
-std::optional<Blocklist> read_blocklist(std::string_view text, lt::ip_filter base = {});
 std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path, lt::ip_filter base = {});
 
 // The loopback test mode's filter: every address blocked but 127.0.0.0/8,

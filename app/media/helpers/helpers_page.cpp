@@ -62,13 +62,6 @@ HelperPrograms read_helper_programs(const std::filesystem::path& tools) {
     return read;
 }
 
-void refresh_helpers(HelpersPage& page) {
-    if (!page.tools) return;
-    HelperPrograms read = read_helper_programs(*page.tools);
-    page.found = std::move(read.found);
-    page.user = std::move(read.user);
-}
-
 void start_helpers_refresh(HelpersPage& page) {
     if (!page.tools) return;
     auto slot = ResultSlot<HelperPrograms>::make_empty();

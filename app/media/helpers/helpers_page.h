@@ -51,7 +51,6 @@ struct HelpersPage {
 // Blocks on the disk: the finders and the user's choices read again, the
 // system's programs asked for their versions.
 HelperPrograms read_helper_programs(const std::filesystem::path& tools);
-void refresh_helpers(HelpersPage& page);
 
 // The same read on the blocking pool; its answer reaches the rows through
 // `take_finished_jobs`.

@@ -18,6 +18,7 @@
 #include "app/launch/named_jobs.h"
 #include "app/launch/request_worker.h"
 #include "app/queues/queue_records.h"
+#include "app/wake/keep_awake_control.h"
 #include "app/watch/system_look_watch.h"
 #include "model/notices/notice_list.h"
 #include "platform/desktop/system_file_icon.h"
@@ -257,7 +258,9 @@ TEST(TurnOff, ACountdownsRefusalBecomesTheNotice) {
 TEST(KeepAwake, OneInhibitorAtATimeEachWithItsReason) {
     StandIn stand_in;
     ASSERT_TRUE(stand_in.started());
-    auto line = wake::start_keep_awake();
+    // The inhibitor the program's controller asks, on a worker of its own.
+    const wake::WakeController controller = wake::logind_controller();
+    auto line = wake::start_request_worker(*controller.power_fn, launch::start_detached_thread);
     ASSERT_TRUE(line);
     const auto ask = [&](std::optional<std::string> reason, std::uint64_t number) {
         EXPECT_TRUE(line->requests.send(wake::PowerRequest{.reason = std::move(reason), .number = number}));

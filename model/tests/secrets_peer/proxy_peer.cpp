@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path data = argv[2];
-    harvel::platform::keychain::configure(data, true);
+    harvel::platform::keychain::configure_by([data] { return harvel::platform::keychain::StoreChoice{data}; });
     auto settings = harvel::model::settings_from_text(read_whole(data / argv[3]));
     if (!settings) {
         std::cerr << settings.error().what << "\n";

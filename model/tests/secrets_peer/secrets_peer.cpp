@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
         const std::string command = argv[at];
         if (command == "--data" && at + 1 < argc) {
             data = argv[++at];
-            harvel::platform::keychain::configure(data, true);
+            harvel::platform::keychain::configure_by([data] { return harvel::platform::keychain::StoreChoice{data}; });
         } else if (command == "save" && at + 1 < argc) {
             if (!save(data, from_json(json::parse(read_whole(argv[++at]))))) {
                 std::cerr << "save failed\n";

@@ -98,7 +98,13 @@ class HelpersRows : public ::testing::Test {
         ::setenv("HOME", folder_.path().c_str(), 1);
         ::setenv("PATH", "/usr/bin", 1);
         page_.tools = folder_.path() / "tools";
-        refresh_helpers(page_);
+        refresh();
+    }
+
+    // The rows read again as the page reads them, off the window thread.
+    void refresh() {
+        start_helpers_refresh(page_);
+        wait_for_check();
     }
 
     // Until the check and the rows' read after it have ended.
@@ -127,7 +133,7 @@ TEST_F(HelpersRows, TheSystemsProgramsAndATooOldChoiceAreShownAndTheChoiceForgot
     tools::Programs programs;
     programs.gallery_dl = tools::Installed{"1.19.0", old};
     ASSERT_TRUE(programs.save(*page_.tools));
-    refresh_helpers(page_);
+    refresh();
     EXPECT_EQ(helper_status_text(page_, tools::Tool::GalleryDl),
               "Your own program (1.19.0) is too old: Harvel needs 1.20.0 or newer");
     ASSERT_TRUE(can_use_own_copy(page_, tools::Tool::GalleryDl));
@@ -202,7 +208,7 @@ TEST(YtDlpAge, AVersionIsItsReleaseDay) {
 
 TEST_F(HelpersRows, NothingFoundOffersOnlyAnotherProgram) {
     ::setenv("PATH", folder_.path().c_str(), 1);
-    refresh_helpers(page_);
+    refresh();
     EXPECT_EQ(helper_status_text(page_, tools::Tool::YtDlp), "Not installed yet");
     EXPECT_TRUE(can_pick_program(page_));
     EXPECT_FALSE(can_use_own_copy(page_, tools::Tool::YtDlp));
