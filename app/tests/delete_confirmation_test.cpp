@@ -58,7 +58,10 @@ TEST(DeleteQuestionTexts, TheFilesBoxNamesWhatGoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
-        DeleteConfirmation asked{.ids = std::vector<std::uint64_t>(c.rows, 1), .files = c.files, .folder = c.folder};
+        DeleteConfirmation asked;
+        asked.ids = std::vector<std::uint64_t>(c.rows, 1);
+        asked.files = c.files;
+        asked.folder = c.folder;
         EXPECT_EQ(delete_files_label(asked), c.box);
     }
 }
@@ -141,6 +144,7 @@ TEST_F(DeleteDownloads, QuestionCountsATorrentsFiles) {
         row.torrent = model::TorrentSpec{.hash = std::string(40, static_cast<char>('a' + row.id)),
                                          .files = std::move(chosen),
                                          .folder = folder.path(),
+                                         .upload_limit = std::nullopt,
                                          .file_count = count};
         return row.id;
     };

@@ -55,7 +55,7 @@ PlainClient built(const DownloadOptions& options, std::string_view address,
 
 // Whether the record says the download goes through a proxy.
 bool record_proxied(ServerInfo& server) {
-    server.note_answer(ResponseHead{.url = url_of("http://127.0.0.1/"), .remote_ip = "127.0.0.1"});
+    server.note_answer(ResponseHead{.headers = {}, .url = url_of("http://127.0.0.1/"), .remote_ip = "127.0.0.1"});
     return server.snapshot()->proxied;
 }
 
@@ -400,7 +400,7 @@ TEST_F(DownloadClient, NewConnectionsAreTimedInTheServerRecord) {
     for (const Case& c : cases) {
         ServerInfo record;
         note_connection(record, c.facts);
-        record.note_answer(ResponseHead{.url = url_of("http://127.0.0.1/"), .remote_ip = "127.0.0.1"});
+        record.note_answer(ResponseHead{.headers = {}, .url = url_of("http://127.0.0.1/"), .remote_ip = "127.0.0.1"});
         EXPECT_EQ(record.snapshot()->rtt, c.noted);
     }
 }

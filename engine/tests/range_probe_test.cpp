@@ -73,7 +73,7 @@ TEST_F(RangeProbe, AcceptsOnlyAPartialAnswerOfTheExpectedSize) {
     for (const auto& request : server->requests())
         EXPECT_EQ(request.head.header("Range"), "bytes=0-0") << request.head.target;
     // The probe's connection reached the download's server record.
-    record->note_answer(ResponseHead{.url = url_of("http://127.0.0.1/"), .remote_ip = "127.0.0.1"});
+    record->note_answer(ResponseHead{.headers = {}, .url = url_of("http://127.0.0.1/"), .remote_ip = "127.0.0.1"});
     EXPECT_TRUE(record->snapshot()->rtt.has_value());
 }
 

@@ -19,8 +19,8 @@ std::string written(const Answer& answer) {
 TEST(AnswerRecords, MembersStandInOrderWithNullsAndLeftOuts) {
     ListAnswer list;
     list.downloads.push_back({7, "a.zip", "http://h/a.zip", "/d/a.zip", "Error", std::nullopt, 5, 0,
-                              std::nullopt, "General", "gone"});
-    list.downloads.push_back({8, "b", "u", "p", "Stopped", 10, 0, 0, "Dec 01 10:00:00 2026", "Music", "stale"});
+                              std::nullopt, "General", "gone", std::nullopt});
+    list.downloads.push_back({8, "b", "u", "p", "Stopped", 10, 0, 0, "Dec 01 10:00:00 2026", "Music", "stale", std::nullopt});
     list.downloads.back().error.reset();
     list.queues.push_back({"Main download queue", true, {}});
     list.categories.push_back({"General", "General"});
@@ -86,7 +86,7 @@ TEST(AnswerRecords, ReadersTakeAbsentAndUnknownMembersButNoRepeats) {
     EXPECT_FALSE(read_answer<ErrorAnswer>(R"({"error":"a","error":"b"})"));
     EXPECT_FALSE(read_answer<ApiAnswer>(R"({"api":1})"));
     ListAnswer round;
-    round.downloads.push_back({1, "f", "u", "p", "Queued", 3, 1, 2, "t", "Video", std::nullopt});
+    round.downloads.push_back({1, "f", "u", "p", "Queued", 3, 1, 2, "t", "Video", std::nullopt, std::nullopt});
     round.free = 4;
     EXPECT_EQ(read_answer<ListAnswer>(written(round)), round);
 }

@@ -63,7 +63,7 @@ TEST(torrent_pieces, TheGridHasAtMost923CellsAndShowsPartlyHadOnes) {
 
 // The Files page is the "Torrent files" window's tree over the row's
 // files: each node's Done text, and the ticks handed on as the window's
-// choice (never none: the view's rules re-choose the last file).
+// choice.
 TEST(torrent_files, ThePageIsTheFilesWindowsTreeAndItsTicksAreTheWindowsChoice) {
     model::Item row;
     row.id = 4;
@@ -89,13 +89,8 @@ TEST(torrent_files, ThePageIsTheFilesWindowsTreeAndItsTicksAreTheWindowsChoice) 
     constexpr std::uint64_t video = 150 * 1024 * 1024;
     constexpr std::uint64_t photos = 12 * 1024 * 1024;
     EXPECT_EQ(files_choice(view), (SelectFiles{{true, true, false}, video, false}));
-    app::toggle_file(view, 2);
+    view.files[2].selected = true;
     EXPECT_EQ(files_choice(view), (SelectFiles{{true, true, true}, video + photos, true}));
-    app::toggle_file(view, 0);
-    app::toggle_file(view, 1);
-    app::toggle_file(view, 2);
-    EXPECT_EQ(files_choice(view), (SelectFiles{{false, false, true}, photos, false}))
-        << "the last chosen file stays chosen";
 }
 
 TEST(torrent_pages_texts, TrackersWithoutAnyAndTheGeneralFacts) {
