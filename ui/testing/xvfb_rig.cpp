@@ -28,24 +28,37 @@ std::expected<std::unique_ptr<XvfbRig>, harvel::testing::DisplayFailure> XvfbRig
     using harvel::testing::DisplayFailure;
     if (window_manager && !harvel::testing::find_program("openbox"))
         return std::unexpected(DisplayFailure{true, "openbox is not installed (scripts/setup installs it)"});
-    auto display = harvel::testing::XvfbDisplay::start(folder / "xvfb.log", screen);
-    if (!display) return std::unexpected(display.error());
-    ::setenv("DISPLAY", display->name().c_str(), 1);
-    std::unique_ptr<XvfbRig> rig(new XvfbRig(folder, std::move(*display)));
-    if (!window_manager) return rig;
-    auto openbox = harvel::testing::ChildProcess::spawn(
-        {harvel::testing::find_program("openbox")->string(), "--sm-disable"}, folder / "openbox.log");
-    if (!openbox) return std::unexpected(DisplayFailure{false, "openbox did not start: " + openbox.error()});
-    rig->window_manager_.emplace(std::move(*openbox));
-    // openbox takes the screen once it has claimed the window manager's selection.
-    for (auto until = std::chrono::steady_clock::now() + window_manager_limit;
-         std::chrono::steady_clock::now() < until;) {
-        if (rig->run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos)
-            return rig;
-        std::this_thread::sleep_for(50ms);
+    // openbox ends at once on a number Xvfb told but that it cannot use (a
+    // server of another network namespace holds that number's socket file):
+    // that is no display, so another server is started, twice at most.
+    std::string told;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto log = folder / ("openbox-" + std::to_string(attempt) + ".log");
+        auto display = harvel::testing::XvfbDisplay::start(folder / ("xvfb-" + std::to_string(attempt) + ".log"),
+                                                           screen);
+        if (!display) return std::unexpected(display.error());
+        ::setenv("DISPLAY", display->name().c_str(), 1);
+        std::unique_ptr<XvfbRig> rig(new XvfbRig(folder, std::move(*display)));
+        if (!window_manager) return rig;
+        auto openbox = harvel::testing::ChildProcess::spawn(
+            {harvel::testing::find_program("openbox")->string(), "--sm-disable"}, log);
+        if (!openbox) return std::unexpected(DisplayFailure{false, "openbox did not start: " + openbox.error()});
+        rig->window_manager_.emplace(std::move(*openbox));
+        // openbox takes the screen once it has claimed the window manager's selection.
+        for (auto until = std::chrono::steady_clock::now() + window_manager_limit;
+             std::chrono::steady_clock::now() < until && rig->window_manager_->running();) {
+            if (rig->run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos)
+                return rig;
+            std::this_thread::sleep_for(50ms);
+        }
+        told = rig->display() + ": " + harvel::testing::read_file(log);
+        if (rig->window_manager_->running()) {
+            return std::unexpected(DisplayFailure{false, "openbox did not take the screen within " +
+                                                             std::to_string(window_manager_limit.count()) +
+                                                             " s (" + told + ")"});
+        }
     }
-    return std::unexpected(DisplayFailure{false, "openbox did not take the screen within " +
-                                                     std::to_string(window_manager_limit.count()) + " s"});
+    return std::unexpected(DisplayFailure{false, "openbox ended at once on three displays; the last " + told});
 }
 
 XvfbRig::Run XvfbRig::run(std::vector<std::string> arguments) const {
