@@ -1,7 +1,5 @@
 #include "ui/dialogs/add_url/add_url_dialog.h"
 
-#include <algorithm>
-
 #include "app/watch/clipboard_service.h"
 #include "i18n/tr.h"
 #include "ui/buttons/check/check_box.h"
@@ -57,9 +55,8 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
     // Each label keeps its place unless its text would reach its field;
     // then it moves away from the field into the room before it.
     const auto label_x = [&](float x, std::string_view english, float field, float room_start) {
-        const float width = memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(english)).text);
-        const float end = field - 4;
-        return origin.x + (x + width <= end ? x : std::max(end - width, room_start));
+        return memory::winui::fitted_label_x(ui, origin.x + x, memory::winui::strip_marks(i18n::tr(english)).text,
+                                             origin.x + field + 1, origin.x + room_start);
     };
     // Enter and Escape belong to the history list while it is open.
     const bool list_was_open = dialog.history_open;

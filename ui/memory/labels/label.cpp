@@ -81,13 +81,18 @@ LabelResult single_line_label(WidgetUi& ui, float x, float y, std::string_view t
     return LabelResult{.rect = label(ui, x, y, shown, colour), .changed = shown != text};
 }
 
-LabelResult fitted_label(WidgetUi& ui, float x, float y, std::string_view text, Colour colour, float right_edge,
-                         float left_limit) {
+float fitted_label_x(WidgetUi& ui, float x, std::string_view text, float right_edge, float left_limit) {
     const float r = right_edge - 5;
     const float width = body_text_width(ui, text);
-    if (x + width <= r) return LabelResult{.rect = label(ui, x, y, text, colour), .changed = false};
-    const float start = std::isnan(left_limit) ? r - width : std::max(r - width, left_limit);
-    return single_line_label(ui, start, y, text, colour, r);
+    if (x + width <= r) return x;
+    return std::isnan(left_limit) ? r - width : std::max(r - width, left_limit);
+}
+
+LabelResult fitted_label(WidgetUi& ui, float x, float y, std::string_view text, Colour colour, float right_edge,
+                         float left_limit) {
+    if (x + body_text_width(ui, text) <= right_edge - 5)
+        return LabelResult{.rect = label(ui, x, y, text, colour), .changed = false};
+    return single_line_label(ui, fitted_label_x(ui, x, text, right_edge, left_limit), y, text, colour, right_edge - 5);
 }
 
 LabelResult right_label(WidgetUi& ui, float right_edge, float y, std::string_view text, Colour colour,

@@ -45,6 +45,10 @@ std::optional<std::string> last_caption_for(WidgetUi& ui, const Rect& control);
 
 LabelResult single_line_label(WidgetUi& ui, float x, float y, std::string_view text, Colour colour,
                               float right_edge);
+// Where a label at `x` starts so that it ends 5 points before `right_edge`:
+// `x` while it fits, else as far left as it needs, down to `left_limit`
+// (NaN: no limit).
+float fitted_label_x(WidgetUi& ui, float x, std::string_view text, float right_edge, float left_limit);
 // A NaN left limit lets the label move as far left as it needs.
 LabelResult fitted_label(WidgetUi& ui, float x, float y, std::string_view text, Colour colour, float right_edge,
                          float left_limit);
