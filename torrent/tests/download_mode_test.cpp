@@ -16,7 +16,8 @@ using namespace ops_rig;
 // The order the pieces arrived in, sampled while the torrent downloads.
 struct Arrivals {
     std::vector<std::vector<bool>> samples;
-    std::vector<std::size_t> order;  // piece indices, first seen first
+    std::vector<std::size_t> order;     // piece indices, first seen first
+    std::vector<std::size_t> finished;  // piece indices as the engine checked them
 };
 
 Arrivals download(const std::string& name, const std::vector<std::uint64_t>& sizes, std::uint8_t mode) {
@@ -35,6 +36,7 @@ Arrivals download(const std::string& name, const std::vector<std::uint64_t>& siz
     EXPECT_TRUE(key);
     if (!key) return arrivals;
     EXPECT_EQ(set_torrent_mode(*rig.session(), *key, mode), std::nullopt);
+    const auto finished = peek::record_finished_pieces(*rig.session(), *key);
     EXPECT_EQ(rig.run(resume_torrent(rig.session(), *key)), std::nullopt);
     std::vector<bool> seen;
     const bool done = eventually([&] {
@@ -47,6 +49,7 @@ Arrivals download(const std::string& name, const std::vector<std::uint64_t>& siz
         return !have.empty() && std::ranges::all_of(have, [](bool had) { return had; });
     }, 60s);
     EXPECT_TRUE(done);
+    arrivals.finished = finished->copy();
     return arrivals;
 }
 
@@ -88,16 +91,24 @@ TEST(DownloadMode, EndsFirstBringsEveryFilesFirstAndLastPieceEarly) {
     // Three files of 200,000 bytes in pieces of 16,384: their ends lie in 0, 12, 24 and 36.
     const Arrivals ends = download("ends", {200000, 200000, 200000}, 1);
     ASSERT_EQ(ends.order.size(), 37u);
-    // Counted at the first sample that holds every end: the first requests
-    // carry the ends and the next pieces in order, which the seeder's reads
-    // may finish in any order; without the ends first all 33 others come before.
+    // Counted in the order the engine checked the pieces, which no sampling
+    // delays: the first requests carry the ends and the next pieces in
+    // order, which the seeder's reads may finish in any order; without the
+    // ends first all 33 others come before the last end.
+    ASSERT_EQ(ends.finished.size(), 37u);
     const std::vector<std::size_t> file_ends{0, 12, 24, 36};
-    const auto all_ends = std::ranges::find_if(ends.samples, [&](const std::vector<bool>& have) {
-        return std::ranges::all_of(file_ends, [&](std::size_t end) { return have[end]; });
-    });
-    ASSERT_NE(all_ends, ends.samples.end());
-    const auto held = static_cast<std::size_t>(std::ranges::count(*all_ends, true));
-    EXPECT_LE(held - file_ends.size(), 8u);
+    const auto is_end = [&](std::size_t piece) { return std::ranges::find(file_ends, piece) != file_ends.end(); };
+    std::size_t ends_seen = 0;
+    std::size_t others_before = 0;
+    for (const std::size_t piece : ends.finished) {
+        if (ends_seen == file_ends.size()) break;
+        if (is_end(piece)) {
+            ++ends_seen;
+        } else {
+            ++others_before;
+        }
+    }
+    EXPECT_LE(others_before, 8u) << ::testing::PrintToString(ends.finished);
 }
 
 }  // namespace

@@ -86,6 +86,25 @@ std::shared_ptr<std::atomic<int>> count_data_checks(TorrentSession& session, con
     return checks;
 }
 
+std::shared_ptr<FinishedPieces> record_finished_pieces(TorrentSession& session, const std::string& key) {
+    auto finished = std::make_shared<FinishedPieces>();
+    if (session.engine.session) {
+        lt::settings_pack wider;
+        const int mask = session.engine.session->get_settings().get_int(lt::settings_pack::alert_mask);
+        wider.set_int(lt::settings_pack::alert_mask, mask | static_cast<int>(lt::alert_category::piece_progress));
+        session.engine.session->apply_settings(std::move(wider));
+    }
+    session.alerts->add([finished, key](const lt::alert& alert) {
+        const auto* piece = lt::alert_cast<lt::piece_finished_alert>(&alert);
+        if (piece && key_of(piece->handle.info_hashes()) == key) {
+            const std::lock_guard lock(finished->mutex);
+            finished->order.push_back(static_cast<std::size_t>(static_cast<int>(piece->piece_index)));
+        }
+        return false;
+    });
+    return finished;
+}
+
 std::shared_ptr<std::atomic<int>> count_tracker_replies(TorrentSession& session, const std::string& key) {
     auto replies = std::make_shared<std::atomic<int>>(0);
     session.alerts->add([replies, key](const lt::alert& alert) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +42,17 @@ std::vector<bool> have_pieces(TorrentSession& session, const std::string& key);
 // How often the torrent's data check begins from now on, counted from the
 // engine's alerts as long as the session runs.
 std::shared_ptr<std::atomic<int>> count_data_checks(TorrentSession& session, const std::string& key);
+// The order the torrent's pieces pass their hash check in from now on, as
+// the engine tells each one: exact, where sampling the pieces held lags.
+struct FinishedPieces {
+    std::mutex mutex;
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> copy() {
+        const std::lock_guard lock(mutex);
+        return order;
+    }
+};
+std::shared_ptr<FinishedPieces> record_finished_pieces(TorrentSession& session, const std::string& key);
 // How many answers the torrent's trackers give from now on, counted the same way.
 std::shared_ptr<std::atomic<int>> count_tracker_replies(TorrentSession& session, const std::string& key);
 

@@ -344,10 +344,14 @@ class SlowSwarmTest(Case):
     stopped or cut short long before it could finish."""
 
     def test_a_time_limit_stops_and_keeps_the_data(self):
-        got = self.get(SLOW_TORRENT, "-o", self.out, "--seconds", "1")
+        # The limit counts from the command's start, before the engine and
+        # its peer are up: a second is not always enough for the first bytes
+        # when the machine is slow (under the sanitizer it was not), three are.
+        got = self.get(SLOW_TORRENT, "-o", self.out, "--seconds", "3")
         self.assertEqual(got.returncode, 0, got.stderr)
         line = got.stdout.strip()
-        self.assertRegex(line, r"^stopped after 1 s; (\d+ bytes|\d+\.\d\d [KMG]B) there$")
+        self.assertRegex(line, r"^stopped after 3 s; (\d+ bytes|\d+\.\d\d [KMG]B) there$")
+        self.assertNotRegex(line, r"; 0 bytes there$")
         self.assertTrue(os.path.isdir(os.path.join(self.out, "slow")))
         self.assert_no_session_left()
 
