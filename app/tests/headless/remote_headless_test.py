@@ -2,8 +2,9 @@
 the start's printout (addresses, the certificate's fingerprint as openssl
 prints it, a pairing code), then curl pinned to the certificate pairs with
 that code, lists, adds an address the loopback server serves, pauses and
-starts it, starts a queue and forgets itself. Neither the token nor the
-code may show in the log.
+starts it, starts a queue and forgets itself; the names --hosts gives
+are answered, others refused. Neither the token nor the code may show in
+the log.
 
 Usage: remote_headless_test.py HARVEL_PROGRAM"""
 import json
@@ -34,11 +35,15 @@ class Phone:
     def __init__(self, folder, port, pem, pin):
         self.folder, self.port, self.pem, self.pin, self.token = folder, port, pem, pin, None
 
-    def ask(self, method, path, body=None, pin=None, source="127.0.0.1"):
-        address = f"localhost:{self.port}"
+    def ask(self, method, path, body=None, pin=None, source="127.0.0.1", name="localhost"):
+        address = f"{name}:{self.port}"
         command = ["curl", "-sS", "--http1.1", "-o", "-", "-w", "\n%{http_code}", "--cacert", self.pem,
                    "--pinnedpubkey", pin or self.pin, "--resolve", f"{address}:127.0.0.1", "-X", method,
                    "--interface", source]
+        if name != "localhost":
+            # The certificate names only the computer; the pinned key still
+            # proves the server.
+            command.append("--insecure")
         if self.token:
             command += ["-H", f"Authorization: Bearer {self.token}"]
         if body is not None:
@@ -62,8 +67,8 @@ def main():
     port = free_port()
     served = RangeServer(256 * 1024)
     served.bytes_per_second = 64 * 1024
-    instance = Instance(HARVEL, data, "--port", str(port), "--listen", "127.0.0.1", QRV_REMOTE="on",
-                        COMPUTERNAME="testpc")
+    instance = Instance(HARVEL, data, "--port", str(port), "--listen", "127.0.0.1", "--hosts", " phone.lan ,tablet.lan",
+                        QRV_REMOTE="on", COMPUTERNAME="testpc")
     printed = lines_of(instance.process.stdout)
     said = [printed.get(timeout=60) for _ in range(3)]
     check("the listening line", said[0], f"The remote control listens at: https://127.0.0.1:{port}/\n")
@@ -92,6 +97,9 @@ def main():
 
     status, listed = phone.ask("GET", "/api/list")
     check("the list", (status, "downloads" in json.loads(listed)), (200, True))
+    for name in ("phone.lan", "tablet.lan"):
+        check(f"the list under --hosts' {name}", phone.ask("GET", "/api/list", name=name)[0], 200)
+    check("a name --hosts leaves out", phone.ask("GET", "/api/list", name="other.lan")[0], 421)
     status, added = phone.ask("POST", "/api/add", {"url": served.url, "start": True})
     check("the add", status, 200)
     wait_for("the loopback server to see the download", lambda: served.sent > 0)
