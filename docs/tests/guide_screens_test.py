@@ -8,9 +8,11 @@ Checks that every window came and that every picture a guide shows
 (`![…](images/NAME.png)`, `../images/NAME-fa.png` in the Persian ones) is
 one this test makes and is kept in docs/images.
 
-The program runs with a made-up user's home, /home/sam (made for the run
-and removed after it), so the pictures show that user's folders and not
-the machine's. Leaves guide-NAME.png and guide-NAME-fa.png in $SHOTS; with
+The program runs with a made-up user's home, /home/sam, so the pictures
+show that user's folders and not the machine's. Run as root, the test
+runs itself again in a mount namespace of its own with an empty /home,
+so another run beside it or one killed part way leaves nothing it meets;
+otherwise it makes /home/sam for the run and removes it after. Leaves guide-NAME.png and guide-NAME-fa.png in $SHOTS; with
 HARVEL_GUIDE_IMAGES=FOLDER it writes the pictures the guides show there
 instead (docs/images, to refresh them).
 
@@ -166,8 +168,22 @@ def shown_pictures():
     return shown
 
 
+def in_home_of_its_own():
+    """Runs this test again with an empty /home of its own, when it can;
+    returns False when it can't (not root, or no unshare)."""
+    if os.environ.get("HARVEL_GUIDE_HOME_OWN") == "1":
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", os.path.dirname(MADE_UP_HOME)], check=True)
+        return False
+    if os.geteuid() != 0 or shutil.which("unshare") is None:
+        return False
+    ran = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, *sys.argv],
+                         env={**os.environ, "HARVEL_GUIDE_HOME_OWN": "1"})
+    sys.exit(ran.returncode)
+
+
 def main():
     names = {name for name, _ in WINDOWS}
+    in_home_of_its_own()
     if os.path.exists(MADE_UP_HOME):
         fail(f"{MADE_UP_HOME} is free for the pictures' user", "it is there already: another run holds it")
         finish()
