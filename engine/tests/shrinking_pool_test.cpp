@@ -116,6 +116,10 @@ TEST(ShrinkingPool, CarriesBlockingJobsAndTheirChannelsOnARuntime) {
         co_return co_await run_blocking(pool, std::move(job));
     }());
     EXPECT_EQ(answer, 42);
+    // The job counts as out until its hand-over has returned on the pool's
+    // thread, which may be just after the awaiting task has resumed.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!blocking_jobs_done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(blocking_jobs_done());
     EXPECT_TRUE(ends_all_threads(pool));
 }

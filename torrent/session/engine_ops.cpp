@@ -194,12 +194,12 @@ bool file_error_seen(TorrentSession& session, const lt::alert& alert) {
     if (!failed) return false;
     std::string text = file_error_text(*failed);
     log()->info("torrents: {}", i18n::escape_control_characters(text));
-    {
-        const std::scoped_lock lock(session.file_errors_lock);
-        session.file_errors[key_of(failed->handle.info_hashes())] = std::move(text);
-    }
+    // Stopped before the error is told: a start that reads the error
+    // resumes after this stop in the engine's order, never before it.
     failed->handle.unset_flags(lt::torrent_flags::auto_managed);
     failed->handle.pause();
+    const std::scoped_lock lock(session.file_errors_lock);
+    session.file_errors[key_of(failed->handle.info_hashes())] = std::move(text);
     return false;
 }
 

@@ -136,14 +136,17 @@ std::expected<ResumeStart, TorrentError> begin_resume(TorrentSession& session, c
         handle->unset_flags(lt::torrent_flags::stop_when_ready);
     }
     // A torrent stopped by a file it could not write tries again, writing.
-    if (torrent_file_error(session, key)) {
+    // Its stop was asked as the error came and may not show in the state
+    // read above: it is resumed whatever that says.
+    const bool file_failed = torrent_file_error(session, key).has_value();
+    if (file_failed) {
         clear_torrent_file_error(session, key);
         handle->unset_flags(lt::torrent_flags::upload_mode);
     }
     const EngineState state = state_of(status);
     // The engine checks no paused torrent: its check waits for this resume.
     const bool check_held = is_checking(status.state) && held_paused(status.flags);
-    if (stalled || check_held || state == EngineState::Paused) {
+    if (file_failed || stalled || check_held || state == EngineState::Paused) {
         resume_now(*handle);
     } else if (state == EngineState::Checking || state == EngineState::CheckingThenPaused) {
         start.await_check = true;

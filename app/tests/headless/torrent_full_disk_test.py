@@ -18,7 +18,7 @@ import tempfile
 
 from checks import check, environment, finish, holds_within, wait_for
 from full_disk import run_on_tmpfs
-from harvel_instance import Instance, prepared_list
+from harvel_instance import Instance, log_text, prepared_list
 from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -69,7 +69,10 @@ def full_downloads_disk(disk):
             started = subprocess.run([HARVEL_CLI, "start", "1"], env=environment(data), capture_output=True,
                                      text=True, timeout=60)
             check("harvel-cli start ends with 0 again", started.returncode, 0)
-            wait_for("the row started again ends Complete", lambda: status(data)["status"] == "Complete", 120)
+            if not wait_for("the row started again ends Complete", lambda: status(data)["status"] == "Complete", 120):
+                print("the row:", status(data))
+                print("the torrent lines of the log:")
+                print("".join(line for line in log_text(data).splitlines(True) if "torrent" in line)[-6000:])
             check("the file is the seeder's",
                   filecmp.cmp(os.path.join(disk, "payload.bin"), os.path.join(seed, "payload.bin"), shallow=False),
                   True)
