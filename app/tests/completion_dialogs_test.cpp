@@ -311,8 +311,11 @@ TEST(SpeedBoxes, TheBoxValueRule) {
 TEST_F(CompletionTest, OkStoresTheFiveSettingsAndLimitsTheRunningDownloadAtOnce) {
     server->put("/big.bin", harvel::testing::Body::generated(seed, 20'000'000));
     auto app = make_app();
+    // 2 MB a second until the new limit: the 20 MB cannot all have arrived
+    // by then, so what is measured after is the new limit, not a finished
+    // download's last step on a busy disk.
     app->settings.speed_limit_on = true;
-    app->settings.speed_limit_kb = 100'000;
+    app->settings.speed_limit_kb = 2'000;
     app->settings.global_limit_on = true;
     const std::uint64_t id = add_row(*app, "/big.bin", "big.bin").id;
     app->start_download(id, false);
@@ -322,7 +325,7 @@ TEST_F(CompletionTest, OkStoresTheFiveSettingsAndLimitsTheRunningDownloadAtOnce)
     }
     open_speed_settings(*app);
     ASSERT_TRUE(app->speed_settings);
-    EXPECT_EQ(app->speed_settings->per_file_text, "100000");
+    EXPECT_EQ(app->speed_settings->per_file_text, "2000");
     app->speed_settings->per_file_text = "100";
     app->speed_settings->global_text = "";
     app->speed_settings->global_limit_on = false;
