@@ -11,7 +11,8 @@ for HOLD seconds; the peak of those readings, its anonymous part
 peak over aria2c's (target: at most 1 at 50 and at 300 running).
 
 Usage: python3 bench/running_memory.py HARVEL [COUNTS...]   (1 50 300)
-  CONNECTIONS=8 (-x), RATE=1m (nginx limit_rate), HOLD=10, WARM=60,
+  CONNECTIONS=8 (-x), RATE=1m (nginx limit_rate), HOLD=10, WARM=60 (the
+  wait ends sooner once the sockets held stop growing for STEADY=3 s),
   HEAPTRACK=50 also profiles harvel at that count (heaptrack attached by
   pid; the file's name is printed), ARIA2C=0 leaves aria2c out.
 Run by hand, on a quiet machine; never part of the test suite."""
@@ -37,6 +38,7 @@ CONNECTIONS = int(os.environ.get("CONNECTIONS", "8"))
 RATE = os.environ.get("RATE", "1m")
 HOLD = float(os.environ.get("HOLD", "10"))
 WARM = float(os.environ.get("WARM", "60"))
+STEADY = float(os.environ.get("STEADY", "3"))
 PROFILE_AT = int(os.environ.get("HEAPTRACK", "0"))
 WITH_ARIA2C = os.environ.get("ARIA2C", "1") != "0"
 FILE_BYTES = 4 << 30  # never finished while measured; sparse on the server's side
@@ -68,8 +70,15 @@ def sockets(pid):
 def measure(pid, wanted):
     """Waits until `pid` holds `wanted` sockets (or WARM seconds), then the
     peak VmRSS over HOLD seconds: (peak MiB, its anonymous MiB, sockets)."""
+    # Every connection's bytes reach the disk: the wait ends as soon as the
+    # count stops growing, so that a few connections never opened (a
+    # download the server answered with fewer) do not fill the disk.
     until = time.monotonic() + WARM
-    while time.monotonic() < until and sockets(pid) < wanted:
+    held, steady_since = 0, time.monotonic()
+    while time.monotonic() < until and held < wanted and time.monotonic() - steady_since < STEADY:
+        now = sockets(pid)
+        if now > held:
+            held, steady_since = now, time.monotonic()
         time.sleep(0.2)
     peak = (0, 0)
     held = 0

@@ -52,6 +52,9 @@ void BodyQueue::start_block() {
     if (block_fill_ == BlockPool::block_bytes) {
         filling_ = pool_.take();
     } else {
+        // A share under two pooled blocks means many transfers run: none of
+        // them takes the spare blocks, which would only hold memory.
+        pool_.shrink();
         filling_.reserve(block_fill_);
     }
     budget_.hold(filling_.capacity());

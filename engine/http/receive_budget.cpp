@@ -44,7 +44,13 @@ std::size_t ReceiveBudget::share(std::size_t seats) const {
 }
 
 std::size_t ReceiveBudget::receive_buffer() const {
-    return std::clamp(share() / 8, least_buffer, most_buffer);
+    // curl keeps the buffer as long as the handle: a transfer that started
+    // among few keeps a large one while hundreds more start after it. A
+    // thirty-second of the share still gives each of one download's
+    // connections the most, and holds what a burst of starts leaves in
+    // buffers to a few MiB.
+    constexpr std::size_t part = 32;
+    return std::clamp(share() / part, least_buffer, most_buffer);
 }
 
 }  // namespace harvel::engine

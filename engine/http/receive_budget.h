@@ -45,8 +45,8 @@ class ReceiveBudget {
     // The part of the budget that `seats` of the running transfers may
     // hold (all of it while they are all that run).
     std::size_t share(std::size_t seats = 1) const;
-    // curl's receive buffer for a transfer starting now: an eighth of its
-    // share, within least_buffer and most_buffer.
+    // curl's receive buffer for a transfer starting now: a part of its
+    // share (receive_budget.cpp), within least_buffer and most_buffer.
     std::size_t receive_buffer() const;
 
     // Bytes held in body queues, counted against the budget as a whole.

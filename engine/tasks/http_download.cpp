@@ -191,7 +191,9 @@ asio::awaitable<TaskResult> run_http_download(DownloadRequest request, DownloadO
     auto settling = settle_download(std::move(*first), request, options, shared, cancel);
     auto settled_or = co_await std::move(settling);
     if (!settled_or) co_return std::unexpected(settled_or.error());
-    SettledDownload settled = std::move(*settled_or);
+    // Read where it came: a copy would be a second one in the frame, which
+    // lives as long as the download.
+    SettledDownload& settled = *settled_or;
 
     std::uint64_t written = 0;
     if (!settled.facts.size) {

@@ -36,11 +36,13 @@ TEST(ReceiveBudget, SharesAndBuffersFollowTheTransfersRunning) {
         std::size_t buffer;
     };
     // One download's 8 connections read as much as before; 50 and 300
-    // downloads of 8 get an eighth of their share, never under 8 KiB.
+    // downloads of 8 get a thirty-second of their share, never under 8 KiB.
     const Case cases[] = {
         {0, 32 * MiB, 128 * KiB},
         {8, 4 * MiB, 128 * KiB},
-        {400, 32 * MiB / 400, 32 * MiB / 400 / 8},
+        {9, 32 * MiB / 9, 32 * MiB / 9 / 32},
+        {64, 512 * KiB, 16 * KiB},
+        {400, 32 * MiB / 400, 8 * KiB},
         {2400, 32 * MiB / 2400, 8 * KiB},
     };
     for (const Case& c : cases) {
@@ -71,13 +73,20 @@ TEST(ReceiveBudget, ASeatCountsOnceWhetherMovedOrLeftEarly) {
     EXPECT_EQ(budget.running(), 0u);
 }
 
-TEST(ReceiveBudget, AQueueAmongManyFillsSmallBlocksThatThePoolDoesNotKeep) {
+TEST(ReceiveBudget, AQueueAmongManyFillsSmallBlocksAndThePoolKeepsNoSpares) {
     ReceiveBudget budget(1 * MiB);
     const auto running = seats(budget, 64);  // a share of 16 KiB: the least bound, 64 KiB
     BlockPool pool;
+    // A spare left by a download that ran alone: among many, nothing would
+    // take it again.
+    Chunk spare;
+    spare.reserve(BlockPool::block_bytes);
+    pool.give(std::move(spare));
+    ASSERT_EQ(pool.spare(), 1u);
     {
         BodyQueue queue(512 * KiB, nullptr, pool, budget);
         ASSERT_TRUE(queue.offer(pattern(0, 16 * KiB)));
+        EXPECT_EQ(pool.spare(), 0u);
         ASSERT_TRUE(queue.offer(pattern(16 * KiB, 16 * KiB)));  // fills a block of 32 KiB
         EXPECT_EQ(budget.held(), 32 * KiB);
         auto taken = queue.try_take();
