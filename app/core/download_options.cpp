@@ -122,14 +122,14 @@ std::pair<engine::DownloadOptions, engine::HeaderMap> App::download_options(cons
 }
 
 // What a video or gallery job's own transfers start from: the row's options
-// as a web row's are built (its proxy, adapter and other network choices,
-// its own login, its premium-link account unless the row goes directly, the
-// public-peers rule of a posted page), the global limiter, and the row's own
-// limit. The page's headers stay with the tool; its streams bring their own.
+// as a web row's are built (its proxy, adapter, DNS and other network
+// choices, the public-peers rule of an address named elsewhere), the global
+// limiter, and the row's own limit. A tool's row is never unlocked by a
+// premium-link account: the page is the tool's to read, and the addresses
+// its streams come from are the page's, not a file host's link. The page's
+// headers stay with the tool; its streams bring their own.
 engine::DownloadOptions App::tool_job_options(const model::Item& item) const {
-    std::optional<engine::Login> login;
-    if (item.own_login) login = engine::Login{item.own_login->user, item.own_login->password};
-    engine::DownloadOptions options = download_options(item.url, login, *item.origin, item.direct).first;
+    engine::DownloadOptions options = download_options(item.url, std::nullopt, *item.origin, true).first;
     options.public_peers_only |= item.public_peers_only;
     options.speed_limit = speed_limits(item.id).per_download;
     return options;

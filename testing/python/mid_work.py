@@ -17,6 +17,7 @@ import time
 from checks import check, wait_for
 from harvel_instance import prepared_list, run_cli
 from swarm_run import keep_torrent, make_payload, torrent_row
+from video_rows import video_row
 
 # Enough to hash that a stop at any of the delays below lands in the check.
 TORRENT_SIZE = 192 * 1024 * 1024
@@ -166,14 +167,6 @@ def during_a_feed_fetch(launch, folder, rounds, kind="feed"):
         server.stop()
 
 
-def video_row(page, folder):
-    return {"id": 1, "url": page, "file_name": "clip.mp4", "dest": os.path.join(folder, "clip.mp4"),
-            "size": None, "downloaded": 0, "status": "Stopped", "category": "Video", "description": "",
-            "last_try": None, "error": None, "resumable": None, "checksum": None,
-            "added": "Dec 31 09:16:01 2026", "own_limit": None, "video": {"selector": "b"},
-            "torrent": None, "log": []}
-
-
 def during_a_ytdlp_look_up(harvel, harvel_cli, launch, folder, rounds, kind="video"):
     if shutil.which("yt-dlp") is None:
         print("no yt-dlp: the look-up's rounds are skipped")
@@ -184,7 +177,7 @@ def during_a_ytdlp_look_up(harvel, harvel_cli, launch, folder, rounds, kind="vid
             data = os.path.join(folder, f"{kind}-{round_number}")
             got = os.path.join(folder, f"{kind}-got-{round_number}")
             page = server.url(f"/watch/{round_number}")
-            code = prepared_list(harvel, data, lambda rows: rows.update(items=[video_row(page, got)], next_id=2))
+            code = prepared_list(harvel, data, lambda rows: rows.update(items=[video_row(1, page, got)], next_id=2))
             check(f"{kind} {round_number}: the list is made", code, 0)
             before = server.taken()
             run = launch(data)

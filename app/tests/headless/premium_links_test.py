@@ -9,14 +9,17 @@ list fails, and asks nothing with --direct. With torrents through the
 service on, a magnet link from the channel is fetched by TorBox and then
 by the program, byte for byte, without the torrent session; a second
 torrent whose file meets one of the user's is saved under a numbered name
-and, stopped halfway, goes on with that file after a restart. No file of
-the run and no log holds the token.
+and, stopped halfway, goes on with that file after a restart. A video row
+whose HLS master is on a host TorBox takes is fetched from that host by the
+program's own streams, as every tool's row is, and TorBox is asked nothing
+for it. No file of the run and no log holds the token.
 
 Usage: premium_links_test.py HARVEL_PROGRAM DEBRID_STANDIN"""
 import contextlib
 import hashlib
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -30,7 +33,9 @@ from checks import check, environment, finish, wait_for  # noqa: E402
 from debrid_standin import Standin, tb  # noqa: E402
 from harvel_instance import Instance  # noqa: E402
 from keyring_scenarios_test import Scenario  # noqa: E402
+from proxies import Nginx  # noqa: E402
 from range_server import RangeServer  # noqa: E402
+from video_rows import duration, make_hls, video_row  # noqa: E402
 
 HARVEL, STANDIN = sys.argv[1], sys.argv[2]
 SIZE = 3 * 1024 * 1024
@@ -43,6 +48,8 @@ HOSTERS = "GET /v1/api/webdl/hosters"
 TORRENT_CREATE = "POST /v1/api/torrents/createtorrent"
 MAGNET = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=Show"
 LIST_STORED_S = 1
+VIDEO_SECONDS = 4
+CREATE = "POST /v1/api/webdl/createwebdownload"
 
 
 def torbox_torrent(ready):
@@ -53,15 +60,15 @@ def torbox_torrent(ready):
     return tb([dict(id=42, name="Show", files=files, **state)])
 
 
-def torbox_script(file_url, hosts_fail=False):
+def torbox_script(file_url, hosts_fail=False, hosts=("files.host.test",)):
     hosters = [{"status": 502, "body": "<html>", "repeat": True}] if hosts_fail else \
-        [{"body": tb([{"domains": ["files.host.test"]}]), "repeat": True}]
+        [{"body": tb([{"domains": list(hosts)}]), "repeat": True}]
     item = {"id": 5, "name": "got.bin", "original_url": LINK, "download_state": "completed", "progress": 1,
             "download_finished": True, "download_present": True,
             "files": [{"id": 9, "name": "got.bin", "short_name": "got.bin", "size": SIZE}]}
     return {
         HOSTERS: hosters,
-        "POST /v1/api/webdl/createwebdownload": [{"body": tb({"webdownload_id": 5}), "repeat": True}],
+        CREATE: [{"body": tb({"webdownload_id": 5}), "repeat": True}],
         "GET /v1/api/webdl/mylist": [{"body": tb([item]), "repeat": True}],
         "GET /v1/api/webdl/requestdl": [{"body": tb(file_url), "repeat": True}],
         TORRENT_CREATE: [{"body": tb({"torrent_id": 42, "hash": "h"})}],
@@ -72,8 +79,9 @@ def torbox_script(file_url, hosts_fail=False):
     }
 
 
-def hand_edited_list(scenario, debrid_on=True, torrents=False, api=False):
-    """The list a first run writes, its settings then edited by hand."""
+def hand_edited_list(scenario, debrid_on=True, torrents=False, api=False, added=None):
+    """The list a first run writes, its settings then edited by hand, and
+    `added(id)`'s row put in under the list's next id."""
     data = str(scenario.data)
     path = os.path.join(data, "downloads.json")
     if not os.path.exists(path):
@@ -86,6 +94,9 @@ def hand_edited_list(scenario, debrid_on=True, torrents=False, api=False):
     kept["settings"]["debrid_on"] = debrid_on
     kept["settings"]["debrid_torrents"] = torrents
     kept["settings"]["automation_api"] = api
+    if added:
+        kept["items"].append(added(kept["next_id"]))
+        kept["next_id"] += 1
     with open(path, "w") as file:
         json.dump(kept, file)
 
@@ -107,14 +118,15 @@ def listed(data):
 
 
 @contextlib.contextmanager
-def running_with_standin(scenario, server, **list_options):
-    """The stand-in, the hand-edited list and an instance pointed at the
-    stand-in once its host list is stored."""
+def running_with_standin(scenario, server, hosts=("files.host.test",), env=None, **list_options):
+    """The stand-in taking `hosts`, the hand-edited list and an instance
+    (with `env` added to its environment) pointed at the stand-in once its
+    host list is stored."""
     folder = tempfile.mkdtemp(prefix="qrv-standin-")
-    standin = Standin(STANDIN, folder, torbox_script(server.url))
+    standin = Standin(STANDIN, folder, torbox_script(server.url, hosts=hosts))
     try:
         hand_edited_list(scenario, **list_options)
-        instance = Instance(HARVEL, str(scenario.data), QRV_TEST_DEBRID=standin.switch, **scenario.env)
+        instance = Instance(HARVEL, str(scenario.data), QRV_TEST_DEBRID=standin.switch, **scenario.env, **(env or {}))
         wait_for("the host list is asked", lambda: HOSTERS in standin.routes())
         # The answer is stored a moment after the stand-in saw the request,
         # and nothing outside the program shows that moment.
@@ -139,14 +151,14 @@ def headless_runs(scenario, server):
         if done:
             check("the file equals the source", digest(final), server.sha256)
         routes = standin.routes()
-        check("TorBox was asked to fetch the link", "POST /v1/api/webdl/createwebdownload" in routes, True)
-        sent = [r for r in standin.requests() if r["route"] == "POST /v1/api/webdl/createwebdownload"]
+        check("TorBox was asked to fetch the link", CREATE in routes, True)
+        sent = [r for r in standin.requests() if r["route"] == CREATE]
         check("with the link", sent[0]["form"] if sent else None, [["link", LINK]])
         check("a link with the host's login is taken", instance.ask(url=LOGIN_LINK, name="login.bin"), "ok\n")
         wait_for("the download with the host's login completes", lambda: any(
             row.get("file_name") == "login.bin" and row["status"] == "Complete"
             for row in listed(data).get("items", [])))
-        sent = [r for r in standin.requests() if r["route"] == "POST /v1/api/webdl/createwebdownload"]
+        sent = [r for r in standin.requests() if r["route"] == CREATE]
         check("TorBox is asked for that link too", len(sent), 2)
         check("without the host's login", sent[-1]["form"] if len(sent) == 2 else None, [["link", LINK]])
         check("no request to the service holds the host's login", requests_with_login(standin), [])
@@ -170,7 +182,7 @@ def switched_off(scenario, server):
         instance.ask(url=LINK, name="off.bin")
         wait_for("the listed link fails at its own host", lambda: any(
             row.get("file_name") == "off.bin" and row["status"] == "Error" for row in listed(data).get("items", [])))
-        check("nothing went through TorBox", "POST /v1/api/webdl/createwebdownload" in standin.routes(), False)
+        check("nothing went through TorBox", CREATE in standin.routes(), False)
         instance.end(signal.SIGTERM)
 
 
@@ -248,6 +260,48 @@ def numbered_file_found_again(scenario, server):
         instance.end(signal.SIGTERM)
 
 
+def video_row_goes_direct(scenario, server):
+    """A video row whose HLS master is on 127.0.0.1, a host TorBox takes,
+    outside the loopback test mode (the row's address is the user's own,
+    which reaches this computer as a typed one does): the program's own
+    streams read the playlist and fetch its pieces from that host, with no
+    yt-dlp fetch in their place, and the file ends as long as the source;
+    TorBox hears of no link."""
+    if not all(shutil.which(tool) for tool in ("ffmpeg", "ffprobe", "nginx")):
+        print("no ffmpeg, ffprobe or nginx: the video row is left out")
+        return
+    data = str(scenario.data)
+    folder = tempfile.mkdtemp(prefix="qrv-video-")
+    os.chmod(folder, 0o755)
+    www = os.path.join(folder, "www")
+    os.makedirs(www)
+    make_hls(www, VIDEO_SECONDS)
+    nginx = Nginx(os.path.join(folder, "nginx"), www)
+    master = f"{nginx.url}/master.m3u8"
+    got = os.path.join(folder, "got")
+
+    def row():
+        return next((r for r in listed(data).get("items", []) if r["url"] == master), {})
+    try:
+        with running_with_standin(scenario, server, hosts=("127.0.0.1",), env=dict(QRV_TEST_LOOPBACK_LINKS=None),
+                                  api=True, added=lambda row_id: video_row(row_id, master, got)) as (instance, standin):
+            instance.ask(action="start", ids=[row()["id"]])
+            wait_for("the video row ends", lambda: row().get("status") in ("Complete", "Error"), 120)
+            check("it ends Complete", (row().get("status"), row().get("error")), ("Complete", None))
+            texts = [entry[1] for entry in row().get("log", [])]
+            check("the program read the playlist itself",
+                  "The playlist is read and its streams downloaded by the program itself" in texts, True)
+            check("no yt-dlp fetch took its place",
+                  [text for text in texts if text.startswith("yt-dlp downloads this video itself")], [])
+            check("its pieces came from the playlist's host", len(nginx.requests("/seg000.ts")) >= 1, True)
+            check("TorBox heard of no link", CREATE in standin.routes(), False)
+            length = duration(os.path.join(got, "clip.mp4"))
+            check("the file is as long as the source", abs(length - VIDEO_SECONDS) < 0.5, True)
+            instance.end(signal.SIGTERM)
+    finally:
+        nginx.stop()
+
+
 def command_line(scenario, server):
     data = str(scenario.data)
     for hosts_fail in (False, True):
@@ -288,6 +342,7 @@ def main():
         headless_runs(scenario, server)
         torrent_through_torbox(scenario, server)
         numbered_file_found_again(scenario, server)
+        video_row_goes_direct(scenario, server)
         command_line(scenario, server)
         switched_off(scenario, server)
         check("no file but the backups of the hand-edited list holds the token", outside_backups(scenario), [])

@@ -23,6 +23,7 @@ from checks import check, finish, holds_within, wait_for
 from harvel_instance import Instance, cli_rows, prepared_list, run_cli
 from proxies import Nginx
 from range_server import RangeServer
+from video_rows import duration, make_hls, video_row
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
 SECONDS = 24
@@ -32,29 +33,6 @@ MEASURE = 6
 # The global limit of the second run, and the most it is measured over.
 GLOBAL_KB = 1024
 GLOBAL_SPAN = 20
-
-
-def make_hls(root):
-    """A VOD master of one rendition in 1 s MPEG-TS pieces: noise, so that
-    it does not compress to nothing (about 6 MB)."""
-    subprocess.run(
-        ["ffmpeg", "-nostdin", "-loglevel", "error",
-         "-f", "lavfi", "-i", f"testsrc=size=320x180:rate=25:duration={SECONDS}",
-         "-f", "lavfi", "-i", f"sine=frequency=440:duration={SECONDS}",
-         "-vf", "noise=alls=40:allf=t", "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "1800k",
-         "-maxrate", "1800k", "-bufsize", "900k", "-g", "25", "-c:a", "aac", "-b:a", "96k",
-         "-f", "hls", "-hls_time", "1", "-hls_playlist_type", "vod", "-master_pl_name", "master.m3u8",
-         "-hls_segment_filename", os.path.join(root, "seg%03d.ts"), os.path.join(root, "media.m3u8")],
-        check=True)
-    return {name: os.path.getsize(os.path.join(root, name)) for name in os.listdir(root) if name.endswith(".ts")}
-
-
-def video_row(row_id, page, folder):
-    return {"id": row_id, "url": page, "file_name": "clip.mp4", "dest": os.path.join(folder, "clip.mp4"),
-            "size": None, "downloaded": 0, "status": "Stopped", "category": "Video", "description": "",
-            "last_try": None, "error": None, "resumable": None, "checksum": None,
-            "added": "Dec 31 09:16:01 2026", "own_limit": ROW_LIMIT, "video": {"selector": "b"},
-            "torrent": None, "log": []}
 
 
 def cli(data, *words):
@@ -97,12 +75,6 @@ def measured_rate(data):
     return (last - first) / (time.monotonic() - started)
 
 
-def duration(path):
-    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path],
-                         capture_output=True, text=True).stdout.strip()
-    return float(out) if out else 0.0
-
-
 def all_rows(data):
     return {row["id"]: row for row in cli_rows(HARVEL_CLI, data)}
 
@@ -116,7 +88,6 @@ def under_the_global_limit(folder, master):
 
     def listed(rows):
         row = video_row(1, master, got)
-        row["own_limit"] = None
         rows.update(items=[row], next_id=2)
         rows["settings"].update(global_limit_on=True, global_limit_kb=GLOBAL_KB)
     try:
@@ -165,7 +136,6 @@ def a_server_that_ignores_range(folder):
     got = os.path.join(folder, "single-got")
     try:
         row = video_row(1, f"{server.url}/single.m3u8", got)
-        row["own_limit"] = None
         check("the whole-answer run's list is made",
               prepared_list(HARVEL, data, lambda listed: listed.update(items=[row], next_id=2)), 0)
         instance = Instance(HARVEL, data)
@@ -196,15 +166,15 @@ def main():
         os.chmod(folder, 0o755)
         www = os.path.join(folder, "www")
         os.makedirs(www)
-        sizes = make_hls(www)
+        sizes = make_hls(www, SECONDS)
         server = Nginx(os.path.join(folder, "nginx"), www, limit_rate="1m")
         data = os.path.join(folder, "data")
         got = os.path.join(folder, "got")
         master = f"{server.url}/master.m3u8"
         try:
+            first = video_row(1, master, got, ROW_LIMIT)
             check("the first run ends with 0",
-                  prepared_list(HARVEL, data, lambda listed: listed.update(items=[video_row(1, master, got)],
-                                                                           next_id=2)), 0)
+                  prepared_list(HARVEL, data, lambda listed: listed.update(items=[first], next_id=2)), 0)
             instance = Instance(HARVEL, data)
             try:
                 check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})

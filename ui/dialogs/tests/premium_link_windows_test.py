@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "model", "tests", "secre
 
 import x_display  # noqa: E402
 from checks import check, finish, wait_for  # noqa: E402
-from debrid_standin import Standin  # noqa: E402
+from debrid_standin import Standin, tb  # noqa: E402
 from harvel_instance import Instance  # noqa: E402
 from keyring_scenarios_test import Scenario  # noqa: E402
 from range_server import RangeServer  # noqa: E402
@@ -52,10 +52,6 @@ PROPERTIES_THROUGH = (328, 336)
 PROPERTIES_OK = (430, 400)
 INFO_HEIGHT = 234
 ACCOUNT_LINE = 26
-
-
-def tb(data):
-    return {"success": True, "error": None, "detail": "ok", "data": data}
 
 
 def torbox_standin(folder, unlocked_url):

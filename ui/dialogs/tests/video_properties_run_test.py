@@ -18,6 +18,7 @@ from checks import check, fail, finish, wait_for
 from data_folder import quiet_data_folder
 from harvel_instance import prepared_list
 from range_server import RangeServer
+from video_rows import video_row
 from window_session import Session
 
 HARVEL = sys.argv[1]
@@ -25,15 +26,6 @@ SHOTS = os.environ.get("SHOTS", ".")
 PLACE = (40, 40, 1280, 800)
 ROW_Y = 125  # the list's first row, window-relative
 PROPERTIES = "File Properties"
-
-
-def video_row(row_id, page, folder):
-    """A stopped list-file row of the video on `page`, saved into `folder`."""
-    return {"id": row_id, "url": page, "file_name": "clip.mp4", "dest": os.path.join(folder, "clip.mp4"),
-            "size": None, "downloaded": 0, "status": "Stopped", "category": "Video", "description": "",
-            "last_try": None, "error": None, "resumable": None, "checksum": None,
-            "added": "Dec 31 09:16:01 2026", "own_limit": None, "video": {"selector": "b"}, "torrent": None,
-            "log": []}
 
 
 def row_of(session):

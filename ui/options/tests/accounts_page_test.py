@@ -29,7 +29,7 @@ import time
 
 import x_display
 from checks import check, finish, wait_for
-from debrid_standin import Standin
+from debrid_standin import Standin, tb
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bus_processes import end_bus_processes
@@ -58,10 +58,6 @@ USE_TOKEN = (380, 196)
 # "Open the page" right of "Copy code", which starts 26 points past the code.
 OPEN_PAGE = (216, 90)
 EDITOR_OK = (288, 276)
-
-
-def tb(data):
-    return {"success": True, "error": None, "detail": "ok", "data": data}
 
 
 def not_used():
