@@ -135,7 +135,12 @@ TEST_F(Corpus, DerivedFormsAgreeWithTheOracles) {
     write("user-first.asc", block.substr(after_key));
 
     EXPECT_TRUE(ours("rsa2048", "no-crc.asc"));
-    EXPECT_TRUE(gpgv("rsa2048", "no-crc.asc"));
+    // gpgv finds the armour's end without its CRC line only after padding:
+    // a body of whole three-byte groups (one signature in three here, as its
+    // length falls) runs on into the end line, which gpgv reads as data.
+    if (armoured[crc - 1] == '=') {
+        EXPECT_TRUE(gpgv("rsa2048", "no-crc.asc"));
+    }
     EXPECT_TRUE(sqv("rsa2048", "no-crc.asc"));
     EXPECT_FALSE(ours("rsa2048", "wrong-crc.asc"));
     EXPECT_FALSE(gpgv("rsa2048", "wrong-crc.asc"));
