@@ -15,7 +15,7 @@ namespace {
 // How often the console shows a job's progress, and how often it looks
 // for the job's end: a job that ends between two lines is not held up.
 constexpr std::chrono::milliseconds status_step{500};
-constexpr std::chrono::milliseconds end_step{20};
+constexpr std::chrono::milliseconds end_step{5};
 
 }  // namespace
 

@@ -18,6 +18,9 @@ struct ToolCommand {
     std::vector<std::pair<std::string, std::string>> environment;
     // Inherited variables the child must not see (names as written).
     std::vector<std::string> removed{};
+    // Standard input a pipe the caller writes (ToolChild::take_input)
+    // instead of /dev/null.
+    bool input_pipe = false;
 
     // Whether the command sets the variable itself; names compare without
     // ASCII case, as the programs' own platforms may read them.

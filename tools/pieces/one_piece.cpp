@@ -275,6 +275,7 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
         co_return std::unexpected(attempt.undo(unusable(Cause::cannot_save)));
     shared.progress->saved.fetch_add(saved);
     shared.progress->pieces_done.fetch_add(1);
+    shared.progress->mark_saved(index);
     co_return Result{};
 }
 

@@ -71,6 +71,7 @@ void count_resumed(PiecesShared& shared, std::size_t count) {
         progress.received.fetch_add(size);
         progress.saved.fetch_add(size);
         progress.pieces_done.fetch_add(1);
+        progress.mark_saved(i);
     }
 }
 
@@ -87,6 +88,13 @@ std::vector<bool> checked_paths(const fs::path& folder, const std::vector<fs::pa
     }
     return usable;
 }
+
+// Tells a reader of the saved pieces that no more will come, however the
+// download ends.
+struct EndSavedOnDrop {
+    std::shared_ptr<PiecesProgress> progress;
+    ~EndSavedOnDrop() { progress->end_saved(); }
+};
 
 // Cancels the download's connections when the download's own task goes
 // before they end.
@@ -117,6 +125,7 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
                                                engine::CancellationToken cancel,
                                                std::shared_ptr<PiecesProgress> progress,
                                                std::shared_ptr<AddressRefresher> refresher) {
+    const EndSavedOnDrop ending{progress};
     const auto* files = std::get_if<PiecesTarget::Files>(&request.target.where);
     const fs::path folder = files ? files_folder(files->paths)
                                   : pieces_folder_for(std::get<PiecesTarget::Stream>(request.target.where).destination);
@@ -235,7 +244,9 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
     if (cancel.is_cancelled()) co_return Outcome{Outcome::Cancelled{}};
     if (files) co_return Outcome{Outcome::Done{progress->received.load()}};
 
-    const fs::path destination = std::get<PiecesTarget::Stream>(request.target.where).destination;
+    const auto& stream = std::get<PiecesTarget::Stream>(request.target.where);
+    if (!stream.join) co_return Outcome{Outcome::Done{progress->saved.load()}};
+    const fs::path destination = stream.destination;
     auto join = [folder, count, destination]() { return join_pieces(folder, count, destination); };
     try {
         const auto written = co_await engine::run_blocking(std::move(join));

@@ -29,6 +29,10 @@ namespace harvel::tools::pieces {
 struct PiecesTarget {
     struct Stream {
         std::filesystem::path destination;
+        // False: the pieces stay in their folder for a reader that took
+        // them in order as they were saved (PiecesProgress::wait_saved),
+        // and nothing is written at the destination.
+        bool join = true;
     };
     struct Files {
         std::vector<std::filesystem::path> paths;  // one per piece, inside one gallery folder

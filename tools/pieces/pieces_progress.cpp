@@ -30,6 +30,30 @@ std::vector<ConnectionSlot> new_connection_slots(std::uint32_t from, std::uint32
     return slots;
 }
 
+void PiecesProgress::mark_saved(std::size_t piece) {
+    {
+        std::lock_guard lock(saved_mutex_);
+        if (saved_pieces_.size() <= piece) saved_pieces_.resize(piece + 1, false);
+        saved_pieces_[piece] = true;
+    }
+    saved_changed_.notify_all();
+}
+
+void PiecesProgress::end_saved() {
+    {
+        std::lock_guard lock(saved_mutex_);
+        saved_ended_ = true;
+    }
+    saved_changed_.notify_all();
+}
+
+bool PiecesProgress::wait_saved(std::size_t piece) {
+    std::unique_lock lock(saved_mutex_);
+    const auto saved = [&] { return piece < saved_pieces_.size() && saved_pieces_[piece]; };
+    saved_changed_.wait(lock, [&] { return saved() || saved_ended_; });
+    return saved();
+}
+
 void PiecesProgress::log(std::string line) {
     std::lock_guard lock(log_mutex_);
     log_.push_back(std::move(line));

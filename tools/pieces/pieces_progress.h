@@ -6,6 +6,7 @@
 // the counters are atomic and never locked.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -57,11 +58,25 @@ struct PiecesProgress {
     // segment bar draws pieces as it draws a download's segments.
     std::vector<engine::SavedSegment> progress_view(std::uint64_t width);
 
+    // Which pieces are whole on disk, for a reader that takes them in order
+    // while the rest arrive: a piece is marked once its file is in place
+    // (a resumed one once the folder is known to be its stream's), and the
+    // download marks its end, which wakes every waiter.
+    void mark_saved(std::size_t piece);
+    void end_saved();
+    // Waits until piece `piece` is saved (true) or the download has ended
+    // without it (false).
+    bool wait_saved(std::size_t piece);
+
 private:
     std::mutex log_mutex_;
     std::vector<std::string> log_;
     mutable std::mutex status_mutex_;
     std::string status_text_;
+    std::mutex saved_mutex_;
+    std::condition_variable saved_changed_;
+    std::vector<bool> saved_pieces_;
+    bool saved_ended_ = false;
 };
 
 // Row `number` of the connection table; a number outside it changes

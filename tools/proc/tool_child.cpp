@@ -119,7 +119,7 @@ ProcError ToolChild::collect_error_lines() const {
 std::expected<ToolChild, ProcError> spawn_tool(ToolCommand command, std::string tool) {
     prepare_tool_environment(command);
     platform::GroupedStart start{std::move(command.arguments), child_environment(command, platform::inherited_environment()),
-                                 std::move(command.working_folder)};
+                                 std::move(command.working_folder), command.input_pipe};
     auto process = platform::ChildGroup::start(start);
     if (!process) return std::unexpected(ProcError{ProcError::StartFailed{tool, process.error().message()}});
     auto lines = std::make_shared<ErrorLines>();

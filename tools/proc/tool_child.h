@@ -73,6 +73,9 @@ class ToolChild {
     pid_t group() const { return process_.group(); }
     // The read end of its standard output, once; the caller closes it.
     int take_output() { return process_.take_output(); }
+    // The write end of its standard input when started with `input_pipe`,
+    // once (-1 otherwise); the caller closes it.
+    int take_input() { return process_.take_input(); }
     // The exit code once the program has ended; none while it runs at `limit`.
     std::optional<int> wait_for_exit(std::chrono::milliseconds limit) { return process_.wait_for_exit(limit); }
 
@@ -94,7 +97,7 @@ class ToolChild {
 
 // Starts the command under the tool's name (used in every error about
 // it): PATH cleaned, the work folder as temporary folder, standard input
-// on /dev/null, output and errors on pipes, in a group of its own.
+// on /dev/null (or the command's pipe), output and errors on pipes, in a group of its own.
 std::expected<ToolChild, ProcError> spawn_tool(ToolCommand command, std::string tool);
 
 // The failure message for what the error stream left.

@@ -287,6 +287,97 @@ TEST_P(StreamJobKilled, ARestartSkipsTheCompleteStreamAndGoesOnWithTheCutOne) {
     }
 }
 
+// An HLS master given directly: the sound is fetched into its file first,
+// then the picture's pieces go into the mux's pipe as they arrive. Killed
+// with pieces of the picture on disk, the job started again on the folder
+// asks for none of them again and makes the whole file.
+TEST(DirectHlsJobKilled, ARestartPipesThePiecesOnDiskAndFetchesOnlyTheRest) {
+    for (const char* tool : {"nginx", "ffmpeg", "ffprobe", "env"}) {
+        if (!testing::find_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    // Eight one-second segments a stream, each request held to a slow rate
+    // and two at a time, so the picture's pieces arrive over seconds.
+    const testing::TempFolder media;
+    test::run_shell("cd '" + media.path().string() + "' && mkdir hls && ffmpeg -nostdin -loglevel error "
+                    "-f lavfi -i testsrc=size=320x240:rate=30:duration=8 -f lavfi -i sine=duration=8 "
+                    "-map 0:v -map 1:a -c:v libx264 -preset ultrafast -g 30 -c:a aac -f hls -hls_time 1 "
+                    "-hls_playlist_type vod -master_pl_name master.m3u8 "
+                    "-var_stream_map 'v:0,agroup:aud a:0,agroup:aud' -hls_segment_filename 'hls/s%v_%03d.ts' "
+                    "hls/r%v.m3u8");
+    auto server = testing::NginxServer::start(media.path(), {.limit_rate = 16 * 1024, .access_log = true});
+    ASSERT_TRUE(server) << server.error();
+    const std::string master = (*server)->http_url("/hls/master.m3u8");
+    const testing::TempFolder temp;
+    const fs::path folder = temp.path() / "job";
+    fs::create_directories(folder);
+    fs::create_directories(temp.path() / "tmp");
+    const auto start = [&](const std::string& name) {
+        return testing::ChildProcess::spawn({testing::find_program("env")->string(),
+                                             "TMPDIR=" + (temp.path() / "tmp").string(), HARVEL_VIDEO_JOB_DEMO,
+                                             master, folder.string(), "bv*+ba", "2"},
+                                            temp.path() / (name + ".log"));
+    };
+
+    auto killed = start("killed");
+    ASSERT_TRUE(killed) << killed.error();
+    // The sound's file is whole, and two of the picture's pieces are on disk.
+    std::set<std::uint64_t> on_disk;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (on_disk.size() < 2 && std::chrono::steady_clock::now() < deadline && killed->running()) {
+        std::this_thread::sleep_for(10ms);
+        std::error_code error;
+        std::optional<fs::path> sound;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().extension() == ".ts" && complete(entry.path())) sound = entry.path();
+        }
+        if (!sound) continue;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename();
+            if (!name.ends_with(".ts.qrv.pieces") || entry.path() == pieces::pieces_folder_for(*sound)) continue;
+            on_disk = whole_pieces(folder / name.substr(0, name.size() - pieces::pieces_suffix.size()));
+        }
+    }
+    ASSERT_TRUE(killed->running()) << testing::read_file(temp.path() / "killed.log");
+    ASSERT_GE(on_disk.size(), 2u) << testing::read_file(temp.path() / "killed.log");
+    killed->kill();
+
+    auto resumed = start("resumed");
+    ASSERT_TRUE(resumed) << resumed.error();
+    const auto code = resumed->wait_for_exit(240s);
+    const std::string output = testing::read_file(temp.path() / "resumed.log");
+    ASSERT_EQ(code, 0) << output;
+    const auto file = done_file(output);
+    ASSERT_TRUE(file) << output;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{file->filename()});
+
+    // Every piece on disk at the kill was asked for once over both runs.
+    const auto entries = (*server)->access_log();
+    for (const std::uint64_t index : on_disk) {
+        char segment[40];
+        std::snprintf(segment, sizeof segment, "GET /hls/s0_%03llu.ts HTTP/1.1", static_cast<unsigned long long>(index));
+        std::size_t asked = 0;
+        for (const auto& entry : entries) asked += entry.request == segment ? 1 : 0;
+        EXPECT_EQ(asked, 1u) << segment;
+    }
+    // The streams and the length of ffmpeg's own copy of the master.
+    const fs::path copied = temp.path() / "copy.mp4";
+    const auto copy = testing::program_output(
+        {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", master, "-c", "copy", copied.string()}, 120s);
+    ASSERT_TRUE(copy && copy->exit_code == 0) << (copy ? copy->output : copy.error());
+    const std::string ours = probe(*file);
+    const std::string theirs = probe(copied);
+    ASSERT_FALSE(ours.empty());
+    const auto length = [](const std::string& probed) {
+        const auto end = probed.find_last_not_of('\n');
+        return std::stod(probed.substr(probed.find_last_of('\n', end) + 1));
+    };
+    EXPECT_EQ(ours.substr(0, ours.find_last_of('\n', ours.size() - 2)),
+              theirs.substr(0, theirs.find_last_of('\n', theirs.size() - 2)));
+    EXPECT_NEAR(length(ours), length(theirs), 0.1) << ours << theirs;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, StreamJobKilled,
                          ::testing::Values(Page{.folder = "pieces",
                                                 .first = "clip.f0.mp4",

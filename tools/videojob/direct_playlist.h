@@ -2,9 +2,12 @@
 // An HLS playlist given directly, fetched without yt-dlp: the address read
 // by the program's own reader (a master's streams chosen by the job's
 // selector, or the media playlist itself), the streams fetched by the
-// pieces downloader into part files beside the output, then one ffmpeg run
-// that puts them into one MP4 (without ffmpeg, a lone stream is kept as
-// the MPEG-TS it came as). What the reader does not take, a conversion to
+// pieces downloader beside the output and put into one MP4 by one ffmpeg
+// run: the sound first, into its part file, then the picture, whose pieces
+// go into ffmpeg's standard input in order as they are saved, so the mux
+// runs beside the fetch. The pieces stay on disk until the MP4 is made, so
+// a stopped run resumes from them (without ffmpeg, a lone stream is kept
+// as the MPEG-TS it came as). What the reader does not take, a conversion to
 // sound among it, goes on to yt-dlp's road.
 
 #include <filesystem>

@@ -13,6 +13,7 @@
 #include "engine/naming/unicode_text.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/tr.h"
+#include "tools/pieces/pieces_folder.h"
 #include "tools/pieces/playlist_pieces.h"
 #include "tools/streams/format_streams.h"
 
@@ -177,7 +178,7 @@ std::vector<engine::ConnectionInfo> pieces_rows(pieces::PiecesProgress& progress
 StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, SizeTable& sizes,
                         engine::Runtime& runtime, const engine::DownloadOptions& options,
                         const std::shared_ptr<const FormatRefetch>& refetch, StreamControl& control,
-                        const StreamReporter& reporter) {
+                        const StreamReporter& reporter, const PiecesReader* reader) {
     const Stream& stream = streams[index];
     auto prepared = prepare_stream_pieces(stream, options, runtime);
     if (!prepared) {
@@ -200,8 +201,9 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
                                   .headers = header_map_from_pairs(stream.headers),
                                   .cookie_host = stream.address.host(),
                                   .pieces = std::move(*prepared),
-                                  .target = {pieces::PiecesTarget::Stream{stream.file}},
+                                  .target = {pieces::PiecesTarget::Stream{stream.file, reader == nullptr}},
                                   .stream_address = stream.address.text()};
+    if (reader) reader->start(progress, pieces::pieces_folder_for(stream.file), count);
     auto task = asio::co_spawn(runtime.executor(),
                                pieces::download_pieces(std::move(request), control.limiter(), token, progress,
                                                        refresher),
@@ -244,6 +246,9 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
         outcome.reset();
     }
     pass_lines();
+    // A reader waiting for pieces learns the end here too, once the task
+    // has ended however it ended.
+    progress->end_saved();
     control.set_pieces_token(std::nullopt);
     control.set_busy(false);
     if (!outcome)
@@ -251,8 +256,9 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
             StreamsOutcome::Failed{i18n::tr("the pieces stopped on an internal error")}};
     if (const auto* done = std::get_if<pieces::PiecesOutcome::Done>(&outcome->kind)) {
         sizes[index] = KnownSize{done->bytes, true};
-        reporter.say("Format " + stream.format_id + ": " + std::to_string(count) + " pieces joined into " +
-                     stream.file.string());
+        if (!reader)
+            reporter.say("Format " + stream.format_id + ": " + std::to_string(count) + " pieces joined into " +
+                         stream.file.string());
         return std::nullopt;
     }
     if (std::holds_alternative<pieces::PiecesOutcome::Cancelled>(outcome->kind)) {
@@ -336,7 +342,7 @@ engine::DownloadOptions stream_engine_options(const engine::DownloadOptions& job
 StreamsOutcome download_streams(const std::vector<Stream>& streams, engine::Runtime& runtime,
                                 const engine::DownloadOptions& options, const engine::Url& page,
                                 std::shared_ptr<const FormatRefetch> refetch, StreamControl& control,
-                                const StreamReporter& reporter) {
+                                const StreamReporter& reporter, const PiecesReader* reader) {
     SizeTable sizes(streams.size());
     for (std::size_t i = 0; i < streams.size(); ++i) {
         if (reporter.cancelled()) return StreamsOutcome{StreamsOutcome::Cancelled{}};
@@ -351,7 +357,8 @@ StreamsOutcome download_streams(const std::vector<Stream>& streams, engine::Runt
         std::filesystem::create_directories(stream.file.parent_path(), error);
         const StreamEnd end = std::holds_alternative<HttpTransport>(stream.transport)
                                   ? engine_stream(streams, i, sizes, runtime, options, page, refetch, control, reporter)
-                                  : pieces_stream(streams, i, sizes, runtime, options, refetch, control, reporter);
+                                  : pieces_stream(streams, i, sizes, runtime, options, refetch, control, reporter,
+                                                  reader && reader->stream == i ? reader : nullptr);
         if (end) return *end;
     }
     return StreamsOutcome{StreamsOutcome::Finished{}};

@@ -7,6 +7,7 @@
 // all streams laid end to end.
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,9 +96,21 @@ engine::DownloadOptions stream_engine_options(const engine::DownloadOptions& job
                                               std::optional<std::uint64_t> limit,
                                               std::shared_ptr<const FormatRefetch> refetch);
 
+// A stream in pieces that a reader takes in order as its pieces are saved
+// (the mux reads it from a pipe) instead of its join into the stream's
+// file: `start` is called on the job's thread once the pieces are listed
+// and before any is fetched, with their progress, their folder and their
+// count. The pieces stay in their folder; the reader removes it.
+struct PiecesReader {
+    std::size_t stream = 0;  // its index in the streams
+    std::function<void(std::shared_ptr<pieces::PiecesProgress> progress, std::filesystem::path folder,
+                       std::uint64_t count)>
+        start;
+};
+
 StreamsOutcome download_streams(const std::vector<Stream>& streams, engine::Runtime& runtime,
                                 const engine::DownloadOptions& options, const engine::Url& page,
                                 std::shared_ptr<const FormatRefetch> refetch, StreamControl& control,
-                                const StreamReporter& reporter);
+                                const StreamReporter& reporter, const PiecesReader* reader = nullptr);
 
 }  // namespace harvel::tools
