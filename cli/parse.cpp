@@ -275,9 +275,4 @@ std::expected<Cli, ParseExit> parse_cli(std::span<const std::string> args) {
     return cli;
 }
 
-bool needs_browser_agent(std::span<const std::string> args) {
-    const auto cli = parse_cli(args);
-    return cli && (cli->command.is<CliCommand::Get>() || cli->command.is<CliCommand::Resume>());
-}
-
 }  // namespace harvel::cli

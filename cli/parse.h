@@ -25,8 +25,4 @@ struct ParseExit {
 // Prints nothing; the entry shows the exit's text.
 std::expected<Cli, ParseExit> parse_cli(std::span<const std::string> args);
 
-// Whether the arguments parse into `get` or `resume`, the commands that
-// download with the browser's user agent. Prints nothing.
-bool needs_browser_agent(std::span<const std::string> args);
-
 }  // namespace harvel::cli

@@ -23,7 +23,6 @@
 #include "app/headless/options.h"
 #include "app/made/process_values.h"
 #include "crash/monitor_args.h"
-#include "engine/dns/doh_over_http.h"
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/processes/processes.h"
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
     if (harvel::program::windowless_role_wanted(arguments)) {
         harvel::program::hand_over_to_console(arguments);
         // No console program beside this one: the role runs here.
-        harvel::engine::install_doh_over_http();
+        harvel::program::install_engine_hooks();
         harvel::app::name_keychain_source();
         return *harvel::program::run_windowless_role(std::move(arguments));
     }
@@ -67,8 +66,7 @@ int main(int argc, char** argv) {
     // The window's roles reach the X server's clipboard, key grab, idle
     // time and text settings, the crash monitor's window included.
     harvel::platform::x11::install_x11_display_services();
-    // DNS over HTTPS goes through the engine's own HTTP client in every role.
-    harvel::engine::install_doh_over_http();
+    harvel::program::install_engine_hooks();
     // Says where the credential store's folder comes from; nothing is made.
     harvel::app::name_keychain_source();
     const std::span<const std::string> after_program = std::span(arguments).subspan(arguments.empty() ? 0 : 1);

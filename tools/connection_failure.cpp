@@ -106,8 +106,4 @@ std::optional<ConnectionFailure> connection_failure(const InstallError& error) {
     return std::nullopt;
 }
 
-std::optional<ConnectionFailure> InstallError::network_problem() const {
-    return connection_failure(*this);
-}
-
 }  // namespace harvel::tools

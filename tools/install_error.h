@@ -75,9 +75,6 @@ struct InstallError {
     // The clause of this failure in the interface's language, for a log, the
     // console and a window: each kind worded once through the catalogue.
     std::string text() const;
-
-    // The failed connection behind this error, when there is one.
-    std::optional<ConnectionFailure> network_problem() const;
 };
 
 // The order is stable: the sentences and their advice key on it.

@@ -13,6 +13,7 @@
 #include "ipc/answers/answers.h"
 #include "ipc/answers/answer_fields.h"
 #include "ipc/connection.h"
+#include "ipc/site_lists.h"
 #include "logging/logger.h"
 #include "ipc/answers/answer_fields.h"
 #include "model/rows/add_request.h"
@@ -43,6 +44,13 @@ std::optional<std::string> torrent_file_bytes(const std::string& source) {
 
 // The refusal an add's answer holds; none for an id or a pending torrent.
 std::optional<ipc::ErrorAnswer> refusal_in(std::string_view answer) { return ipc::read_error_answer(answer); }
+
+// A browser's site command: one of the site lists the settings keep, edited.
+std::optional<ipc::ErrorAnswer> edited(App& app, std::string& sites, std::string edit) {
+    sites = std::move(edit);
+    app.list_changed = true;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -92,9 +100,10 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
         media::open_video_page(*this, std::move(page), std::move(request));
         return std::nullopt;
     }
-    if (request.panel_hide_site || request.panel_show_site || request.exclude_site || request.include_site) {
-        log()->debug("browser integration: the site lists come with the automation channel");
-        return std::nullopt;
+    std::string& panel_sites = settings.video_panel_sites;
+    if (request.panel_hide_site) return edited(*this, panel_sites, ipc::add_site(panel_sites, *request.panel_hide_site));
+    if (request.panel_show_site) {
+        return edited(*this, panel_sites, ipc::remove_sites_matching(panel_sites, *request.panel_show_site));
     }
     if (request.show_download) {
         show_window();
@@ -117,6 +126,9 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
         grab_links(browser_entries(request.links, request), i18n::tr("Links from the browser"));
         return std::nullopt;
     }
+    std::string& excluded = settings.excluded_sites;
+    if (request.exclude_site) return edited(*this, excluded, ipc::add_site(excluded, *request.exclude_site));
+    if (request.include_site) return edited(*this, excluded, ipc::remove_site(excluded, *request.include_site));
     if (request.start_queue) start_queue(0);
     return refusal_in(add_from_request(std::move(request)));
 }

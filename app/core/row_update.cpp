@@ -5,12 +5,14 @@
 #include <tuple>
 
 #include "app/core/row_run.h"
+#include "app/core/gallery_transfer.h"
 #include "app/core/row_texts.h"
 #include "app/torrents/torrent_transfer.h"
 #include "app/core/video_transfer.h"
 #include "app/errors/error_sentences.h"
 #include "model/categories/category_tables.h"
 #include "model/download_log.h"
+#include "model/rows/row_operations.h"
 
 namespace harvel::app {
 namespace {
@@ -100,11 +102,15 @@ bool keep_placed_files(model::Item& item, const debrid::RemoteTorrent& remote) {
     return true;
 }
 
-// What the finished hand-off wrote, for a removal with its files.
-void take_remote_files(model::Item& item, const debrid::RemoteTorrent& remote) {
-    if (remote.folder_existed()) item.preexisting_folder = true;
-    if (!item.written_files) item.written_files.emplace();
-    for (auto& path : remote.files()) item.written_files->push_back(std::move(path));
+// What the finished hand-off or gallery job wrote, for a removal with its
+// files.
+void take_written_files(model::Item& item, const RowRun& run) {
+    if (const auto* remote = std::get_if<debrid::RemoteTorrent>(&run.transfer)) {
+        if (remote->folder_existed()) item.preexisting_folder = true;
+        model::add_written_files(item, remote->files());
+    } else if (const auto* gallery = std::get_if<std::shared_ptr<GalleryTransfer>>(&run.transfer)) {
+        model::add_written_files(item, (*gallery)->job.files());
+    }
 }
 
 // A video row notes the media address the job fetches, once.
@@ -197,7 +203,7 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     if (item.status == model::Status::Complete) {
         if (item.size) item.downloaded = *item.size;
         item.replace_file.reset();
-        if (remote) take_remote_files(item, *remote);
+        take_written_files(item, *run);
     }
     item.job.reset();
     return {true, true};

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_set>
 
 #include "app/feeds/episode.h"
+#include "app/helpers/row_lists.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/text_case.h"
 #include "model/feeds/episode_filter.h"
@@ -55,17 +57,11 @@ std::optional<std::string> taken_episode_key(std::string_view title) {
 bool is_done(const Rule& rule, const std::string& key) { return std::ranges::find(rule.done, key) != rule.done.end(); }
 
 // `seen` and `articles` after the fetch; the new articles in document order.
-std::vector<const Article*> fold_articles(model::rss::Feed& feed, const ParsedFeed& fetched) {
-    const std::unordered_set<std::string> seen(feed.seen.begin(), feed.seen.end());
-    std::vector<const Article*> fresh;
+std::vector<Article> fold_articles(model::rss::Feed& feed, const ParsedFeed& fetched) {
+    std::vector<Article> fresh = app::unseen_articles(fetched.articles, feed.seen);
+    const std::set<std::string> fetched_ids = app::article_ids(fetched.articles);
     std::vector<std::string> seen_now;
-    std::unordered_set<std::string> fetched_ids;
-    for (const Article& article : fetched.articles) {
-        fetched_ids.insert(article.id);
-        if (seen.contains(article.id)) continue;
-        fresh.push_back(&article);
-        seen_now.push_back(article.id);
-    }
+    for (const Article& article : fresh) seen_now.push_back(article.id);
     for (std::string& id : feed.seen) seen_now.push_back(std::move(id));
     if (seen_now.size() > model::rss::feed_seen_kept) seen_now.resize(model::rss::feed_seen_kept);
     feed.seen = std::move(seen_now);
@@ -107,11 +103,11 @@ std::vector<Article> fold_fetch(model::rss::Store& store, std::uint64_t feed_id,
     if (const std::string_view title = engine::trim_white_space(fetched.title); !title.empty()) {
         feed->title = std::string(title);
     }
-    const std::vector<const Article*> fresh = fold_articles(*feed, fetched);
+    std::vector<Article> fresh = fold_articles(*feed, fetched);
     if (!was_good) return {};
     std::vector<Article> offered;
-    for (const Article* article : fresh) {
-        if (!article->torrent.empty()) offered.push_back(*article);
+    for (Article& article : fresh) {
+        if (!article.torrent.empty()) offered.push_back(std::move(article));
     }
     return offered;
 }

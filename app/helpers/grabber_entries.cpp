@@ -127,10 +127,4 @@ std::string link_key(std::string_view link) {
     return std::string(link.substr(0, link.find('#')));
 }
 
-std::set<std::string> grabbed_link_keys(std::span<const GrabberEntry> entries) {
-    std::set<std::string> keys;
-    for (const GrabberEntry& entry : entries) keys.insert(link_key(entry.address));
-    return keys;
-}
-
 }  // namespace harvel::app

@@ -58,6 +58,5 @@ std::vector<GrabberEntry> click_and_load_entries(const ClickAndLoadPost& post);
 // A link's identity for duplicate marks: a magnet is its info hash (lower
 // case), any other address loses its fragment.
 std::string link_key(std::string_view link);
-std::set<std::string> grabbed_link_keys(std::span<const GrabberEntry> entries);
 
 }  // namespace harvel::app

@@ -35,8 +35,4 @@ model::grabber::LinkCheck link_check_of(const engine::ProbeFailure& failure) {
     return {LinkCheckKind::Failed, 0, std::make_shared<const std::string>(failure.text)};
 }
 
-model::grabber::LinkCheck link_check_from_failure(const engine::DownloadError& error) {
-    return link_check_of(probe_failure_of(error));
-}
-
 }  // namespace harvel::app

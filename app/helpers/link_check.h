@@ -14,7 +14,5 @@ namespace harvel::app {
 // The engine's compact failure, its text the row's sentence for the error.
 engine::ProbeFailure probe_failure_of(const engine::DownloadError& error);
 model::grabber::LinkCheck link_check_of(const engine::ProbeFailure& failure);
-// link_check_of(probe_failure_of(error)).
-model::grabber::LinkCheck link_check_from_failure(const engine::DownloadError& error);
 
 }  // namespace harvel::app

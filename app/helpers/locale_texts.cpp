@@ -8,8 +8,6 @@
 
 namespace harvel::app {
 
-std::string current_locale_code() { return std::string(i18n::ui_language()); }
-
 std::string capitalize_first(std::string_view text, std::string_view language) {
     if (text.empty()) return {};
     const auto length = static_cast<std::int32_t>(text.size());

@@ -1,15 +1,13 @@
 #pragma once
-// Helpers of the interface language: the locale code the text catalogue
-// chose, a text's first character upper-cased by Unicode's full mapping
-// (Turkish and Azerbaijani give a dotted capital I), and a message made a
-// sentence.
+// Helpers of the interface language: a text's first character upper-cased
+// by Unicode's full mapping (Turkish and Azerbaijani give a dotted capital
+// I), and a message made a sentence.
 
 #include <string>
 #include <string_view>
 
 namespace harvel::app {
 
-std::string current_locale_code();
 // `language` is the interface language's code; the rest of the text stays.
 std::string capitalize_first(std::string_view text, std::string_view language);
 // The same in the current interface language.

@@ -43,9 +43,4 @@ Partition<std::filesystem::path> partition_address_lists(std::span<const std::fi
     return partition(paths, is_address_list);
 }
 
-Partition<ClickAndLoadPost> partition_by_package(std::span<const ClickAndLoadPost> posts,
-                                                 const std::optional<std::string>& name) {
-    return partition(posts, [&](const ClickAndLoadPost& post) { return post.package == name; });
-}
-
 }  // namespace harvel::app

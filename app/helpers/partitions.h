@@ -1,18 +1,16 @@
 #pragma once
 // Dropped and posted things split into two groups, order kept in each:
 // links the engine can fetch and other text, address-list files and other
-// files, and the Click'n'Load posts of one package and the rest.
+// files.
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/helpers/click_and_load_post.h"
 #include "engine/url.h"
 
 namespace harvel::app {
@@ -27,8 +25,5 @@ Partition<std::string> partition_supported_links(std::span<const std::string> te
 // First: existing files whose extension is txt, ef2, htm, html or csv in
 // any ASCII case; folders, missing files and other names go second.
 Partition<std::filesystem::path> partition_address_lists(std::span<const std::filesystem::path> paths);
-// First: posts whose package equals the name; no package equals only no name.
-Partition<ClickAndLoadPost> partition_by_package(std::span<const ClickAndLoadPost> posts,
-                                                 const std::optional<std::string>& name);
 
 }  // namespace harvel::app

@@ -4,27 +4,6 @@
 
 namespace harvel::app {
 
-std::vector<model::Item*> items_by_ids(std::span<model::Item> items, std::span<const std::uint64_t> ids) {
-    std::vector<model::Item*> found;
-    for (std::uint64_t id : ids) {
-        auto row = std::ranges::find(items, id, &model::Item::id);
-        if (row != items.end()) found.push_back(&*row);
-    }
-    return found;
-}
-
-std::vector<std::uint64_t> ids_of_items(std::span<const model::Item> items) {
-    std::vector<std::uint64_t> ids;
-    for (const model::Item& item : items) ids.push_back(item.id);
-    return ids;
-}
-
-std::set<std::string> list_addresses(std::span<const model::Item> items) {
-    std::set<std::string> addresses;
-    for (const model::Item& item : items) addresses.insert(item.url.text());
-    return addresses;
-}
-
 std::vector<model::rss::Article> unseen_articles(std::span<const model::rss::Article> articles,
                                                  std::span<const std::string> seen_ids) {
     const std::set<std::string> seen(seen_ids.begin(), seen_ids.end());

@@ -1,6 +1,5 @@
 #pragma once
-// Small readings of the download list and its neighbours: the rows an
-// action applies to, the addresses already listed, the feed articles not
+// Small readings of the download list's neighbours: the feed articles not
 // seen yet and the Click'n'Load posts of the site handled next.
 
 #include <cstdint>
@@ -16,11 +15,6 @@
 #include "model/records/item.h"
 
 namespace harvel::app {
-
-// The rows with those ids, in the ids' order; ids no longer listed are left out.
-std::vector<model::Item*> items_by_ids(std::span<model::Item> items, std::span<const std::uint64_t> ids);
-std::vector<std::uint64_t> ids_of_items(std::span<const model::Item> items);
-std::set<std::string> list_addresses(std::span<const model::Item> items);
 
 // Ids compare exactly, letter case included.
 std::vector<model::rss::Article> unseen_articles(std::span<const model::rss::Article> articles,

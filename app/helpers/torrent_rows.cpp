@@ -15,10 +15,6 @@ bool is_chosen(const std::optional<std::vector<std::uint64_t>>& chosen, std::uin
 // A limit set to 0 acts as the smallest one: 0 would stop at once.
 std::uint64_t at_least_one(std::uint64_t limit) { return std::max<std::uint64_t>(limit, 1); }
 
-bool still_shared(const model::Item& item, const model::TorrentSpec& torrent, const model::Settings& settings) {
-    return settings.torrent_keep_sharing && keeps_sharing(sharing_goals(settings), torrent, item.size.value_or(0));
-}
-
 }  // namespace
 
 SharingGoals sharing_goals(const model::Settings& settings) {
@@ -40,17 +36,17 @@ bool keeps_sharing(const SharingGoals& goals, const model::TorrentSpec& torrent,
     return !goal_reached(goals, torrent, present);
 }
 
-std::vector<std::filesystem::path> torrent_file_paths(const model::Item& item, std::span<const TorrentFile> files) {
+std::vector<std::filesystem::path> torrent_file_paths(const std::filesystem::path& folder,
+                                                      std::span<const torrent::TorrentFile> files,
+                                                      const std::optional<std::vector<std::uint64_t>>& chosen) {
     std::vector<std::filesystem::path> paths;
-    const std::optional<std::vector<std::uint64_t>> none;
-    const auto& chosen = item.torrent ? item.torrent->files : none;
     for (std::uint64_t index = 0; index < files.size(); ++index) {
-        if (files[index].padding || is_chosen(chosen, index)) paths.push_back(item.dest / files[index].path);
+        if (files[index].padding || is_chosen(chosen, index)) paths.push_back(folder / files[index].path);
     }
     return paths;
 }
 
-std::uint64_t torrent_wanted_size(std::span<const TorrentFile> files,
+std::uint64_t torrent_wanted_size(std::span<const torrent::TorrentFile> files,
                                   const std::optional<std::vector<std::uint64_t>>& chosen,
                                   std::uint64_t first_index) {
     std::uint64_t total = 0;
@@ -58,17 +54,6 @@ std::uint64_t torrent_wanted_size(std::span<const TorrentFile> files,
         if (!files[i].padding && is_chosen(chosen, first_index + i)) total += files[i].size;
     }
     return total;
-}
-
-std::set<std::string> torrents_to_keep(std::span<const model::Item> items, const model::Settings& settings) {
-    std::set<std::string> kept;
-    for (const model::Item& item : items) {
-        if (!item.torrent) continue;
-        if (item.status != model::Status::Complete || still_shared(item, *item.torrent, settings)) {
-            kept.insert(item.torrent->hash);
-        }
-    }
-    return kept;
 }
 
 std::set<std::string> torrent_hashes(std::span<const model::Item> items) {

@@ -1,7 +1,6 @@
 #pragma once
 // What the application reads of torrent rows: the paths of a download's
-// files, the size of the files wanted, and which torrents stay in the
-// torrent session under the sharing limits.
+// files, the size of the files wanted, and the sharing limits.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,20 +12,17 @@
 
 #include "model/records/item.h"
 #include "model/settings/settings.h"
+#include "torrent/metainfo/torrent_info.h"
 
 namespace harvel::app {
 
-// One file of a torrent's file list.
-struct TorrentFile {
-    std::string path;  // inside the torrent
-    std::uint64_t size = 0;
-    bool padding = false;
-};
-
-// Padding files always; others when chosen (all, without a chosen list).
-std::vector<std::filesystem::path> torrent_file_paths(const model::Item& item, std::span<const TorrentFile> files);
+// The files of a torrent in `folder`: padding files always, others when
+// chosen (all, without a chosen list).
+std::vector<std::filesystem::path> torrent_file_paths(const std::filesystem::path& folder,
+                                                      std::span<const torrent::TorrentFile> files,
+                                                      const std::optional<std::vector<std::uint64_t>>& chosen);
 // Chosen files that are not padding; file i is matched as first_index + i.
-std::uint64_t torrent_wanted_size(std::span<const TorrentFile> files,
+std::uint64_t torrent_wanted_size(std::span<const torrent::TorrentFile> files,
                                   const std::optional<std::vector<std::uint64_t>>& chosen,
                                   std::uint64_t first_index);
 // When a finished torrent stops sharing; a limit of 0 acts as the smallest.
@@ -43,9 +39,6 @@ std::optional<GoalReached> goal_reached(const SharingGoals& goals, const model::
                                         std::uint64_t present);
 bool keeps_sharing(const SharingGoals& goals, const model::TorrentSpec& torrent, std::uint64_t present);
 
-// Unfinished torrents, and finished ones while sharing goes on and no
-// switched-on limit is reached.
-std::set<std::string> torrents_to_keep(std::span<const model::Item> items, const model::Settings& settings);
 std::set<std::string> torrent_hashes(std::span<const model::Item> items);
 // The row of the torrent `key`; none when no row has it.
 model::Item* torrent_row_of(std::span<model::Item> items, const std::string& key);

@@ -29,11 +29,6 @@ MemberState member_state(const model::Item& row, const std::unordered_set<std::u
     }
 }
 
-MemberState member_state_of(const MemberStates& states, std::uint64_t id) {
-    auto found = states.find(id);
-    return found == states.end() ? MemberState{MemberState::Kind::Complete} : found->second;
-}
-
 std::optional<GroupMember> group_member_state(const App& app, const std::unordered_set<std::uint64_t>& in_running_queues,
                                               const model::Item& row) {
     if (!row.group || !app.watched_groups.contains(*row.group)) return std::nullopt;

@@ -33,10 +33,6 @@ MemberState member_state(const model::Item& row, const std::unordered_set<std::u
                          const std::unordered_map<std::uint64_t, FailureCount>& failures,
                          std::chrono::steady_clock::time_point now);
 
-using MemberStates = std::unordered_map<std::uint64_t, MemberState>;
-// A download that left the list counts as done.
-MemberState member_state_of(const MemberStates& states, std::uint64_t id);
-
 enum class GroupMemberState : std::uint8_t { ToCome, Finished, Failed, Idle };
 
 struct GroupMember {

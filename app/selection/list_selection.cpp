@@ -142,17 +142,4 @@ void reselect_after_removal(ListSelection& selection, std::span<const RowId> bef
     if (earlier != before.rend()) select_only(selection, *earlier);
 }
 
-SelectionInView selection_in_view(const ListSelection& selection, std::span<const RowId> shown) {
-    SelectionInView view{.selected = model::selected_among_shown(shown, set_of(selection.selected)),
-                         .focus_shown = false,
-                         .focus_row = std::nullopt};
-    if (!selection.focus) return view;
-    if (const auto at = std::find(shown.begin(), shown.end(), *selection.focus);
-        at != shown.end()) {
-        view.focus_shown = true;
-        view.focus_row = static_cast<std::size_t>(at - shown.begin());
-    }
-    return view;
-}
-
 }  // namespace harvel::app::selection

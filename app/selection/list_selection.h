@@ -71,11 +71,4 @@ void prune_selection(ListSelection& selection, std::span<const RowId> shown);
 void reselect_after_removal(ListSelection& selection, std::span<const RowId> before,
                             std::span<const RowId> now);
 
-struct SelectionInView {
-    std::vector<RowId> selected;  // in shown order
-    bool focus_shown = false;
-    std::optional<std::size_t> focus_row;
-};
-SelectionInView selection_in_view(const ListSelection& selection, std::span<const RowId> shown);
-
 }  // namespace harvel::app::selection

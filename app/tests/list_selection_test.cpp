@@ -191,16 +191,6 @@ TEST(ListSelection, HelpersSetFocusAndAnchorWithTheSelection) {
     EXPECT_EQ(text_of(state_of(selection)), text_of(State{40, 40, {40}, no}));
     select_ids(selection, Ids{});
     EXPECT_EQ(text_of(state_of(selection)), text_of(State{no, no, {}, no}));
-
-    selection = ListSelection{30, 10, {40, 10, 30}, no};
-    const auto view = selection_in_view(selection, Ids{10, 20, 30});
-    EXPECT_EQ(view.selected, (Ids{10, 30}));
-    EXPECT_TRUE(view.focus_shown);
-    EXPECT_EQ(view.focus_row, std::optional<std::size_t>(2));
-    const auto hidden = selection_in_view(selection, Ids{20});
-    EXPECT_TRUE(hidden.selected.empty());
-    EXPECT_FALSE(hidden.focus_shown);
-    EXPECT_EQ(hidden.focus_row, std::nullopt);
 }
 
 // The rules over plain lists, one obvious loop each.

@@ -1,4 +1,4 @@
-// Row and list helpers: rows by id, torrent files and sharing limits,
+// Row and list helpers: unseen articles, torrent files and sharing limits,
 // video leftovers beside other downloads, volumes, batches and casing.
 
 #include <gtest/gtest.h>
@@ -35,15 +35,7 @@ model::TorrentSpec torrent(std::optional<std::vector<std::uint64_t>> files, std:
     return made;
 }
 
-TEST(RowLists, RowsByIdKeepTheIdsOrderAndSkipGoneOnes) {
-    std::vector<model::Item> items{row(1, "/d/a"), row(2, "/d/b"), row(3, "/d/c")};
-    const std::vector<std::uint64_t> ids{3, 9, 1};
-    const auto found = items_by_ids(items, ids);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], &items[2]);
-    EXPECT_EQ(found[1], &items[0]);
-    EXPECT_EQ(ids_of_items(items), (std::vector<std::uint64_t>{1, 2, 3}));
-
+TEST(RowLists, UnseenArticlesAndTheSiteHandledNext) {
     const std::vector<model::rss::Article> articles{article("a"), article("B"), article("c")};
     const std::vector<std::string> seen{"b", "c"};
     EXPECT_EQ(unseen_articles(articles, seen), (std::vector<model::rss::Article>{article("a"), article("B")}));
@@ -53,11 +45,11 @@ TEST(RowLists, RowsByIdKeepTheIdsOrderAndSkipGoneOnes) {
 }
 
 TEST(TorrentRows, PaddingFilesAreListedButNotWanted) {
-    const std::vector<TorrentFile> files{{"a.bin", 100, false}, {".pad/1", 7, true}, {"b.bin", 50, false}};
-    model::Item item = row(1, "/d/show");
-    item.torrent = torrent(std::vector<std::uint64_t>{2});
-    EXPECT_EQ(torrent_file_paths(item, files), (std::vector<fs::path>{"/d/show/.pad/1", "/d/show/b.bin"}));
-    EXPECT_EQ(torrent_wanted_size(files, item.torrent->files, 0), 50u);
+    const std::vector<torrent::TorrentFile> files{{"a.bin", 100, false}, {".pad/1", 7, true}, {"b.bin", 50, false}};
+    const std::optional<std::vector<std::uint64_t>> chosen = std::vector<std::uint64_t>{2};
+    EXPECT_EQ(torrent_file_paths("/d/show", files, chosen), (std::vector<fs::path>{"/d/show/.pad/1", "/d/show/b.bin"}));
+    EXPECT_EQ(torrent_file_paths("/d/show", files, std::nullopt).size(), 3u);
+    EXPECT_EQ(torrent_wanted_size(files, chosen, 0), 50u);
     EXPECT_EQ(torrent_wanted_size(files, std::vector<std::uint64_t>{10, 11, 12}, 10), 150u);
     EXPECT_EQ(torrent_wanted_size(files, std::nullopt, 0), 150u);
 }
@@ -70,7 +62,6 @@ TEST(TorrentRows, SharingLimits) {
         item.torrent = torrent(std::nullopt, uploaded, seeded);
         return item;
     };
-    model::Settings off;
     model::Settings forever;
     forever.torrent_keep_sharing = true;
     model::Settings ratio = forever;
@@ -85,11 +76,7 @@ TEST(TorrentRows, SharingLimits) {
         model::Settings settings;
         bool kept;
     };
-    model::Item running = finished(100, 0, 0);
-    running.status = model::Status::Downloading;
     const std::vector<Case> cases{
-        {"unfinished", running, off, true},
-        {"keep-sharing off", finished(100, 0, 0), off, false},
         {"no limits", finished(100, 1000, 99999), forever, true},
         {"below 1 per cent", finished(1000, 9, 0), ratio, true},
         {"at 1 per cent", finished(1000, 10, 0), ratio, false},
@@ -98,7 +85,8 @@ TEST(TorrentRows, SharingLimits) {
         {"a minute", finished(100, 0, 60), minutes, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(torrents_to_keep(std::span(&c.item, 1), c.settings).size(), c.kept ? 1u : 0u) << c.what;
+        EXPECT_EQ(keeps_sharing(sharing_goals(c.settings), *c.item.torrent, c.item.size.value_or(0)), c.kept)
+            << c.what;
     }
 }
 

@@ -1,5 +1,4 @@
-// Trimmed splitting, language picking, categories by name and the
-// partitions of dropped and posted things.
+// Categories by name and the partitions of dropped things.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/language_pick.h"
 #include "app/helpers/partitions.h"
-#include "app/helpers/trimmed_pieces.h"
 #include "i18n/ui_locale.h"
 #include "model/categories/category_by_name.h"
 #include "model/categories/category_tables.h"
@@ -23,56 +20,6 @@ using model::Category;
 using model::CategoryKind;
 using model::category_by_english_name;
 using model::category_by_name;
-
-std::vector<std::string> pieces_of(TrimmedPieces pieces) {
-    std::vector<std::string> out;
-    for (std::string_view piece : pieces) out.emplace_back(piece);
-    return out;
-}
-
-TEST(TrimmedPieces, CutTrimAndSkipEmptyPieces) {
-    struct Case {
-        const char* text;
-        char separator;
-        std::vector<std::string> pieces;
-    };
-    const std::vector<Case> cases{
-        {"Ctrl + Shift+ F5", '+', {"Ctrl", "Shift", "F5"}},
-        {"1x2;;1x5-8; ;2x1-;", ';', {"1x2", "1x5-8", "2x1-"}},
-        {"", ',', {}},
-        {",,,", ',', {}},
-        {"\u00a0a\u3000,\u2028 ,\tb\u0085", ',', {"a", "b"}},
-        {"one", ',', {"one"}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(pieces_of(split_trimmed(c.text, c.separator)), c.pieces) << c.text;
-    EXPECT_EQ(pieces_of(split_lines_trimmed("udp://a:1\r\n\r\n  udp://b:2  \n")),
-              (std::vector<std::string>{"udp://a:1", "udp://b:2"}));
-    EXPECT_EQ(split_trimmed_owned(" phone.lan , ,10.0.0.2", ','), (std::vector<std::string>{"phone.lan", "10.0.0.2"}));
-}
-
-TEST(PickLanguage, OffersTagsInOrderWithoutQualityValues) {
-    std::vector<std::string> offered;
-    const LanguageMatcher nothing_taken = [&](std::string_view tag) -> std::optional<std::string> {
-        offered.emplace_back(tag);
-        return std::nullopt;
-    };
-    EXPECT_EQ(pick_language("fa-IR;q=1, fa;q=0.9 ,en;q=0.5", nothing_taken), std::nullopt);
-    EXPECT_EQ(offered, (std::vector<std::string>{"fa-IR", "fa", "en"}));
-    offered.clear();
-    EXPECT_EQ(pick_language(";q=0.8,, ;q=1", nothing_taken), std::nullopt);
-    EXPECT_TRUE(offered.empty());
-
-    struct Case {
-        const char* accept;
-        std::optional<std::string> language;
-    };
-    const std::vector<Case> cases{
-        {"de-DE,fa_IR;q=0.7,en", "fa"},
-        {"EN-us", "en"},
-        {"de, fr;q=0.5", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(pick_language(c.accept, i18n::supported_ui_language), c.language) << c.accept;
-}
 
 TEST(CategoryByName, EnglishNamesAndLabels) {
     model::set_custom_categories(std::vector<model::CustomCategory>{{4, "Émissions", "", std::nullopt}});
@@ -111,12 +58,6 @@ TEST(Partitions, SplitInOrder) {
     EXPECT_EQ(links, (std::vector<std::string>{"https://a.test/x", "ftp://b.test/y"}));
     EXPECT_EQ(others, (std::vector<std::string>{"just words", "magnet:?xt=1"}));
 
-    const std::vector<ClickAndLoadPost> posts{{{"a"}, "Pack", {}, {}, 1}, {{"b"}, {}, {}, {}, 1},
-                                              {{"c"}, "Pack", {}, {}, 1}};
-    const auto [packed, rest] = partition_by_package(posts, std::string("Pack"));
-    EXPECT_EQ(packed, (std::vector<ClickAndLoadPost>{posts[0], posts[2]}));
-    EXPECT_EQ(rest, (std::vector<ClickAndLoadPost>{posts[1]}));
-    EXPECT_EQ(partition_by_package(posts, std::nullopt).first, (std::vector<ClickAndLoadPost>{posts[1]}));
 }
 
 TEST(Partitions, AddressListsAreExistingFilesOfTheirTypes) {

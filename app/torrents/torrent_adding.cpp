@@ -49,21 +49,11 @@ bool lands_on_its_file(const AddTorrentOutcome& outcome) {
 
 bool folder_holds_others(const AddTorrentOutcome& outcome, const fs::path& target) {
     if (lands_on_its_file(outcome) || !folder_has_entries(target)) return false;
-    std::vector<fs::path> own;
-    for (std::size_t index = 0; index < outcome.torrent.files.size(); ++index) {
-        const torrent::TorrentFile& file = outcome.torrent.files[index];
-        if (file.padding || is_chosen(outcome.files, index)) own.push_back(target / file.path);
-    }
-    return folder_has_other_entries(target, own);
+    return folder_has_other_entries(target, torrent_file_paths(target, outcome.torrent.files, outcome.files));
 }
 
 std::uint64_t chosen_size(const AddTorrentOutcome& outcome) {
-    std::uint64_t size = 0;
-    for (std::size_t index = 0; index < outcome.torrent.files.size(); ++index) {
-        const torrent::TorrentFile& file = outcome.torrent.files[index];
-        if (!file.padding && is_chosen(outcome.files, index)) size += file.size;
-    }
-    return size;
+    return torrent_wanted_size(outcome.torrent.files, outcome.files, 0);
 }
 
 // The one file's name as the user left it: a rename made before is undone

@@ -78,11 +78,12 @@ void schedule_timers(WakeTimers& timers, std::span<const model::Queue> queues, c
                      const ResolveLocal& resolve) {
     if (!now.local) return;
     std::optional<WakeTarget> target;
+    // The first waking queue's candidate, then the best of it and the
+    // queues after it.
     std::optional<WakeCandidate> best;
-    for (const model::Queue& queue : queues) {
-        auto candidate = wake::candidate(queue, *now.local);
-        if (candidate && (!best || candidate->wake_at < best->wake_at)) best = std::move(candidate);
-    }
+    for (std::size_t first = 0; first < queues.size() && !best; ++first)
+        if (auto candidate = wake::candidate(queues[first], *now.local))
+            best = earliest_wake(queues.subspan(first + 1), *now.local, std::move(*candidate));
     if (best) {
         const auto utc = local_to_utc(best->wake_at, resolve);
         if (!utc) return;  // the clock answers on a later frame

@@ -420,24 +420,5 @@ TEST(CliHelp, ShowsTheTableTexts) {
     EXPECT_NE(api.find("  <STATE>  on or off [possible values: on, off]\n"), std::string::npos);
 }
 
-TEST(CliParse, OnlyGetAndResumeWantTheBrowserAgent) {
-    struct Case {
-        Args args;
-        bool wanted;
-    };
-    const Case cases[] = {
-        {{"get", "https://a.example/"}, true},
-        {{"--json", "resume", "f.qrv.json"}, true},
-        {{"status"}, false},
-        {{"video-get", "u"}, false},
-        {{"torrent-get", "s"}, false},
-        {{"--help"}, false},
-        {{"get"}, false},
-        {{"get", "https://a.example/", "-h"}, false},
-        {{"nosuch"}, false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(needs_browser_agent(c.args), c.wanted) << c.args.front();
-}
-
 }  // namespace
 }  // namespace harvel::cli

@@ -51,12 +51,6 @@ bool wildcard_occurs(std::u32string_view title, std::string_view word) {
 
 }  // namespace
 
-bool glob_prefix_match(std::string_view text, std::string_view pattern) {
-    std::u32string whole = engine::utf8_scalars(pattern);
-    whole += U'*';
-    return glob_whole_match(engine::utf8_scalars(text), whole);
-}
-
 bool words_match(std::string_view words, std::string_view lowered_title) {
     const std::string lowered = i18n::unicode_lower(words);
     std::u32string title;  // decoded once, on the first wildcard word

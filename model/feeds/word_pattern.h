@@ -16,8 +16,5 @@ namespace harvel::model::rss {
 // lowered already. An alternative without words never matches.
 bool words_match(std::string_view words, std::string_view lowered_title);
 
-// The pattern's characters, "*" and "?" as above, match a beginning of the
-// text (by characters, not bytes; invalid UTF-8 reads as U+FFFD).
-bool glob_prefix_match(std::string_view text, std::string_view pattern);
 
 }  // namespace harvel::model::rss

@@ -5,12 +5,6 @@
 
 namespace harvel::model {
 
-std::optional<RunFields> run_fields(std::span<const Item> list, std::uint64_t id) {
-    const auto found = std::find_if(list.begin(), list.end(), [&](const Item& row) { return row.id == id; });
-    if (found == list.end()) return std::nullopt;
-    return RunFields{found->url, found->own_login, *found->origin, found->own_limit, found->checksum, found->direct};
-}
-
 std::optional<std::string> page_address(const Item& row) {
     // A video or gallery job's address is the page it reads.
     const std::optional<std::string> chosen = [&]() -> std::optional<std::string> {

@@ -41,16 +41,4 @@ std::string wake_notice(const platform::LocalDateTime& when) {
                               {{"date", date}, {"time", time}});
 }
 
-std::vector<std::uint64_t> merge_added_items(std::span<const std::uint64_t> first_shown,
-                                             std::span<const std::uint64_t> current,
-                                             std::span<const std::uint64_t> edited) {
-    std::vector<std::uint64_t> merged(current.begin(), current.end());
-    for (const std::uint64_t id : edited) {
-        if (std::ranges::find(first_shown, id) != first_shown.end()) continue;
-        if (std::ranges::find(merged, id) != merged.end()) continue;
-        merged.push_back(id);
-    }
-    return merged;
-}
-
 }  // namespace harvel::model::scheduler

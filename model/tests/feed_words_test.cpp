@@ -25,7 +25,6 @@ namespace harvel::model {
 namespace {
 
 namespace fs = std::filesystem;
-using rss::glob_prefix_match;
 using rss::words_match;
 
 TEST(FeedWords, AlternativesWordsAndWildcards) {
@@ -58,26 +57,15 @@ TEST(FeedWords, AlternativesWordsAndWildcards) {
         {"show 480p", "show 720p", false},
         {"a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaa", false},
         {"a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaab", true},
+        {"s*5", "s01e05", true},
+        {"s*6", "s01e05", false},
+        {"abc?", "abc", false},
+        {"*?*?*?", "abc", true},
+        {"*?*?*?*?", "abc", false},
+        {"*a*b", "xaxbx", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(words_match(c.words, c.title), c.matches) << '"' << c.words << "\" in \"" << c.title << '"';
-    }
-}
-
-TEST(FeedWords, GlobMatchesABeginningOfTheText) {
-    struct Case {
-        const char* text;
-        const char* pattern;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"s01e05", "s01", true},      {"s01e05", "01", false},   {"s01e05", "s*5", true},
-        {"s01e05", "s*6", false},     {"abc", "abc?", false},    {"abc", "abc*", true},
-        {"", "", true},               {"", "?", false},          {"abc", "*?*?*?", true},
-        {"abc", "*?*?*?*?", false},   {"xaxb", "*a*b", true},    {"xaxbx", "*a*b", true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(glob_prefix_match(c.text, c.pattern), c.matches) << c.pattern << " at " << c.text;
     }
 }
 

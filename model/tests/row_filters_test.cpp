@@ -11,6 +11,7 @@
 #include "model/filters/column_filters.h"
 #include "model/filters/id_filters.h"
 #include "model/filters/queue_members.h"
+#include "model/records/item.h"
 #include "model/records/layout.h"
 
 namespace {
@@ -18,11 +19,8 @@ namespace {
 using namespace harvel::model;
 using Ids = std::vector<std::uint64_t>;
 
-Item row(std::uint64_t id, Status status = Status::Queued, bool running = false) {
-    Item item = Item::create(id, *harvel::engine::Url::parse("https://example.com/f"), "/tmp/f", Category{});
-    item.status = status;
-    if (running) item.job = ItemJob::create(std::make_shared<int>(0), 0);
-    return item;
+Item row(std::uint64_t id) {
+    return Item::create(id, *harvel::engine::Url::parse("https://example.com/f"), "/tmp/f", Category{});
 }
 
 TEST(ColumnFilters, SplitTheOrderByVisibility) {
@@ -33,9 +31,7 @@ TEST(ColumnFilters, SplitTheOrderByVisibility) {
     EXPECT_EQ(hidden_columns(layout.order, visible), (Ids{1, 12}));
 }
 
-TEST(IdFilters, KeepInputOrderAndDropWhatNoLongerApplies) {
-    const std::vector<Item> rows{row(3), row(4, Status::Downloading, true), row(5, Status::Complete),
-                                 row(7, Status::Complete)};
+TEST(IdFilters, TheSelectionFollowsTheShownOrder) {
     struct Case {
         const char* what;
         Ids kept;
@@ -44,11 +40,6 @@ TEST(IdFilters, KeepInputOrderAndDropWhatNoLongerApplies) {
     const Case cases[] = {
         {"selection follows the shown order", selected_among_shown(Ids{3, 5, 7}, {7, 3}), Ids{3, 7}},
         {"a selected row left the view", selected_among_shown(Ids{5}, {7, 3}), Ids{}},
-        {"existing, twice given twice kept", existing_ids(Ids{7, 9, 3, 7}, rows), Ids{7, 3, 7}},
-        {"a running row and a missing one are not idle", idle_ids(Ids{4, 9}, rows), Ids{}},
-        {"idle rows", idle_ids(Ids{5, 4, 3}, rows), Ids{5, 3}},
-        {"complete rows", complete_ids(Ids{3, 7, 5}, rows), Ids{7, 5}},
-        {"complete of ids that name no row", complete_ids(Ids{1, 2}, rows), Ids{}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.kept, c.expected) << c.what;
 }

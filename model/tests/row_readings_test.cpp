@@ -1,5 +1,4 @@
-// What is read out of rows and changed in them: the queue runner's fields,
-// a row's page, the files a job wrote, the small optional readings, and
+// What is read out of rows and changed in them: a row's page, the files a job wrote, the small optional readings, and
 // when a transfer counts as finishing.
 
 #include "model/rows/row_operations.h"
@@ -14,24 +13,6 @@ namespace {
 
 Item row_for(std::string_view address) {
     return Item::create(7, engine::Url::parse(address).value(), "/dl/f", Category{});
-}
-
-TEST(RowReadings, TheQueueRunnerCopiesTheRowsRunFields) {
-    std::vector<Item> list{row_for("https://a.test/1"), row_for("https://a.test/2")};
-    list[1].id = 9;
-    list[1].own_login = RowLogin{"ann", "secret"};
-    list[1].own_limit = 4096;
-    list[1].direct = true;
-    list[1].origin.edit().referer = "https://a.test/";
-
-    const auto fields = run_fields(list, 9);
-    ASSERT_TRUE(fields);
-    EXPECT_EQ(fields->address.text(), "https://a.test/2");
-    EXPECT_EQ(fields->own_login, (RowLogin{"ann", "secret"}));
-    EXPECT_EQ(fields->own_limit, 4096u);
-    EXPECT_TRUE(fields->direct);
-    EXPECT_EQ(fields->origin.referer, "https://a.test/");
-    EXPECT_FALSE(run_fields(list, 8));
 }
 
 TEST(RowReadings, APageComesFromTheJobThePageTheRequestOrTheReferer) {

@@ -37,13 +37,6 @@ TEST(ScheduleDates, MonthStepsCrossYearsAndFallBackToTheMonthsLastDay) {
     }
 }
 
-TEST(ScheduleDates, EditedItemsAddOnlyWhatTheEditorAdded) {
-    const std::vector<std::uint64_t> first{1, 2}, current{2, 3}, edited{1, 2, 4};
-    EXPECT_EQ(merge_added_items(first, current, edited), (std::vector<std::uint64_t>{2, 3, 4}));
-    const std::vector<std::uint64_t> twice{5, 5, 3};
-    EXPECT_EQ(merge_added_items(first, current, twice), (std::vector<std::uint64_t>{2, 3, 5}));
-}
-
 TEST(ScheduleDates, TheWakeNoticeKeepsDateAndTimeLeftToRight) {
     const platform::LocalDateTime when{2026, 12, 28, 7, 5, 9};
     platform::regional::set({.custom = true, .order = platform::DateOrder::Ymd, .clock24 = true, .week_start = 1});

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "app/made/process_values.h"
-#include "engine/dns/doh_over_http.h"
 #include "program/windowless/roles.h"
 
 int main(int argc, char** argv) {
-    // DNS over HTTPS goes through the engine's own HTTP client in every role.
-    harvel::engine::install_doh_over_http();
+    harvel::program::install_engine_hooks();
     // Says where the credential store's folder comes from; nothing is made.
     harvel::app::name_keychain_source();
     std::vector<std::string> arguments(argv, argv + argc);

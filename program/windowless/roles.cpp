@@ -17,6 +17,9 @@
 #include "cli/default_browser.h"
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
+#include "engine/dns/doh_over_http.h"
+#include "engine/net/best_route.h"
+#include "engine/net/local_address.h"
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/keychain/forget_sign_ins.h"
@@ -65,6 +68,11 @@ int run_headless(std::span<const std::string> after) {
 }
 
 }  // namespace
+
+void install_engine_hooks() {
+    engine::install_doh_over_http();
+    engine::set_local_address_hook(engine::best_route_source);
+}
 
 bool windowless_role_wanted(const std::vector<std::string>& arguments) {
     if (cli::take_cli_arguments(arguments)) return true;

@@ -11,6 +11,12 @@
 
 namespace harvel::program {
 
+// The engine's process-wide answers every role starts with: DNS over
+// HTTPS through the engine's own HTTP client, and the local address toward
+// a destination (the proxy script's myIpAddress) from the system's best
+// route.
+void install_engine_hooks();
+
 // Whether the arguments (the program's name first) ask for one of these roles.
 bool windowless_role_wanted(const std::vector<std::string>& arguments);
 

@@ -12,6 +12,7 @@
 #include "i18n/tr.h"
 #include "tools/declared/declared_video.h"
 #include "tools/video/choice_words.h"
+#include "tools/video/selectors.h"
 
 namespace harvel::app::media {
 namespace {
@@ -50,7 +51,7 @@ ipc::VideoChoice channel_choice(const tools::QualityChoice& choice) {
         .height = choice.height,
         .fps = choice.fps,
         .kbps = choice.kbps,
-        .original = choice.kind == tools::ChoiceKind::OriginalSound,
+        .original = tools::selector_wants_best_audio(choice.selector),
         .codec = choice.codec,
         .range = choice.range,
         .approx = choice.size.has_value() && choice.approx,

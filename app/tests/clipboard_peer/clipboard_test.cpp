@@ -16,7 +16,6 @@
 
 #include "app/core/app.h"
 #include "app/dialogs/batch_clipboard_answer.h"
-#include "app/watch/clipboard_request.h"
 #include "app/watch/clipboard_service.h"
 #include "engine/async/runtime.h"
 #include "ipc/request_channel.h"
@@ -185,11 +184,7 @@ TEST(MainWindowWake, OnlyAReadTheWindowAskedForWakesItOnceAnswered) {
     EXPECT_EQ(answered(requests->ask(false)), clipboard::ClipboardText("for the watch"));
 
     peers.own_with_xclip("for the edit menu");
-    auto menu = clipboard::request_text();
-    std::optional<clipboard::ClipboardText> pasted;
-    Peers::until([&] { return (pasted = clipboard::take(menu)).has_value(); });
-    EXPECT_EQ(pasted, clipboard::ClipboardText("for the edit menu"));
-    EXPECT_EQ(clipboard::take(menu), std::nullopt);  // spent once answered
+    EXPECT_EQ(answered(requests->ask(true)), clipboard::ClipboardText("for the edit menu"));
     Peers::until([&] { return wakes.load() >= 1; });
 
     // One more watch read: a wake of every read before it has been made.

@@ -1,7 +1,8 @@
 """Gallery rows of `harvel --headless`'s list run by Debian's gallery-dl
 against loopback servers: `harvel-cli start` runs one to Complete with
 gallery-dl's counts in its log (`harvel-cli status`, the list file), the
-picture byte-exact in the gallery's folder; started again it asks the server
+picture byte-exact in the gallery's folder and named in the row's written
+files; started again it asks the server
 for nothing and counts the picture as already there; a slow one shows its
 bytes growing before gallery-dl names the file, and `harvel-cli pause` of it
 ends gallery-dl, leaving no process, and the row Stopped.
@@ -119,6 +120,11 @@ def main():
             finally:
                 code, _, _ = instance.end(signal.SIGTERM)
             check("the run ends with 0", code, 0)
+            with open(os.path.join(data, "downloads.json")) as file:
+                first = {row["id"]: row for row in json.load(file)["items"]}[1]
+            check("the list file lists the picture gallery-dl wrote, once over both runs",
+                  [os.path.realpath(path) for path in first.get("written_files", [])],
+                  [os.path.realpath(os.path.join(pictures, name)) for name in os.listdir(pictures)])
             log = row_log(data, 1)
             texts = [text for _, text in log]
             check("the list file keeps gallery-dl's counts of the first run",

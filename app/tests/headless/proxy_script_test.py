@@ -1,6 +1,8 @@
 """The proxy script the settings name, fetched by `harvel --headless` at
 start: with the script served, a download added over the channel goes
-through the proxy it names (tinyproxy's log shows the request); with the
+through the proxy it names when the script's myIpAddress() is the source
+address of the system's best route (tinyproxy's log shows the request);
+with the
 script's address answering 404, the log says so, naming the address, and
 the download goes the system's way (direct, no proxy in the environment).
 
@@ -9,6 +11,7 @@ import http.server
 import json
 import os
 import signal
+import socket
 import sys
 import tempfile
 import threading
@@ -53,6 +56,17 @@ class ScriptServer:
         self.server.server_close()
 
 
+def best_route_source():
+    """The address the system sends from toward 192.0.2.1 (a documentation
+    address the script's myIpAddress asks about), 127.0.0.1 with no route."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        try:
+            probe.connect(("192.0.2.1", 9))
+            return probe.getsockname()[0]
+        except OSError:
+            return "127.0.0.1"
+
+
 def listed_rows(data):
     with open(os.path.join(data, "downloads.json")) as file:
         return json.load(file)["items"]
@@ -86,7 +100,8 @@ def one_download(folder, name, scripts, fetched_line):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         proxy = TinyProxy(folder)
-        scripts = ScriptServer(f'function FindProxyForURL(url, host) {{ return "PROXY 127.0.0.1:{proxy.port}"; }}')
+        scripts = ScriptServer(f'function FindProxyForURL(url, host) {{ if (myIpAddress() == "{best_route_source()}")'
+                               f' return "PROXY 127.0.0.1:{proxy.port}"; return "DIRECT"; }}')
         try:
             one_download(folder, "served", scripts, "proxy script: " + scripts.url + " fetched")
             check("the download went through the script's proxy", len(proxied_requests(proxy)) >= 1, True)
