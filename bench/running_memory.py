@@ -14,7 +14,12 @@ Usage: python3 bench/running_memory.py HARVEL [COUNTS...]   (1 50 300)
   CONNECTIONS=8 (-x), RATE=1m (nginx limit_rate), HOLD=10, WARM=60 (the
   wait ends sooner once the sockets held stop growing for STEADY=3 s),
   HEAPTRACK=50 also profiles harvel at that count (heaptrack attached by
-  pid; the file's name is printed), ARIA2C=0 leaves aria2c out.
+  pid; the file's name is printed), ARIA2C=0 leaves aria2c out,
+  BENCH_DIR=folder for the downloads (the temporary folder by default).
+Every connection's bytes reach the disk: before each program's run the
+bench refuses to go on unless the download folder has room for all that
+run's downloads can write (each the file, or RATE times its connections
+over the longest run, if less).
 Run by hand, on a quiet machine; never part of the test suite."""
 import json
 import os
@@ -43,6 +48,28 @@ PROFILE_AT = int(os.environ.get("HEAPTRACK", "0"))
 WITH_ARIA2C = os.environ.get("ARIA2C", "1") != "0"
 FILE_BYTES = 4 << 30  # never finished while measured; sparse on the server's side
 ADDERS = 8
+# Beyond WARM and HOLD, the time a run's downloads take to be added and stopped.
+SLACK_SECONDS = 15
+
+
+def rate_bytes(rate):
+    """nginx's limit_rate (128k, 1m, or bytes) in bytes a second."""
+    units = {"k": 1 << 10, "m": 1 << 20, "g": 1 << 30}
+    rate = rate.strip().lower()
+    return int(float(rate[:-1]) * units[rate[-1]]) if rate[-1:] in units else int(rate)
+
+
+def written_at_most(count):
+    """The bytes `count` downloads can write in one program's run."""
+    fetched = CONNECTIONS * rate_bytes(RATE) * (WARM + HOLD + SLACK_SECONDS)
+    return count * int(min(FILE_BYTES, fetched))
+
+
+def ensure_room(folder, count):
+    needed, free = written_at_most(count), shutil.disk_usage(folder).free
+    if free < needed:
+        raise SystemExit(f"not started: {count} downloads at {RATE}/s a connection can write {needed / 2**30:.1f} GiB "
+                         f"and {folder} has {free / 2**30:.1f} GiB free (lower RATE or WARM, or set BENCH_DIR)")
 
 
 def status(pid):
@@ -157,6 +184,7 @@ def main():
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
+        ensure_room(folder, max(COUNTS))
         root = os.path.join(folder, "www")
         os.makedirs(root)
         with open(os.path.join(root, "big.bin"), "wb") as file:
@@ -171,6 +199,7 @@ def main():
             for count in COUNTS:
                 programs = [("harvel", harvel_run)] + ([("aria2c", aria2c_run)] if WITH_ARIA2C else [])
                 for label, run in programs:
+                    ensure_room(folder, count)
                     place = os.path.join(folder, f"{label}-{count}")
                     os.makedirs(place)
                     rss, anon, held = run(place, url, count)

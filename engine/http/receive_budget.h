@@ -16,7 +16,7 @@ class ReceiveBudget {
     static constexpr std::size_t total_bytes = 32 * 1024 * 1024;
     // curl's receive buffer: what one read of a socket may take.
     static constexpr std::size_t most_buffer = 128 * 1024;
-    static constexpr std::size_t least_buffer = 8 * 1024;
+    static constexpr std::size_t least_buffer = 4 * 1024;
 
     // The process's budget.
     static ReceiveBudget& shared();

@@ -36,14 +36,15 @@ TEST(ReceiveBudget, SharesAndBuffersFollowTheTransfersRunning) {
         std::size_t buffer;
     };
     // One download's 8 connections read as much as before; 50 and 300
-    // downloads of 8 get a thirty-second of their share, never under 8 KiB.
+    // downloads of 8 get a thirty-second of their share, never under 4 KiB.
     const Case cases[] = {
         {0, 32 * MiB, 128 * KiB},
         {8, 4 * MiB, 128 * KiB},
         {9, 32 * MiB / 9, 32 * MiB / 9 / 32},
         {64, 512 * KiB, 16 * KiB},
-        {400, 32 * MiB / 400, 8 * KiB},
-        {2400, 32 * MiB / 2400, 8 * KiB},
+        {200, 32 * MiB / 200, 32 * MiB / 200 / 32},
+        {400, 32 * MiB / 400, 4 * KiB},
+        {2400, 32 * MiB / 2400, 4 * KiB},
     };
     for (const Case& c : cases) {
         ReceiveBudget budget(32 * MiB);

@@ -10,6 +10,7 @@
 #include <asio/this_coro.hpp>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -103,6 +104,9 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
     const SpeedWatch watch(executor, context, job.worker, stats, position);
     // A row asked in capped steps opens a new body for each step.
     const bool direct_allowed = !capped;
+    // A fault met in the loop, returned once the writes in hand are
+    // flushed (one wait for all of them keeps the frame small).
+    std::optional<DownloadError> failing;
 
     for (;;) {
         if (!direct && direct_allowed && overlap.done() && body->can_write_directly()) {
@@ -117,9 +121,8 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             }
         }
         if (watch.dropped()) {
-            auto flushing = queue.flush(stats);
-            WriteQueue::Completion flushed = co_await std::move(flushing);
-            co_return after_flush(flushed, DownloadError::TooSlow{});
+            failing = DownloadError::TooSlow{};
+            break;
         }
         auto reading = next_chunk_or_cancel(*body, watch.reads());
         BodyRead read = co_await std::move(reading);
@@ -164,9 +167,8 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             auto checking = overlap.check(std::span<const std::uint8_t>(chunk));
             auto repeated = co_await std::move(checking);
             if (!repeated) {
-                auto flushing = queue.flush(stats);
-                WriteQueue::Completion flushed = co_await std::move(flushing);
-                co_return after_flush(flushed, std::move(repeated.error()));
+                failing = std::move(repeated.error());
+                break;
             }
             chunk.erase(chunk.begin(), chunk.begin() + static_cast<long>(*repeated));
             position += *repeated;
@@ -177,9 +179,8 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
         auto throttling = throttle_or_cancel(shared, context.options, n, cancel);
         const bool passed = co_await std::move(throttling);
         if (!passed) {
-            auto flushing = queue.flush(stats);
-            WriteQueue::Completion flushed = co_await std::move(flushing);
-            co_return after_flush(flushed, DownloadError::Cancelled{});
+            failing = DownloadError::Cancelled{};
+            break;
         }
 
         ReceiveResult taken;
@@ -187,10 +188,8 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             DirectSettled settled = direct->settle(position, n);
             queue.note_disk_wait(stats, settled.disk_wait);
             if (settled.error) {
-                auto flushing = queue.flush(stats);
-                WriteQueue::Completion flushed = co_await std::move(flushing);
-                co_return after_flush(
-                    flushed, DownloadError::from_io(*settled.error, context.part_file->path()));
+                failing = DownloadError::from_io(*settled.error, context.part_file->path());
+                break;
             }
             taken = settled.received;
         } else {
@@ -243,6 +242,9 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             co_return co_await std::move(completing);
         }
     }
+    auto flushing = queue.flush(stats);
+    WriteQueue::Completion flushed = co_await std::move(flushing);
+    co_return after_flush(flushed, std::move(*failing));
 }
 
 }  // namespace harvel::engine
