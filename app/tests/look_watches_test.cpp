@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace harvel::app::lookwatch {
@@ -23,6 +25,27 @@ TEST(LookWatches, OneThreadRunsTheLookAndFromTheirFirstAskTheThemeFilesAndEndsWh
     watches.stop();
     thread.join();
     EXPECT_TRUE(watches.look->read());
+}
+
+// A program that never showed the themes' list still ends the thread: the
+// theme files' watch, never followed, ends with its cell.
+TEST(LookWatches, StopEndsTheThreadWhenTheThemeFilesWereNeverAskedFor) {
+    // Shared with the thread, which a failure leaves running.
+    auto watches = std::make_shared<LookWatches>();
+    auto ended = std::make_shared<std::promise<void>>();
+    std::thread thread([watches, ended] {
+        watches->run(1h);
+        ended->set_value();
+    });
+    ASSERT_TRUE(watches->look->read_first(30s)) << "the look's first cycle";
+    watches->stop();
+    const bool ends = ended->get_future().wait_for(30s) == std::future_status::ready;
+    EXPECT_TRUE(ends) << "the thread ended after stop";
+    if (ends) {
+        thread.join();
+    } else {
+        thread.detach();
+    }
 }
 
 }  // namespace

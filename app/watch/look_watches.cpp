@@ -51,6 +51,8 @@ void LookWatches::run(std::chrono::milliseconds interval) {
         if (look_on) look_on = system_look_cycle(*look, portal);
         if (themes_on && !theme_files && theme_files_followed()) theme_files.emplace(default_theme_file_source());
         if (themes_on && theme_files) themes_on = theme_files_cycle(*themes, *theme_files);
+        // Never followed, the theme files' watch ends with its cell.
+        if (themes_on && !theme_files) themes_on = !themes->stopped();
         if (!look_on && !themes_on) return;
         portal.wait_for_change(interval, nudge_);
     }

@@ -60,6 +60,10 @@ public:
         const std::lock_guard lock(mutex_);
         stop_ = true;
     }
+    bool stopped() const {
+        const std::lock_guard lock(mutex_);
+        return stop_;
+    }
 
 private:
     mutable std::mutex mutex_;
