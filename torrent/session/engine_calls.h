@@ -29,6 +29,11 @@ using LookupAnswer = std::expected<TorrentInfo, TorrentError>;
 // .torrent bytes listed without the engine: read, checked and filtered.
 LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes);
 
+// The tracker and web seed addresses of the listed torrents the last
+// session kept, in their metainfo and their resume data: what is looked up
+// (named_hosts.h) before the engine gets them back.
+std::vector<std::string> kept_named_addresses(const std::filesystem::path& session_folder, const ListedKeys& listed);
+
 // A magnet link added list-only; the key, or why it could not be added.
 // `done` runs once, when the file list arrives or the engine gives up.
 // Trackers on `refused` hosts are left out (named_hosts.h).

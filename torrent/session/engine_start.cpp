@@ -110,7 +110,8 @@ void limit_every_peer(lt::session& session) {
 
 }  // namespace
 
-std::expected<StartedEngine, std::string> start_engine(const SessionConfig& config, const ListedKeys& listed) {
+std::expected<StartedEngine, std::string> start_engine(const SessionConfig& config, const ListedKeys& listed,
+                                                       const HostNames& refused) {
     const std::string failed = "torrents could not start: ";
     const auto session_folder = config.folder / "session";
     std::error_code error;
@@ -158,7 +159,7 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
     }
     if (filtered) started.session->set_ip_filter(std::move(filter));
     started.restored = restore_kept_torrents(*started.session, session_folder, config.folder / "unsorted", listed,
-                                             choices.proxied);
+                                             choices.proxied, refused);
     return started;
 }
 

@@ -24,8 +24,10 @@ struct StartedEngine {
     bool proxied = false;
 };
 
-// The error is "torrents could not start: …", untranslated.
-std::expected<StartedEngine, std::string> start_engine(const SessionConfig& config, const ListedKeys& listed);
+// The error is "torrents could not start: …", untranslated. The kept
+// torrents' trackers and web seeds on `refused` hosts are left out.
+std::expected<StartedEngine, std::string> start_engine(const SessionConfig& config, const ListedKeys& listed,
+                                                       const HostNames& refused = {});
 
 // Sets the session-wide limits by the pairs' rule.
 void apply_session_limits(lt::session& session, std::optional<std::uint32_t> download,

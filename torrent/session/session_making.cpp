@@ -38,9 +38,10 @@ void save_last_resume_data(TorrentSession& session) {
 TorrentSession::~TorrentSession() { stop_torrent_session(*this); }
 
 std::expected<SharedSession, std::string> make_torrent_session(const SessionConfig& config, const ListedKeys& listed,
-                                                               RatePair download, RatePair upload,
+                                                               const HostNames& refused, RatePair download,
+                                                               RatePair upload,
                                                                std::shared_ptr<SessionRuntime> runtime, StrandPost post) {
-    auto engine = start_engine(config, listed);
+    auto engine = start_engine(config, listed, refused);
     if (!engine) return std::unexpected(engine.error());
     apply_session_limits(*engine->session, session_rate_limit(download.on, download.rate),
                          session_rate_limit(upload.on, upload.rate));

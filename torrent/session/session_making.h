@@ -70,7 +70,8 @@ struct TorrentSession {
 };
 
 std::expected<SharedSession, std::string> make_torrent_session(const SessionConfig& config, const ListedKeys& listed,
-                                                               RatePair download, RatePair upload,
+                                                               const HostNames& refused, RatePair download,
+                                                               RatePair upload,
                                                                std::shared_ptr<SessionRuntime> runtime, StrandPost post);
 
 // Takes the engine's alerts on the session's strand from now on: the

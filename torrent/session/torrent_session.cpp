@@ -10,12 +10,14 @@
 #include "i18n/tr.h"
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/session_runtime.h"
+#include "torrent/trackers/named_hosts.h"
 
 namespace harvel::torrent {
 
 // Engine-side, declared here so that this file sees no engine header.
 std::expected<SharedSession, std::string> make_torrent_session(const SessionConfig& config, const ListedKeys& listed,
-                                                               RatePair download, RatePair upload,
+                                                               const HostNames& refused, RatePair download,
+                                                               RatePair upload,
                                                                std::shared_ptr<SessionRuntime> runtime, StrandPost post);
 
 namespace {
@@ -62,10 +64,18 @@ asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session
     if (!bind) co_return std::unexpected(bind.error());
     SessionConfig config = *wanted;
     config.bind = *bind;
+    // The kept torrents' names are looked up as an add's are: one that
+    // turned to this computer or its network since goes with its trackers
+    // and web seeds, from the resume data and from the metainfo alike.
+    auto reading = [folder = config.folder / "session", listed] { return kept_named_addresses(folder, listed); };
+    auto named = co_await engine::run_blocking(std::move(reading));
+    const HostNames refused = co_await names_reaching_here(host_names_of(named));
     auto runtime = std::make_shared<SessionRuntime>(handles.executor);
     StrandPost post = [strand = runtime->strand](std::function<void()> job) { asio::post(strand, std::move(job)); };
-    auto starting = [config = with_test_mode(config), listed = std::move(listed), download, upload, runtime,
-                     post = std::move(post)] { return make_torrent_session(config, listed, download, upload, runtime, post); };
+    auto starting = [config = with_test_mode(config), listed = std::move(listed), refused, download, upload, runtime,
+                     post = std::move(post)] {
+        return make_torrent_session(config, listed, refused, download, upload, runtime, post);
+    };
     auto session = co_await engine::run_blocking(std::move(starting));
     if (!session) co_return session;
     handles.slot = *session;

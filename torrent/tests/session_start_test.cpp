@@ -20,6 +20,7 @@
 #include "testing/proxy_servers.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/dht_state_file.h"
+#include "torrent/session/engine_calls.h"
 #include "torrent/session/session_files.h"
 #include "torrent/tests/fixture_rig.h"
 #include "torrent/tests/held_port.h"
@@ -39,9 +40,10 @@ SessionConfig loopback_config(const fs::path& folder) {
 }
 
 using rig::HeldPort;
+using rig::s;
 
-StartedEngine started(const SessionConfig& config, const ListedKeys& listed = {}) {
-    auto engine = start_engine(config, listed);
+StartedEngine started(const SessionConfig& config, const ListedKeys& listed = {}, const HostNames& refused = {}) {
+    auto engine = start_engine(config, listed, refused);
     EXPECT_TRUE(engine) << (engine ? "" : engine.error());
     return engine ? std::move(*engine) : StartedEngine{};
 }
@@ -152,7 +154,7 @@ TEST(SessionStart, SessionLimitsHoldForEveryPeer) {
 
 // A torrent kept by an earlier session: its record, metainfo and resume data.
 std::string keep(const fs::path& session_folder, const std::string& metainfo, const fs::path& data,
-                 std::vector<std::string> trackers) {
+                 std::vector<std::string> trackers, std::vector<std::string> web_seeds = {}) {
     const std::string key = read_torrent_info(metainfo)->info_hash;
     testing::write_file(kept_metainfo_path(session_folder, key), metainfo);
     lt::add_torrent_params params;
@@ -161,6 +163,7 @@ std::string keep(const fs::path& session_folder, const std::string& metainfo, co
     params.info_hashes = params.ti->info_hashes();
     params.save_path = data.string();
     params.trackers = std::move(trackers);
+    params.url_seeds = std::move(web_seeds);
     params.ti.reset();  // the resume file is written without the info dictionary
     const std::vector<char> resume = lt::write_resume_data_buf(params);
     testing::write_file(kept_resume_path(session_folder, key), std::string(resume.begin(), resume.end()));
@@ -208,6 +211,54 @@ TEST(SessionStart, KeptTorrentsComeBackPausedWhenListedAndGoOtherwise) {
     const auto document = nlohmann::json::parse(testing::read_file(session_folder / "session.json"));
     EXPECT_EQ(document["torrents"].size(), 2u);
     EXPECT_FALSE(document["torrents"].contains(gone));
+    stop_engine(engine, folder.path());
+}
+
+// A name looked up to lead here since the torrent was kept goes with its
+// trackers and web seeds, those the resume data keeps and, when that can't
+// be read, the metainfo's own.
+TEST(SessionStart, KeptTorrentsLeaveOutTheNamesThatLeadHere) {
+    const rig::Fixtures fixtures;
+    const testing::TempFolder folder;
+    const fs::path session_folder = folder.path() / "session";
+    fs::create_directories(session_folder);
+    const fs::path data = fixtures.folder().path() / "content";
+    const std::string here = "http://nas.example/announce";
+    const std::string there = "http://tracker.example.org/announce";
+    const std::string resumed = keep(session_folder, fixtures.bytes("mk-multi"), data, {here, there},
+                                     {"http://nas.example/pack/", "https://seed.example.org/pack/"});
+    std::string single = fixtures.bytes("mk-single");
+    const std::string announce = s("announce") + s(there);
+    ASSERT_TRUE(single.starts_with("d" + announce) && single.ends_with("ee"));
+    single = "d" + announce + s("announce-list") + "ll" + s(here) + "el" + s(there) + "ee" +
+             single.substr(1 + announce.size(), single.size() - 2 - announce.size()) + s("url-list") + "l" +
+             s("http://nas.example/single.bin") + s("https://seed.example.org/single.bin") + "ee";
+    const std::string bare = keep(session_folder, single, data, {});
+    testing::write_file(kept_resume_path(session_folder, bare), "damaged");
+    nlohmann::json records;
+    for (const auto& key : {resumed, bare}) records[key] = {{"info_hash", key}};
+    testing::write_file(session_folder / "session.json", nlohmann::json{{"torrents", records}}.dump());
+
+    const auto named = kept_named_addresses(session_folder, {resumed, bare});
+    for (const std::string& address :
+         {here, there, std::string("http://nas.example/pack/"), std::string("http://nas.example/single.bin")}) {
+        EXPECT_NE(std::ranges::find(named, address), named.end()) << address;
+    }
+
+    StartedEngine engine = started(loopback_config(folder.path()), {resumed, bare}, {"nas.example"});
+    ASSERT_TRUE(engine.session);
+    EXPECT_EQ(engine.restored, (ListedKeys{resumed, bare}));
+    for (const lt::torrent_handle& handle : engine.session->get_torrents()) {
+        std::ostringstream key;
+        key << handle.info_hashes().v1;
+        std::vector<std::string> trackers;
+        for (const auto& tracker : handle.trackers()) trackers.push_back(tracker.url);
+        EXPECT_EQ(trackers, std::vector<std::string>{there}) << key.str();
+        const std::set<std::string> seeds = handle.url_seeds();
+        EXPECT_EQ(seeds, std::set<std::string>{key.str() == bare ? "https://seed.example.org/single.bin"
+                                                                 : "https://seed.example.org/pack/"})
+            << key.str();
+    }
     stop_engine(engine, folder.path());
 }
 

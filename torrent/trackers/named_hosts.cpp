@@ -10,7 +10,6 @@
 #include "engine/url.h"
 #include "engine/whatwg/whatwg_host.h"
 #include "logging/logger.h"
-#include "torrent/trackers/tracker_lists.h"
 
 namespace harvel::torrent {
 
@@ -24,12 +23,6 @@ HostNames host_names_of(const std::vector<std::string>& addresses) {
         names.insert(host);
     }
     return names;
-}
-
-std::vector<std::string> named_addresses(std::string_view torrent) {
-    std::vector<std::string> addresses = torrent_trackers(torrent);
-    std::ranges::move(torrent_web_seeds(torrent), std::back_inserter(addresses));
-    return addresses;
 }
 
 asio::awaitable<HostNames> names_reaching_here(HostNames names) {

@@ -12,15 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "torrent/trackers/tracker_lists.h"
 #include "torrent/trackers/tracker_url.h"
 
 namespace harvel::torrent {
 
 // The host names (no IP addresses) of `addresses`, each once.
 HostNames host_names_of(const std::vector<std::string>& addresses);
-
-// The .torrent's tracker and web seed addresses.
-std::vector<std::string> named_addresses(std::string_view torrent);
 
 // Those of `names` that resolve, now, to an address the rule refuses,
 // each logged with its reason. A name that does not resolve is kept: the

@@ -1,6 +1,7 @@
 #include "torrent/trackers/tracker_lists.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/naming/unicode_text.h"
 #include "torrent/trackers/bencode.h"
@@ -73,6 +74,12 @@ std::vector<std::string> torrent_web_seeds(std::string_view torrent) {
         }
     }
     return seeds;
+}
+
+std::vector<std::string> named_addresses(std::string_view torrent) {
+    std::vector<std::string> addresses = torrent_trackers(torrent);
+    std::ranges::move(torrent_web_seeds(torrent), std::back_inserter(addresses));
+    return addresses;
 }
 
 std::optional<std::string> strip_unusable_trackers(std::string_view torrent, bool refuse_udp,

@@ -23,6 +23,9 @@ std::vector<std::string> torrent_trackers(std::string_view torrent);
 // trimmed, without empty ones. Empty for bytes that can't be read.
 std::vector<std::string> torrent_web_seeds(std::string_view torrent);
 
+// The .torrent's tracker and web seed addresses.
+std::vector<std::string> named_addresses(std::string_view torrent);
+
 // The bytes without the trackers `tracker_url_ok` refuses (also those on
 // `refused` hosts); a tier left empty goes, and so does a tracker key left
 // with nothing.
