@@ -83,7 +83,11 @@ class Run:
         self.display.tool("xdotool", "mousemove", "1", "1")
         time.sleep(1)
         whole = self.session.shot(f"whole-{what}-{self.name}.png")
-        x, y, width, height = self.display.geometry(window or self.session.main)
+        place = self.display.geometry(window or self.session.main)
+        if place is None:
+            fail(f"{self.name}: the {what} window is there to photograph", f"it is gone ({whole} kept)")
+            return None
+        x, y, width, height = place
         kept = os.path.join(SHOTS, f"text-size-{what}-{self.name}.png")
         subprocess.run(["convert", whole, "-crop", f"{width}x{height}+{x}+{y}", "+repage", kept],
                        check=True, timeout=60)
@@ -92,18 +96,24 @@ class Run:
 
     def opened(self, what, open_it):
         """The new window `open_it` brings, photographed and closed."""
-        before = windows(self.display)
+        before = {wid for wid, _ in windows(self.display)}
         open_it()
         found = []
 
         def came():
-            found[:] = sorted(windows(self.display) - before)
+            # New and still there: a window that shows for a moment on the
+            # way (its place then unreadable) is not the one photographed.
+            found[:] = [pair for pair in sorted(windows(self.display))
+                        if pair[0] not in before and self.display.geometry(pair[0]) is not None]
             return bool(found)
         if not wait_for(f"{self.name}: {what} opens", came, seconds=30):
             return
-        window = found[0][0]
         # Its first frames laid out.
         time.sleep(1.5)
+        if not wait_for(f"{self.name}: {what} stays open", came, seconds=30):
+            print("new windows now:", sorted(pair for pair in windows(self.display) if pair[0] not in before))
+            return
+        window = found[0][0]
         self.shot(what, window)
         self.display.tool("wmctrl", "-i", "-c", window)
         wait_for(f"{self.name}: {what} closes", lambda: window not in {w for w, _ in windows(self.display)},
