@@ -4,7 +4,7 @@ so that a test can stop a download halfway and see it resume, or make
 every answer wait before its head; every path serves the same file, and
 the paths asked are kept in order. With a
 `login` (user, password) every request without that basic login is
-answered 401."""
+answered 401. `port` 0 takes a free one."""
 import base64
 import hashlib
 import http.server
@@ -16,7 +16,7 @@ import time
 
 
 class RangeServer:
-    def __init__(self, size, seed=7, host="127.0.0.1"):
+    def __init__(self, size, seed=7, host="127.0.0.1", port=0):
         self.body = random.Random(seed).randbytes(size)
         self.sha256 = hashlib.sha256(self.body).hexdigest()
         self.bytes_per_second = None  # per connection; None for full speed
@@ -90,7 +90,7 @@ class RangeServer:
                 if not isinstance(sys.exc_info()[1], ConnectionError):
                     super().handle_error(request, client_address)
 
-        self.server = Server((host, 0), Handler)
+        self.server = Server((host, port), Handler)
         self.server.daemon_threads = True
         self.url = f"http://{host}:{self.server.server_address[1]}/file.bin"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()

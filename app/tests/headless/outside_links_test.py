@@ -11,7 +11,15 @@ answers, so that each case has an event to wait for. The cases:
   - a .torrent whose first tracker tier and first web seed are on
     files.here.test, the others on the control server: the torrent
     downloads byte-exact from the control web seed and announces to the
-    control tracker.
+    control tracker;
+  - two torrents whose first tracker tier and first web seed are on
+    turned.here.test while it resolves to 203.0.113.5 (where a twin of the
+    loopback server takes their announces and refuses their pieces), the
+    others on control servers that hold every answer back until the name
+    has turned to 127.0.0.1: after the restart the session's folder brings
+    one back from its resume data and the other, its resume file damaged,
+    from its .torrent alone; both download byte-exact from their control
+    web seeds, announce to their control trackers and log the name left out.
 Each case again after a restart (the premium row started again, the
 torrent announcing again as it seeds, "Keep sharing torrents after they
 finish" being on) and with a SOCKS5 proxy set that looks names up itself
@@ -22,12 +30,14 @@ Usage: outside_links_test.py HARVEL DEBRID_STANDIN (exit 77: no namespace with a
 import hashlib
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 from outside_names import own_network
 
@@ -37,8 +47,8 @@ from checks import check, environment, finish, wait_for  # noqa: E402
 from data_folder import set_settings  # noqa: E402
 from debrid_standin import Standin, tb  # noqa: E402
 from harvel_instance import Instance, log_text  # noqa: E402
-from outside_names import (OUTSIDE, PUBLIC, ended_refused, guarded_url, listed_rows, logged,  # noqa: E402
-                           proxy_never_named, proxy_through)
+from outside_names import (GUARDED_NAME, OUTSIDE, PIECE, PUBLIC, TURNED_NAME, ended_refused,  # noqa: E402
+                           guarded_url, listed_rows, logged, name_at, proxy_never_named, proxy_through, torrent_of)
 from proxies import MicroSocks  # noqa: E402
 from range_server import RangeServer  # noqa: E402
 
@@ -46,7 +56,6 @@ HARVEL, STANDIN = sys.argv[1], sys.argv[2]
 LINK = "https://files.host.test/f/abc"
 HOSTERS = "GET /v1/api/webdl/hosters"
 SEEDED = "seeded.bin"
-PIECE = 16384
 
 
 def torbox_script(file_url):
@@ -62,26 +71,33 @@ def torbox_script(file_url):
     }
 
 
-def bencoded(value):
-    if isinstance(value, int):
-        return b"i%de" % value
-    if isinstance(value, (bytes, str)):
-        raw = value.encode() if isinstance(value, str) else value
-        return b"%d:%s" % (len(raw), raw)
-    if isinstance(value, list):
-        return b"l" + b"".join(bencoded(item) for item in value) + b"e"
-    return b"d" + b"".join(bencoded(key) + bencoded(value[key]) for key in sorted(value)) + b"e"
+def control_of(server):
+    """The tracker and web seed addresses of a control server."""
+    port = server.server.server_address[1]
+    return f"http://tracker.public.test:{port}", f"http://seed.public.test:{port}"
 
 
-def torrent_of(body, guarded_port, control_port):
-    """A single-file torrent of `body`: tiers and web seeds on
-    files.here.test first, then on the control server."""
-    pieces = b"".join(hashlib.sha1(body[at:at + PIECE]).digest() for at in range(0, len(body), PIECE))
-    guarded, control = f"http://files.here.test:{guarded_port}", f"http://seed.public.test:{control_port}"
-    tracker = f"http://tracker.public.test:{control_port}/announce"
-    return bencoded({"announce": guarded + "/announce", "announce-list": [[guarded + "/announce"], [tracker]],
-                     "info": {"length": len(body), "name": SEEDED, "piece length": PIECE, "pieces": pieces},
-                     "url-list": [f"{guarded}/{SEEDED}", f"{control}/{SEEDED}"]})
+def announced(server, key):
+    """The announces `server` got for the torrent of info hash `key`."""
+    digest = bytes.fromhex(key)
+    return sum(1 for path in server.paths if path.startswith("/announce") and any(
+        urllib.parse.unquote_to_bytes(value) == digest for value in re.findall(r"[?&]info_hash=([^&]*)", path)))
+
+
+def add_torrent_file(run, path, what):
+    """The .torrent handed to the running instance, added without asking
+    (a headless instance has no window to ask in)."""
+    done = subprocess.run([HARVEL, "-n", "-d", path], env=environment(run.data, **run.extra),
+                          capture_output=True, text=True, timeout=120)
+    check(f"{what}: harvel -n -d", (done.returncode, done.stderr), (0, ""))
+
+
+def completes(run, name, server, what):
+    """The torrent row of `name` completes, its file byte-exact to `server`'s."""
+    check(f"{what}: {name} downloads", wait_for(f"{name} completes", lambda: any(
+        row["file"] == name and row["status"] == "Complete" for row in run.rows()), 120), True)
+    with open(os.path.join(run.data, "dl", "Torrents", name), "rb") as file:
+        check(f"{what}: {name} byte-exact", hashlib.sha256(file.read()).hexdigest(), server.sha256)
 
 
 class Run:
@@ -140,20 +156,15 @@ class TorrentNames:
         self.before = 0
         self.path = os.path.join(folder, SEEDED + ".torrent")
         with open(self.path, "wb") as file:
-            file.write(torrent_of(control.body, GUARDED.server.server_address[1],
-                                    control.server.server_address[1]))
+            file.write(torrent_of(control.body, SEEDED, f"http://{GUARDED_NAME}:{GUARDED.server.server_address[1]}",
+                                  *control_of(control))[0])
 
     def announces(self):
         return sum(1 for path in self.control.paths if path.startswith("/announce"))
 
     def add(self, run):
-        done = subprocess.run([HARVEL, "-d", self.path], env=environment(run.data, **run.extra),
-                              capture_output=True, text=True, timeout=120)
-        check(f"{self.name}: harvel -d", (done.returncode, done.stderr), (0, ""))
-        check(f"{self.name}: downloaded from the control web seed", wait_for("the torrent completes", lambda: any(
-            row["file"] == SEEDED and row["status"] == "Complete" for row in run.rows()), 120), True)
-        with open(os.path.join(run.data, "dl", "Torrents", SEEDED), "rb") as file:
-            check(f"{self.name}: byte-exact", hashlib.sha256(file.read()).hexdigest(), self.control.sha256)
+        add_torrent_file(run, self.path, self.name)
+        completes(run, SEEDED, self.control, f"{self.name}, from the control web seed")
         check(f"{self.name}: the control web seed was asked", f"/{SEEDED}" in self.control.paths, True)
         check(f"{self.name}: the control tracker was asked", wait_for("an announce", lambda: self.announces() > 0),
               True)
@@ -170,6 +181,87 @@ class TorrentNames:
               wait_for("another announce", lambda: self.announces() > self.before, 120), True)
 
 
+class KeptTorrent:
+    def __init__(self, folder, name, seed, guarded_port):
+        self.name = name
+        # Every answer is held back until the name has turned: no piece
+        # comes before the restart.
+        self.control = RangeServer(3 * PIECE + 100, seed=seed, host=PUBLIC)
+        self.control.answer_delay = 600
+        metainfo, self.key = torrent_of(self.control.body, name, f"http://{TURNED_NAME}:{guarded_port}",
+                                        *control_of(self.control))
+        self.path = os.path.join(folder, name + ".torrent")
+        with open(self.path, "wb") as file:
+            file.write(metainfo)
+
+
+class TurnedNames:
+    """Kept torrents' tracker and web seed on a name that turned to this
+    computer between two runs."""
+    name = "kept torrents' tracker and web seed"
+    left_out = f"trackers and web seeds on {TURNED_NAME} are left out"
+
+    def __init__(self, folder):
+        port = GUARDED.server.server_address[1]
+        self.twin = RangeServer(1, host=PUBLIC, port=port)
+        self.resumed, self.bare = (KeptTorrent(folder, name, seed, port)
+                                   for seed, name in ((21, "resumed.bin"), (22, "bare.bin")))
+        self.twin.forbidden = {f"/{self.resumed.name}", f"/{self.bare.name}"}
+        self.data = None
+        self.before = {}
+        self.logged_before = 0
+
+    def torrents(self):
+        return self.resumed, self.bare
+
+    def resume_file(self, torrent):
+        return os.path.join(self.data, "torrents", "session", torrent.key + ".resume")
+
+    def add(self, run):
+        self.data = run.data
+        for torrent in self.torrents():
+            add_torrent_file(run, torrent.path, self.name)
+        for torrent in self.torrents():
+            check(f"{self.name}: {torrent.name} announces on the public name",
+                  wait_for("an announce on the twin", lambda: announced(self.twin, torrent.key) > 0), True)
+            check(f"{self.name}: {torrent.name} asks the public name's web seed",
+                  wait_for("a piece asked of the twin", lambda: f"/{torrent.name}" in self.twin.paths), True)
+        check(f"{self.name}: nothing left out while the name is public", self.left_out in log_text(run.data), False)
+
+    def mark(self):
+        """The name turned, the bare torrent's resume data damaged, the
+        control servers answering."""
+        name_at(TURNED_NAME, "127.0.0.1")
+        check(f"{self.name}: the resume data is kept", os.path.isfile(self.resume_file(self.resumed)), True)
+        check(f"{self.name}: the other's too", os.path.isfile(self.resume_file(self.bare)), True)
+        with open(self.resume_file(self.bare), "wb") as file:
+            file.write(b"damaged")
+        for torrent in self.torrents():
+            torrent.control.answer_delay = None
+            self.before[torrent.key] = announced(torrent.control, torrent.key)
+        self.logged_before = log_text(self.data).count(self.left_out)
+
+    def again(self, run, what):
+        # Stopped with the program, the unfinished rows are started again
+        # as a user would.
+        ids = [row["id"] for row in run.rows() if row["file"] in {t.name for t in self.torrents()}
+               and row["status"] != "Complete"]
+        if ids:
+            started = json.loads(run.instance.ask(action="start", ids=ids))
+            check(f"{self.name}, {what}: the unfinished rows start", sorted(started["done"]), sorted(ids))
+        for torrent in self.torrents():
+            completes(run, torrent.name, torrent.control, f"{self.name}, {what}")
+            check(f"{self.name}, {what}: {torrent.name} announces to its control tracker",
+                  wait_for("an announce", lambda: announced(torrent.control, torrent.key) > self.before[torrent.key],
+                           120), True)
+        check(f"{self.name}, {what}: the name left out is logged",
+              log_text(run.data).count(self.left_out) > self.logged_before, True)
+
+    def close(self):
+        for server in (self.twin, self.resumed.control, self.bare.control):
+            server.close()
+
+
 def main():
     global GUARDED, STAND_IN
     folder = tempfile.mkdtemp(prefix="qrv-outside-")
@@ -178,7 +270,8 @@ def main():
     control = RangeServer(5 * PIECE + 1000, host=PUBLIC)
     STAND_IN = Standin(STANDIN, os.path.join(folder, "standin"),
                        torbox_script(guarded_url(GUARDED)))
-    cases = [PremiumLink(), TorrentNames(folder, control)]
+    turned = TurnedNames(folder)
+    cases = [PremiumLink(), TorrentNames(folder, control), turned]
     proxy = None
     try:
         first = Run(data, STAND_IN.switch, config)
@@ -215,6 +308,7 @@ def main():
         STAND_IN.close()
         GUARDED.close()
         control.close()
+        turned.close()
         shutil.rmtree(folder, ignore_errors=True)
     finish()
 
