@@ -129,6 +129,9 @@ protected:
         if (adjust_links) adjust_links(links);
         auto app = App::create(std::move(links), std::move(list));
         app->windowless = !with_window;
+        // A row given no folder of its own lands in the rig's, never in the
+        // Downloads folder of whoever runs the tests.
+        app->downloads_folder = folder.path() / "Downloads";
         return app;
     }
     model::Item& add_row(App& app, const std::string& target, const std::string& name = "file.bin") {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
-#include "app/core/downloads_folder.h"
 #include "app/tests/app_rig.h"
 #include "crash/frame_watch.h"
 #include "engine/tasks/link_probe.h"
@@ -125,7 +123,7 @@ TEST_F(FrameStages, TheTwoSecondStagesRunAtMostEveryTwoSecondsAndNoWaitIsLonger)
 TEST_F(FrameStages, IntoWindowlessKeepsTheChosenFolderUnlessGivenOne) {
     auto kept = App::into_windowless(make_app(), std::nullopt);
     EXPECT_TRUE(kept->windowless);
-    EXPECT_EQ(kept->downloads_folder, default_downloads_folder());
+    EXPECT_EQ(kept->downloads_folder, folder.path() / "Downloads");
     auto given = App::into_windowless(make_app(), folder.path() / "elsewhere");
     EXPECT_EQ(given->downloads_folder, folder.path() / "elsewhere");
 }
