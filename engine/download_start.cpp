@@ -65,23 +65,30 @@ void record_task_result(DownloadShared& shared, const TaskResult& result) {
     }
 }
 
+namespace {
+
+// The task's result recorded in its shared state. The inner task holds the
+// request and the options; this frame, as long-lived, holds none of them.
+asio::awaitable<TaskResult> recorded(asio::awaitable<TaskResult> inner,
+                                     std::shared_ptr<DownloadShared> shared) {
+    TaskResult result = co_await std::move(inner);
+    record_task_result(*shared, result);
+    co_return result;
+}
+
+}  // namespace
+
 asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadOptions options,
                                               std::optional<PrefetchedAnswer> answer,
                                               std::shared_ptr<DownloadShared> shared,
                                               CancellationToken cancel) {
-    TaskResult result;
-    if (is_ftp_url(request.url)) {
-        // An answer got earlier is an HTTP one: it has nothing to give here.
-        auto inner = run_ftp_download(std::move(request), std::move(options), shared,
-                                      std::move(cancel));
-        result = co_await std::move(inner);
-    } else {
-        auto inner = run_http_download(std::move(request), std::move(options), std::move(answer),
-                                       shared, std::move(cancel));
-        result = co_await std::move(inner);
-    }
-    record_task_result(*shared, result);
-    co_return result;
+    // An answer got earlier is an HTTP one: it has nothing to give to FTP.
+    auto inner = is_ftp_url(request.url)
+                     ? run_ftp_download(std::move(request), std::move(options), shared,
+                                        std::move(cancel))
+                     : run_http_download(std::move(request), std::move(options),
+                                         std::move(answer), shared, std::move(cancel));
+    return recorded(std::move(inner), std::move(shared));
 }
 
 asio::awaitable<TaskResult> run_resume_task(std::filesystem::path sidecar, HeaderMap headers,
@@ -90,9 +97,7 @@ asio::awaitable<TaskResult> run_resume_task(std::filesystem::path sidecar, Heade
                                             CancellationToken cancel, std::optional<Login> login) {
     auto inner = resume_download(std::move(options), std::move(headers), std::move(state),
                                  std::move(sidecar), shared, std::move(cancel), std::move(login));
-    TaskResult result = co_await std::move(inner);
-    record_task_result(*shared, result);
-    co_return result;
+    return recorded(std::move(inner), std::move(shared));
 }
 
 namespace Download {

@@ -26,14 +26,22 @@ Body::~Body() { cancel(); }
 asio::awaitable<ChunkResult> Body::next_chunk() { return next_chunk(CancellationToken()); }
 
 asio::awaitable<ChunkResult> Body::next_chunk(CancellationToken cancel) {
-    if (front_) {
-        std::optional<Chunk> front = std::move(front_);
-        front_.reset();
-        if (!front->empty()) co_return ChunkResult(std::move(front));
-    }
-    if (!transfer_) co_return ChunkResult(std::optional<Chunk>());
-    auto reading = transfer_->next_chunk(std::move(cancel));
-    co_return co_await std::move(reading);
+    // Straight to the transfer's read while nothing was put back: hundreds
+    // of connections wait there, and a frame of this body's beside each
+    // would be held as long.
+    if (transfer_ && !front_) return transfer_->next_chunk(std::move(cancel));
+    // Captures nothing: the frame holds the body and the token alone.
+    auto read_front = [](Body& body, CancellationToken token) -> asio::awaitable<ChunkResult> {
+        if (body.front_) {
+            std::optional<Chunk> front = std::move(body.front_);
+            body.front_.reset();
+            if (!front->empty()) co_return ChunkResult(std::move(front));
+        }
+        if (!body.transfer_) co_return ChunkResult(std::optional<Chunk>());
+        auto reading = body.transfer_->next_chunk(std::move(token));
+        co_return co_await std::move(reading);
+    };
+    return read_front(*this, std::move(cancel));
 }
 
 void Body::put_back(Chunk bytes) { front_ = std::move(bytes); }

@@ -32,4 +32,15 @@ CurrentRequest current_request_copy(DownloadContext& context) {
     return context.current_request;
 }
 
+std::shared_ptr<const CurrentRequest> current_request_shared(DownloadContext& context) {
+    std::lock_guard lock(context.current_request_mutex);
+    const CurrentRequest& now = context.current_request;
+    const auto& kept = context.shared_request;
+    // A refresh counts a new generation; the address is compared as well,
+    // since it may be set in place before any job starts.
+    if (!kept || kept->generation != now.generation || kept->final_url != now.final_url)
+        context.shared_request = std::make_shared<const CurrentRequest>(now);
+    return context.shared_request;
+}
+
 }  // namespace harvel::engine

@@ -79,6 +79,9 @@ struct DownloadContext {
 
     std::mutex current_request_mutex;
     CurrentRequest current_request;
+    // The copy the connections' jobs share, made again once the request
+    // above changed (under current_request_mutex).
+    std::shared_ptr<const CurrentRequest> shared_request;
 
     std::mutex validators_mutex;
     Validators validators;
@@ -105,5 +108,8 @@ struct DownloadContext {
 void record_range_support(DownloadContext& context, RangeSupport verdict);
 
 CurrentRequest current_request_copy(DownloadContext& context);
+// The same, one copy shared by every job that starts while it holds: a
+// connection keeps no request of its own.
+std::shared_ptr<const CurrentRequest> current_request_shared(DownloadContext& context);
 
 }  // namespace harvel::engine

@@ -29,10 +29,20 @@ std::span<const std::uint8_t> PrefixedBody::kept() const {
     return *kept_;
 }
 
+namespace {
+
+asio::awaitable<BodyRead> cancelled_read() {
+    co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+}
+
+}  // namespace
+
 asio::awaitable<BodyRead> next_chunk_or_cancel(ResponseBody& body,
                                                const CancellationToken& cancel) {
-    if (cancel.is_cancelled()) co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
-    co_return co_await body.next_chunk(cancel);
+    // The body's own read is what the caller waits on, with no frame of
+    // this function's held beside it.
+    if (cancel.is_cancelled()) return cancelled_read();
+    return body.next_chunk(cancel);
 }
 
 asio::awaitable<std::expected<std::unique_ptr<PrefixedBody>, DownloadError>> read_body_prefix(

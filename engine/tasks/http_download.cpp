@@ -178,19 +178,29 @@ bool names_a_file(const Destination& destination) {
     return !std::holds_alternative<Destination::Folder>(destination.where);
 }
 
-}  // namespace
-
-asio::awaitable<TaskResult> run_http_download(DownloadRequest request, DownloadOptions options,
-                                              std::optional<PrefetchedAnswer> answer,
-                                              std::shared_ptr<DownloadShared> shared,
-                                              CancellationToken cancel) {
+// The first answer settled into a download, in a frame of its own: the
+// answer asked before and the first connection's result go with it, where
+// the download's frame lives as long as the download.
+asio::awaitable<std::expected<SettledDownload, DownloadError>> first_settled(
+    const DownloadRequest& request, DownloadOptions& options,
+    std::optional<PrefetchedAnswer> answer, std::shared_ptr<DownloadShared> shared,
+    CancellationToken cancel) {
     auto first = co_await first_connection(request, options, std::move(answer), shared, cancel);
     if (!first) co_return std::unexpected(first.error());
-    const bool file_expected = file_expected_for(request, options);
-
     auto settling = settle_download(std::move(*first), request, options, shared, cancel);
+    co_return co_await std::move(settling);
+}
+
+// The answer asked before waits on the heap until the first step takes it.
+asio::awaitable<TaskResult> http_download(DownloadRequest request, DownloadOptions options,
+                                          std::unique_ptr<std::optional<PrefetchedAnswer>> answer,
+                                          std::shared_ptr<DownloadShared> shared,
+                                          CancellationToken cancel) {
+    auto settling = first_settled(request, options, std::move(*answer), shared, cancel);
+    answer.reset();
     auto settled_or = co_await std::move(settling);
     if (!settled_or) co_return std::unexpected(settled_or.error());
+    const bool file_expected = file_expected_for(request, options);
     // Read where it came: a copy would be a second one in the frame, which
     // lives as long as the download.
     SettledDownload& settled = *settled_or;
@@ -225,6 +235,17 @@ asio::awaitable<TaskResult> run_http_download(DownloadRequest request, DownloadO
                                               settled.destination.destination, written,
                                               settled.facts.server_time, may_replace);
     co_return finished;
+}
+
+}  // namespace
+
+asio::awaitable<TaskResult> run_http_download(DownloadRequest request, DownloadOptions options,
+                                              std::optional<PrefetchedAnswer> answer,
+                                              std::shared_ptr<DownloadShared> shared,
+                                              CancellationToken cancel) {
+    auto held = std::make_unique<std::optional<PrefetchedAnswer>>(std::move(answer));
+    return http_download(std::move(request), std::move(options), std::move(held),
+                         std::move(shared), std::move(cancel));
 }
 
 }  // namespace harvel::engine

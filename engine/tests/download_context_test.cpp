@@ -54,6 +54,32 @@ TEST(DownloadContext, CopiesKeepTheirGeneration) {
     EXPECT_EQ(before.final_url.path(), "/f");
 }
 
+// The connections' jobs share one copy while the request stands; a refresh
+// (or an address set in place) gives the jobs after it a new one, and the
+// jobs before it keep theirs.
+TEST(DownloadContext, JobsShareOneCopyUntilTheRequestChanges) {
+    asio::io_context io;
+    auto context = new_context(io);
+    const auto first = current_request_shared(*context);
+    EXPECT_EQ(current_request_shared(*context), first);
+    {
+        std::lock_guard lock(context->current_request_mutex);
+        context->current_request.final_url = *Url::parse("http://127.0.0.1/fresh");
+        context->current_request.headers.insert_or_assign("Cookie", "a=1");
+        ++context->current_request.generation;
+    }
+    const auto refreshed = current_request_shared(*context);
+    ASSERT_NE(refreshed, first);
+    EXPECT_EQ(refreshed->generation, 1u);
+    EXPECT_EQ(refreshed->final_url.path(), "/fresh");
+    EXPECT_TRUE(refreshed->headers.contains("Cookie"));
+    EXPECT_EQ(first->final_url.path(), "/f");
+    EXPECT_FALSE(first->headers.contains("Cookie"));
+
+    context->current_request.final_url = *Url::parse("http://127.0.0.1/moved");
+    EXPECT_EQ(current_request_shared(*context)->final_url.path(), "/moved");
+}
+
 TEST(AsyncMutex, SerialisesTasksAcrossSuspensions) {
     asio::io_context io;
     AsyncMutex mutex(io.get_executor());

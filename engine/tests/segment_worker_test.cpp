@@ -80,7 +80,7 @@ protected:
     }
 
     WorkerOutcome run(const std::shared_ptr<DownloadContext>& context) {
-        WorkerJob job{nullptr,  context,       current_request_copy(*context),
+        WorkerJob job{nullptr,  context,       current_request_shared(*context),
                       job_from, context->size, job_overlap,
                       0,        false};
         return runtime.run(segment_worker(std::move(job)));
@@ -276,7 +276,7 @@ protected:
     }
 
     std::future<WorkerOutcome> start(const std::shared_ptr<DownloadContext>& context) {
-        WorkerJob job{nullptr,  context,      current_request_copy(*context),
+        WorkerJob job{nullptr,  context,      current_request_shared(*context),
                       job_from, long_size,    job_overlap,
                       0,        false};
         auto running = runtime.spawn(segment_worker(std::move(job)));
@@ -389,7 +389,7 @@ TEST_F(SpeedCheckOnJobClock, TheRulesThatKeepASlowConnectionKeepIt) {
 
 TEST_F(SegmentWorker, CancelledJobFlushesWhatItAccepted) {
     auto context = download("/big.bin?rate=65536", big_size);
-    WorkerJob job{nullptr, context, current_request_copy(*context), job_from, big_size, job_overlap,
+    WorkerJob job{nullptr, context, current_request_shared(*context), job_from, big_size, job_overlap,
                   0,       false};
     auto running = runtime.spawn(segment_worker(std::move(job)));
     while (context->shared->received.load() == 0 &&
@@ -421,7 +421,7 @@ TEST_F(SegmentWorker, FirstAnswerStopsAtItsRowsEnd) {
         steps.emplace_back(bytes_of(generated_bytes(seed, at, 50'000)));
     WorkerJob job{std::make_unique<test::ScriptedBody>(std::move(steps)),
                   context,
-                  current_request_copy(*context),
+                  current_request_shared(*context),
                   0,
                   row_end,
                   0,

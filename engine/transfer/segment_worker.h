@@ -25,7 +25,9 @@ struct WorkerJob {
     // first connection's job from byte 0, and then no request is sent.
     std::unique_ptr<ResponseBody> answer;
     std::shared_ptr<DownloadContext> context;
-    CurrentRequest request;     // a copy taken when the job starts
+    // The request as it stood when the job started, shared with the
+    // download's other jobs of that time.
+    std::shared_ptr<const CurrentRequest> request;
     std::uint64_t from = 0;     // the first byte the job delivers
     std::uint64_t end = 0;      // one past the last byte it asks for
     std::uint64_t overlap = 0;  // bytes before `from` fetched again and compared

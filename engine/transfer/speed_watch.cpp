@@ -4,10 +4,14 @@
 
 #include "engine/transfer/speed_watch.h"
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
+#include <asio/this_coro.hpp>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "engine/async/cancellable_waits.h"
@@ -23,6 +27,10 @@ namespace harvel::engine {
 struct SpeedWatch::State {
     CancellationToken reads;
     CancellationToken stop;
+    // The watch's own cancellation slot: a stop ends the clock's wait
+    // through it, with no wait of its own spawned beside each tick's.
+    std::shared_ptr<asio::cancellation_signal> signal =
+        std::make_shared<asio::cancellation_signal>();
     bool dropped = false;  // on the strand only
 };
 
@@ -85,11 +93,6 @@ void log_verdict(const SpeedVerdict& verdict, DownloadContext& context, WorkerId
     }
 }
 
-asio::awaitable<bool> reached(std::shared_ptr<JobClock> clock, Clock::time_point at) {
-    co_await clock->wait_until(at);
-    co_return true;
-}
-
 struct Watched {
     DownloadContext& context;
     WorkerId worker;
@@ -113,10 +116,16 @@ asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
     bool judged = false;
     SpeedCall told = SpeedCall::Fast;  // the last reason for keeping it that was logged
     Clock::time_point wake = tick;
+    // Sent through the watch's strand; gone with this frame, so no stop
+    // reaches a watch that ended.
+    const CancelHook hook(state->stop,
+                          cancel_through(serialised(co_await asio::this_coro::executor),
+                                         state->signal));
     for (;;) {
-        auto waiting = or_cancel(reached(clock, wake), state->stop);
-        const std::optional<bool> woke = co_await std::move(waiting);
-        if (!woke || state->stop.is_cancelled()) co_return;
+        if (state->stop.is_cancelled()) co_return;
+        auto waiting = clock->wait_until(wake);
+        co_await std::move(waiting);
+        if (state->stop.is_cancelled()) co_return;
 
         const Clock::time_point now = clock->now();
         if (w.stats.disk_wait_since) {
@@ -160,6 +169,11 @@ asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
     }
 }
 
+// Made outside any coroutine (g++ 12 mishandles lambdas written inside one).
+std::function<void(std::exception_ptr)> ended_watch(std::shared_ptr<asio::cancellation_signal> signal) {
+    return [signal = std::move(signal)](std::exception_ptr) {};
+}
+
 }  // namespace
 
 SpeedWatch::SpeedWatch(const asio::any_io_executor& executor, DownloadContext& context,
@@ -168,7 +182,11 @@ SpeedWatch::SpeedWatch(const asio::any_io_executor& executor, DownloadContext& c
     : state_(std::make_shared<State>()),
       follow_download_(context.cancel, [reads = state_->reads] { reads.cancel(); }) {
     auto watching = watch_speed(state_, context.clock, Watched{context, worker, stats, position});
-    asio::co_spawn(executor, std::move(watching), asio::detached);
+    // The end's handler keeps the signal whose slot the watch runs under
+    // until the watch is over; a wait the stop cancelled may throw.
+    auto slot = state_->signal->slot();
+    asio::co_spawn(executor, std::move(watching),
+                   asio::bind_cancellation_slot(slot, ended_watch(state_->signal)));
 }
 
 SpeedWatch::~SpeedWatch() { state_->stop.cancel(); }

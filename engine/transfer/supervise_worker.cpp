@@ -143,8 +143,8 @@ std::expected<WorkerJob, DownloadError> job_for(Supervision& s, const Assignment
                                                 std::unique_ptr<ResponseBody>& held_answer) {
     WorkerJob job;
     job.context = s.context;
-    job.request = current_request_copy(*s.context);
-    s.generation = job.request.generation;
+    job.request = current_request_shared(*s.context);
+    s.generation = job.request->generation;
     job.worker = s.worker;
     if (held_answer) {
         std::unique_ptr<ResponseBody> answer = std::move(held_answer);

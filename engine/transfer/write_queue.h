@@ -10,7 +10,7 @@
 #include <asio/awaitable.hpp>
 #include <chrono>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -136,7 +136,10 @@ private:
     BlockPool& pool_;
 
     std::optional<Block> block_;
-    std::deque<Queued> full_;
+    // A list: it takes no memory while empty, where a deque holds a node
+    // of its own from the start (every connection has a queue; a few
+    // entries wait at most).
+    std::list<Queued> full_;
     std::size_t full_blocks_ = 0;  // entries of full_ that are blocks
     std::optional<InFlight> in_flight_;
     std::uint64_t position_;
