@@ -280,19 +280,22 @@ TEST_F(VideoCommands, AnHlsPlaylistGivenDirectlyIsFetchedAndMuxedWithoutYtdlp) {
 }
 
 // The pieces of the picture on disk in `folder` once the sound's file is
-// whole: the numbers of the piece files in its pieces folder.
+// whole (joined, its pieces gone): the numbers of the piece files in the
+// one pieces folder whose stream has no file yet.
 std::set<std::uint64_t> picture_pieces(const fs::path& folder) {
     std::error_code error;
-    bool sound = false;
-    std::vector<fs::path> pieces;
+    std::set<fs::path> files;
+    std::set<fs::path> pieces;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename();
-        if (name.ends_with(".ts")) sound = true;
-        if (name.ends_with(".ts.qrv.pieces")) pieces.push_back(entry.path());
+        if (name.ends_with(".ts")) files.insert(entry.path());
+        if (name.ends_with(".ts.qrv.pieces")) pieces.insert(entry.path().parent_path() / entry.path().stem().stem());
     }
     std::set<std::uint64_t> whole;
-    if (!sound || pieces.size() != 1) return whole;
-    for (const auto& entry : fs::directory_iterator(pieces.front(), error)) {
+    if (files.size() != 1 || pieces.size() != 1 || files == pieces) return whole;
+    fs::path picture = *pieces.begin();
+    picture += ".qrv.pieces";
+    for (const auto& entry : fs::directory_iterator(picture, error)) {
         const std::string name = entry.path().filename();
         if (name.size() == 6 && name.find_first_not_of("0123456789") == std::string::npos) whole.insert(std::stoull(name));
     }
