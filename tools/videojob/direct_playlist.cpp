@@ -1,12 +1,17 @@
 #include "tools/videojob/direct_playlist.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "engine/naming/unicode_text.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/whatwg/whatwg_url.h"
 #include "i18n/format_named.h"
+#include "i18n/owned_fd.h"
 #include "i18n/tr.h"
 #include "tools/hls/master_playlist.h"
 #include "tools/hls/media_info.h"
@@ -77,6 +82,35 @@ std::optional<std::vector<ChosenStream>> chosen_streams(const manifest::FetchedT
     return chosen;
 }
 
+// The pieces folder of the stream fetched last, locked (flock on the
+// folder itself) from the name's choice to the job's end: a second run of
+// the same command meanwhile finds the work held and never takes it for
+// work a stopped run left. Left empty, the folder goes at the end.
+class HeldPiecesFolder {
+  public:
+    explicit HeldPiecesFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+        if (!pieces::make_pieces_folder(folder_)) return;
+        fd_ = i18n::OwnedFd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+        if (fd_.get() >= 0) (void)::flock(fd_.get(), LOCK_EX | LOCK_NB);
+    }
+    HeldPiecesFolder(const HeldPiecesFolder&) = delete;
+    HeldPiecesFolder& operator=(const HeldPiecesFolder&) = delete;
+    ~HeldPiecesFolder() {
+        fd_.close();
+        std::error_code ignored;
+        std::filesystem::remove(folder_, ignored);  // only when empty
+    }
+
+    static bool held_elsewhere(const std::filesystem::path& folder) {
+        const i18n::OwnedFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+        return fd.get() >= 0 && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
+
+  private:
+    std::filesystem::path folder_;
+    i18n::OwnedFd fd_{-1};
+};
+
 std::filesystem::path stream_file(const VideoJobRecord& job, std::string_view stem, const ChosenStream& stream) {
     return job.folder / (std::string(stem) + ".f" + stream.format_id + ".ts");
 }
@@ -90,8 +124,9 @@ std::filesystem::path output_file(const VideoJobRecord& job, std::string_view st
 // this road's unfinished work on these streams: each is a stream's file,
 // the part file it is joined in, its pieces' folder or the mux's output
 // before its rename, and a pieces folder among them is recorded as one of
-// these streams', which a stranger's cannot be. A finished file, or any
-// other entry of the stem, is not the job's.
+// these streams', which a stranger's cannot be, and none is held by a run
+// still going. A finished file, or any other entry of the stem, is not
+// the job's.
 bool holds_own_work(const VideoJobRecord& job, std::string_view stem, const std::vector<ChosenStream>& chosen) {
     std::vector<std::filesystem::path> own{merge_temp_path(output_file(job, stem))};
     bool recorded = false;
@@ -99,6 +134,7 @@ bool holds_own_work(const VideoJobRecord& job, std::string_view stem, const std:
         const std::filesystem::path file = stream_file(job, stem, stream);
         const std::filesystem::path pieces = pieces::pieces_folder_for(file);
         own.insert(own.end(), {file, engine::part_path(file), pieces});
+        if (HeldPiecesFolder::held_elsewhere(pieces)) return false;
         const auto address = engine::Url::parse(stream.address);
         const auto record = pieces::recorded_stream(pieces);
         recorded = recorded || (address && record && record->address == address->text());
@@ -237,6 +273,8 @@ DirectEnd run_direct_playlist(VideoJobRecord& job) {
                                std::uint64_t count) { mux.start(std::move(progress), std::move(folder), count); }};
     std::error_code error;
     const bool pipe = job.ffmpeg && !std::filesystem::exists(fetch_order.back().file, error);
+    std::optional<HeldPiecesFolder> held;
+    if (pipe) held.emplace(pieces::pieces_folder_for(fetch_order.back().file));
     const auto outcome = download_streams(fetch_order, *job.runtime, *job.stream_options, *page, no_refetch,
                                           *job.control, reporter, pipe ? &reader : nullptr);
     settle_stream_rows(shared, std::holds_alternative<StreamsOutcome::Finished>(outcome.kind));

@@ -315,8 +315,8 @@ std::vector<pid_t> children_of(pid_t pid) {
 // folder: the second run takes up what the first left under the first
 // name, asks nginx for none of the pieces it had, and makes one MP4 as long
 // as ffmpeg's own copy; yt-dlp never runs. The same files from another
-// address are another video's: its work is left as it is and the run
-// saves under the next name.
+// address are another video's, and so is the work of a run still going:
+// it is left as it is and the run saves under the next name.
 TEST_F(VideoCommands, AnHlsMasterStoppedMidFetchIsTakenUpUnderItsNameByTheSameCommand) {
     // Sixteen one-second segments a stream, each request held to a slow
     // rate and two at a time, so the picture's pieces arrive over seconds.
@@ -389,6 +389,25 @@ TEST_F(VideoCommands, AnHlsMasterStoppedMidFetchIsTakenUpUnderItsNameByTheSameCo
             for (std::size_t i = asked_before; i < entries.size(); ++i) EXPECT_NE(entries[i].request, piece);
         }
     }
+
+    // Two runs of the same command at once: the second finds the first's
+    // work held and saves under the next name, and both files are whole.
+    const testing::TempFolder folder;
+    const std::vector<std::string> arguments{"video-get", master, "-c", "2", "-o", folder.path().string()};
+    auto first = testing::ChildProcess::spawn(command(arguments), logs_.path() / "first.log");
+    ASSERT_TRUE(first) << first.error();
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (picture_pieces(folder.path()).empty() && first->running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(first->running()) << testing::read_file(logs_.path() / "first.log");
+    const Ran second = run(arguments);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.out, "saved " + (folder.path() / "master (1).mp4").string() + "\n");
+    ASSERT_EQ(first->wait_for_exit(120s), 0) << testing::read_file(logs_.path() / "first.log");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"master (1).mp4", "master.mp4"}));
+    for (const std::string& name : names) EXPECT_NEAR(probe_streams(folder.path() / name).seconds, length, 0.1) << name;
     EXPECT_TRUE(ytdlp_pids().empty()) << "yt-dlp ran " << ytdlp_pids().size() << " times";
 }
 
