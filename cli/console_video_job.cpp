@@ -34,6 +34,7 @@ std::expected<tools::VideoJob, tools::ProcError> start_console_video_job(Console
     tools::VideoJobExtras extras;
     extras.runtime = std::move(video.settings.runtime);
     extras.stream_options = std::move(video.settings.options);
+    extras.own_name = std::move(video.own_name);
     return tools::start_video_job(request, console_tool_settings(), tools::run_video_job, std::move(extras));
 }
 

@@ -30,6 +30,9 @@ struct ConsoleVideo {
     tools::PageContext context;
     tools::SubtitleChoice subs;
     ToolJobSettings settings;
+    // Where the stem was numbered: the search the job repeats once it knows
+    // its streams, so a second run takes up the work a stopped one left.
+    tools::OwnNameSearch own_name{};
 };
 
 std::expected<tools::VideoJob, tools::ProcError> start_console_video_job(ConsoleVideo video);

@@ -3,6 +3,7 @@
 
 #include "cli/free_output_name.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -33,10 +34,11 @@ std::vector<std::string> lower_case_listing(const std::filesystem::path& folder)
 class FreeStemSearch {
 public:
     FreeStemSearch(const std::filesystem::path& folder, std::string_view extension,
-                   const StemTaken& also_taken)
+                   const StemTaken& also_taken, const StemTaken& own_work)
         : folder_(folder),
           extension_(extension),
           also_taken_(also_taken),
+          own_work_(own_work),
           listing_(lower_case_listing(folder)) {}
 
     std::filesystem::path path_for(std::string_view stem) const {
@@ -46,9 +48,9 @@ public:
     bool stem_is_free(std::string_view stem) const {
         const std::string lower = engine::unicode_lower(stem);
         const std::string with_dot = lower + ".";
-        for (const std::string& name : listing_) {
-            if (name == lower || name.starts_with(with_dot)) return false;
-        }
+        const bool listed = std::ranges::any_of(
+            listing_, [&](const std::string& name) { return name == lower || name.starts_with(with_dot); });
+        if (listed && !(own_work_ && own_work_(stem))) return false;
         if (engine::is_destination_claimed(path_for(stem))) return false;
         return !also_taken_ || !also_taken_(stem);
     }
@@ -57,15 +59,16 @@ private:
     const std::filesystem::path& folder_;
     std::string extension_;
     const StemTaken& also_taken_;
+    const StemTaken& own_work_;
     std::vector<std::string> listing_;
 };
 
 }  // namespace
 
 std::filesystem::path search_free_name(const std::filesystem::path& folder, std::string_view name,
-                                       const StemTaken& also_taken) {
+                                       const StemTaken& also_taken, const StemTaken& own_work) {
     const auto [stem, extension] = engine::split_extension(name);
-    const FreeStemSearch search(folder, extension, also_taken);
+    const FreeStemSearch search(folder, extension, also_taken, own_work);
     if (search.stem_is_free(stem)) return search.path_for(stem);
     // The first free number, so gaps are filled.
     for (std::uint32_t n = 1;; ++n) {
@@ -74,10 +77,10 @@ std::filesystem::path search_free_name(const std::filesystem::path& folder, std:
     }
 }
 
-std::filesystem::path free_path_in_folder(const std::filesystem::path& folder,
-                                          std::string_view name) {
+std::filesystem::path free_path_in_folder(const std::filesystem::path& folder, std::string_view name,
+                                          const StemTaken& own_work) {
     const auto fitted = engine::shorten_to_fit(folder, name);
-    return search_free_name(folder, fitted ? std::string_view(*fitted) : name);
+    return search_free_name(folder, fitted ? std::string_view(*fitted) : name, {}, own_work);
 }
 
 }  // namespace harvel::cli

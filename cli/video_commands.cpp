@@ -140,8 +140,12 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
         // A playlist given directly is read by the job itself: no look-up,
         // and yt-dlp only for what the program's own reader leaves to it.
         if (auto ytdlp = find_video_program()) video.ytdlp = std::move(*ytdlp);
-        video.stem = video_file_stem(get.output, tools::hls::url_title(*playlist).value_or("video"),
-                                     file_extension(get.format));
+        const std::string title = tools::hls::url_title(*playlist).value_or("video");
+        const std::string extension = file_extension(get.format);
+        video.stem = video_file_stem(get.output, title, extension);
+        video.own_name = [folder = get.output, title, extension](const tools::StemTest& own_work) {
+            return video_file_stem(folder, title, extension, own_work);
+        };
     } else {
         const auto ytdlp = find_video_program();
         if (!ytdlp) co_return std::unexpected(ytdlp.error());

@@ -101,9 +101,10 @@ ListingRange listing_range(std::uint64_t from, std::optional<std::uint64_t> coun
     return {first, first + std::min(more, room)};
 }
 
-std::string video_file_stem(const std::filesystem::path& folder, std::string_view title, std::string_view ext) {
+std::string video_file_stem(const std::filesystem::path& folder, std::string_view title, std::string_view ext,
+                            const tools::StemTest& own_work) {
     const std::string name = engine::sanitize_file_name(title) + "." + std::string(ext);
-    const std::filesystem::path path = free_path_in_folder(folder, name);
+    const std::filesystem::path path = free_path_in_folder(folder, name, own_work);
     if (!path.has_filename()) return "video";
     const std::string stem = path.filename().stem().string();
     return stem.empty() ? "video" : stem;

@@ -26,6 +26,7 @@
 #include "tools/proc/proc_error.h"
 #include "tools/proc/tool_commands.h"
 #include "tools/videojob/subtitle_options.h"
+#include "tools/videojob/video_job.h"
 
 namespace harvel::cli {
 
@@ -76,7 +77,9 @@ ListingRange listing_range(std::uint64_t from, std::optional<std::uint64_t> coun
 
 // The stem the video job names its files with: the title made a file name
 // with `ext`, made free in the folder (free_output_name.h), without its
-// extension; "video" when nothing is left.
-std::string video_file_stem(const std::filesystem::path& folder, std::string_view title, std::string_view ext);
+// extension; "video" when nothing is left. A stem `own_work` owns counts
+// free.
+std::string video_file_stem(const std::filesystem::path& folder, std::string_view title, std::string_view ext,
+                            const tools::StemTest& own_work = {});
 
 }  // namespace harvel::cli

@@ -71,6 +71,28 @@ TEST(FreeOutputName, TheCallersTestComesAfterTheFolderAndTheClaims) {
     EXPECT_EQ(asked, (std::vector<std::string>{"song (1)", "song (2)"}));
 }
 
+// A stem the folder's entries take counts free when they are the
+// caller's own work; the test is asked of no stem the folder leaves free,
+// and a destination another download claimed stays taken.
+TEST(FreeOutputName, AStemHoldingTheCallersOwnWorkIsFree) {
+    const testing::TempFolder folder;
+    folder.write("clip.f1.ts", "x");
+    folder.write("clip (1).mp4", "x");
+    std::vector<std::string> asked;
+    const StemTaken own = [&](std::string_view stem) {
+        asked.emplace_back(stem);
+        return stem == "clip";
+    };
+    EXPECT_EQ(search_free_name(folder.path(), "clip.mp4", {}, own), folder.path() / "clip.mp4");
+    EXPECT_EQ(search_free_name(folder.path(), "other.mp4", {}, own), folder.path() / "other.mp4");
+    EXPECT_EQ(asked, std::vector<std::string>{"clip"});
+    const auto claim = engine::claim_destination(folder.path() / "clip.mp4");
+    ASSERT_TRUE(claim.has_value());
+    asked.clear();
+    EXPECT_EQ(search_free_name(folder.path(), "clip.mp4", {}, own), folder.path() / "clip (2).mp4");
+    EXPECT_EQ(asked, (std::vector<std::string>{"clip", "clip (1)"}));
+}
+
 TEST(FreeOutputName, LongNamesAreShortenedUnlessTheFolderLeavesTooLittleRoom) {
     const testing::TempFolder folder;
     const std::string name = std::string(200, 'v') + ".mp4";

@@ -79,16 +79,6 @@ private:
 
 constexpr std::string_view stream_record_name = "stream";
 
-std::optional<PiecesStream> read_stream_record(const fs::path& folder) {
-    std::ifstream in(folder / stream_record_name);
-    PiecesStream stream;
-    std::string count;
-    if (!std::getline(in, count) || !std::getline(in, stream.address)) return std::nullopt;
-    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    stream.count = std::strtoull(count.c_str(), nullptr, 10);
-    return stream;
-}
-
 // The record written beside, then renamed over the old one: a crash
 // leaves the old record or the new, never half of one.
 std::expected<void, std::error_code> write_stream_record(const fs::path& folder, const PiecesStream& stream) {
@@ -107,8 +97,18 @@ std::expected<void, std::error_code> write_stream_record(const fs::path& folder,
 
 }  // namespace
 
+std::optional<PiecesStream> recorded_stream(const fs::path& folder) {
+    std::ifstream in(folder / stream_record_name);
+    PiecesStream stream;
+    std::string count;
+    if (!std::getline(in, count) || !std::getline(in, stream.address)) return std::nullopt;
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    stream.count = std::strtoull(count.c_str(), nullptr, 10);
+    return stream;
+}
+
 std::expected<bool, std::error_code> claim_pieces_folder(const fs::path& folder, const PiecesStream& stream) {
-    const auto recorded = read_stream_record(folder);
+    const auto recorded = recorded_stream(folder);
     if (recorded == stream) return false;
     std::error_code error;
     bool emptied = false;

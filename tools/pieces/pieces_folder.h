@@ -42,6 +42,9 @@ struct PiecesStream {
     bool operator==(const PiecesStream&) const = default;
 };
 
+// The stream the folder's record names; none without a whole record.
+std::optional<PiecesStream> recorded_stream(const std::filesystem::path& folder);
+
 // Makes the folder the given stream's: when its record names another
 // stream, or there is none, every piece in it is removed first (they are
 // another stream's, or nobody knows whose), then the record is written.

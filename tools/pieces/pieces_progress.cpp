@@ -47,11 +47,11 @@ void PiecesProgress::end_saved() {
     saved_changed_.notify_all();
 }
 
-bool PiecesProgress::wait_saved(std::size_t piece) {
+bool PiecesProgress::wait_saved(std::size_t piece, std::stop_token stop) {
     std::unique_lock lock(saved_mutex_);
     const auto saved = [&] { return piece < saved_pieces_.size() && saved_pieces_[piece]; };
-    saved_changed_.wait(lock, [&] { return saved() || saved_ended_; });
-    return saved();
+    saved_changed_.wait(lock, stop, [&] { return saved() || saved_ended_; });
+    return saved() && !stop.stop_requested();
 }
 
 void PiecesProgress::log(std::string line) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,9 @@ struct PiecesProgress {
     // download marks its end, which wakes every waiter.
     void mark_saved(std::size_t piece);
     void end_saved();
-    // Waits until piece `piece` is saved (true) or the download has ended
-    // without it (false).
-    bool wait_saved(std::size_t piece);
+    // Waits until piece `piece` is saved (true), or the download has ended
+    // without it or the reader is asked to stop (false).
+    bool wait_saved(std::size_t piece, std::stop_token stop = {});
 
 private:
     std::mutex log_mutex_;
@@ -74,7 +75,7 @@ private:
     mutable std::mutex status_mutex_;
     std::string status_text_;
     std::mutex saved_mutex_;
-    std::condition_variable saved_changed_;
+    std::condition_variable_any saved_changed_;
     std::vector<bool> saved_pieces_;
     bool saved_ended_ = false;
 };

@@ -298,12 +298,7 @@ TEST(DirectHlsJobKilled, ARestartPipesThePiecesOnDiskAndFetchesOnlyTheRest) {
     // Eight one-second segments a stream, each request held to a slow rate
     // and two at a time, so the picture's pieces arrive over seconds.
     const testing::TempFolder media;
-    test::run_shell("cd '" + media.path().string() + "' && mkdir hls && ffmpeg -nostdin -loglevel error "
-                    "-f lavfi -i testsrc=size=320x240:rate=30:duration=8 -f lavfi -i sine=duration=8 "
-                    "-map 0:v -map 1:a -c:v libx264 -preset ultrafast -g 30 -c:a aac -f hls -hls_time 1 "
-                    "-hls_playlist_type vod -master_pl_name master.m3u8 "
-                    "-var_stream_map 'v:0,agroup:aud a:0,agroup:aud' -hls_segment_filename 'hls/s%v_%03d.ts' "
-                    "hls/r%v.m3u8");
+    test::make_two_stream_hls(media.path(), 8);
     auto server = testing::NginxServer::start(media.path(), {.limit_rate = 16 * 1024, .access_log = true});
     ASSERT_TRUE(server) << server.error();
     const std::string master = (*server)->http_url("/hls/master.m3u8");

@@ -2,7 +2,7 @@
 // The media the video tests serve on loopback, made by ffmpeg: a direct
 // mp4 and webm, an HLS master with three pictures and a sound, a DASH
 // manifest of one picture and one sound, and a page with two subtitle
-// tracks.
+// tracks; and an HLS master of a picture and a sound of a chosen length.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,18 @@ inline std::string run_shell(const std::string& script) {
     if (!out) return {};
     EXPECT_EQ(out->exit_code, 0) << script << "\n" << out->output;
     return out->output;
+}
+
+// hls/master.m3u8 of `seconds` in one-second segments: a 320x240 picture
+// (hls/s0_NNN.ts) and its sound (hls/s1_NNN.ts) as renditions of their own.
+inline void make_two_stream_hls(const std::filesystem::path& folder, int seconds) {
+    const std::string length = std::to_string(seconds);
+    run_shell("cd '" + folder.string() + "' && mkdir hls && ffmpeg -nostdin -loglevel error "
+              "-f lavfi -i testsrc=size=320x240:rate=30:duration=" + length + " -f lavfi -i sine=duration=" + length +
+              " -map 0:v -map 1:a -c:v libx264 -preset ultrafast -g 30 -c:a aac -f hls -hls_time 1 "
+              "-hls_playlist_type vod -master_pl_name master.m3u8 "
+              "-var_stream_map 'v:0,agroup:aud a:0,agroup:aud' -hls_segment_filename 'hls/s%v_%03d.ts' "
+              "hls/r%v.m3u8");
 }
 
 // clip.mp4, clip.webm, hls/master.m3u8, dash/manifest.mpd, page.html with en.vtt and de.vtt.

@@ -1,17 +1,14 @@
 #include "tools/videojob/direct_playlist.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <unistd.h>
+#include <sys/file.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <thread>
 #include <utility>
 
+#include "engine/naming/unicode_text.h"
+#include "engine/state/sidecar_paths.h"
 #include "engine/whatwg/whatwg_url.h"
 #include "i18n/format_named.h"
 #include "i18n/owned_fd.h"
@@ -21,28 +18,15 @@
 #include "tools/manifest/manifest_probe.h"
 #include "tools/manifest/playlist_fetch.h"
 #include "tools/pieces/pieces_folder.h"
-#include "tools/proc/tool_arguments.h"
-#include "tools/proc/tool_child.h"
 #include "tools/video/hls_selection.h"
 #include "tools/video/selectors.h"
 #include "tools/video/variant_formats.h"
 #include "tools/videojob/download_run.h"
 #include "tools/videojob/job_reports.h"
+#include "tools/videojob/stream_mux.h"
 
 namespace harvel::tools {
 namespace {
-
-using namespace std::chrono_literals;
-
-// How long one wait for the mux's end holds the job's child slot: short,
-// so a cancel is not held up.
-constexpr auto mux_poll = 10ms;
-// A copy without re-encoding runs at disk speed; an hour covers any size.
-constexpr auto mux_limit = std::chrono::hours(1);
-// How much of a piece goes into the mux's pipe at a time, and the pipe's
-// own size: large, so the mux and its feeder wake each other seldom.
-constexpr std::size_t feed_block = 1024 * 1024;
-constexpr int feed_pipe_bytes = 1024 * 1024;
 
 struct ChosenStream {
     std::string address;
@@ -98,6 +82,74 @@ std::optional<std::vector<ChosenStream>> chosen_streams(const manifest::FetchedT
     return chosen;
 }
 
+// The pieces folder of the stream fetched last, locked (flock on the
+// folder itself) from the name's choice to the job's end: a second run of
+// the same command meanwhile finds the work held and never takes it for
+// work a stopped run left. Left empty, the folder goes at the end.
+class HeldPiecesFolder {
+  public:
+    explicit HeldPiecesFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+        if (!pieces::make_pieces_folder(folder_)) return;
+        fd_ = i18n::OwnedFd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+        if (fd_.get() >= 0) (void)::flock(fd_.get(), LOCK_EX | LOCK_NB);
+    }
+    HeldPiecesFolder(const HeldPiecesFolder&) = delete;
+    HeldPiecesFolder& operator=(const HeldPiecesFolder&) = delete;
+    ~HeldPiecesFolder() {
+        fd_.close();
+        std::error_code ignored;
+        std::filesystem::remove(folder_, ignored);  // only when empty
+    }
+
+    static bool held_elsewhere(const std::filesystem::path& folder) {
+        const i18n::OwnedFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+        return fd.get() >= 0 && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
+
+  private:
+    std::filesystem::path folder_;
+    i18n::OwnedFd fd_{-1};
+};
+
+std::filesystem::path stream_file(const VideoJobRecord& job, std::string_view stem, const ChosenStream& stream) {
+    return job.folder / (std::string(stem) + ".f" + stream.format_id + ".ts");
+}
+
+std::filesystem::path output_file(const VideoJobRecord& job, std::string_view stem) {
+    return job.folder / (std::string(stem) + ".mp4");
+}
+
+// The stem's entries in the job's folder (its name, or its name and a dot,
+// in any case, as the console's search for a free name counts them) are
+// this road's unfinished work on these streams: each is a stream's file,
+// the part file it is joined in, its pieces' folder or the mux's output
+// before its rename, and a pieces folder among them is recorded as one of
+// these streams', which a stranger's cannot be, and none is held by a run
+// still going. A finished file, or any other entry of the stem, is not
+// the job's.
+bool holds_own_work(const VideoJobRecord& job, std::string_view stem, const std::vector<ChosenStream>& chosen) {
+    std::vector<std::filesystem::path> own{merge_temp_path(output_file(job, stem))};
+    bool recorded = false;
+    for (const ChosenStream& stream : chosen) {
+        const std::filesystem::path file = stream_file(job, stem, stream);
+        const std::filesystem::path pieces = pieces::pieces_folder_for(file);
+        own.insert(own.end(), {file, engine::part_path(file), pieces});
+        if (HeldPiecesFolder::held_elsewhere(pieces)) return false;
+        const auto address = engine::Url::parse(stream.address);
+        const auto record = pieces::recorded_stream(pieces);
+        recorded = recorded || (address && record && record->address == address->text());
+    }
+    if (!recorded) return false;
+    const std::string lower = engine::unicode_lower(stem);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(job.folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = engine::unicode_lower(engine::utf8_lossy(it->path().filename().native()));
+        if (name != lower && !name.starts_with(lower + ".")) continue;
+        if (std::ranges::find(own, it->path()) == own.end()) return false;
+    }
+    return !error;
+}
+
 std::expected<std::vector<Stream>, std::string> streams_of(const VideoJobRecord& job,
                                                            const std::vector<ChosenStream>& chosen) {
     std::vector<Stream> streams;
@@ -107,173 +159,13 @@ std::expected<std::vector<Stream>, std::string> streams_of(const VideoJobRecord&
         streams.push_back(Stream{.size = std::nullopt,
                                  .size_exact = false,
                                  .format_id = one.format_id,
-                                 .file = job.folder / (job.name + ".f" + one.format_id + ".ts"),
+                                 .file = stream_file(job, job.name, one),
                                  .address = std::move(*address),
                                  .headers = page_headers(job.page_context),
                                  .transport = HlsTransport{}});
     }
     return streams;
 }
-
-// Starts the one ffmpeg run in the job's child slot, so a cancel ends it;
-// with `input_pipe` the write end of its standard input, else -1.
-std::expected<int, std::string> start_mux(VideoJobRecord& job, const std::vector<std::filesystem::path>& inputs,
-                                          const std::filesystem::path& output, bool input_pipe) {
-    ChildSlot& slot = *job.child;
-    std::lock_guard lock(slot.mutex);
-    if (job_cancelled(*job.status)) return std::unexpected(std::string());
-    ToolCommand command = tool_command(*job.ffmpeg);
-    command.arguments = mux_arguments(*job.ffmpeg, inputs, output);
-    command.input_pipe = input_pipe;
-    auto child = spawn_tool(std::move(command), "ffmpeg");
-    if (!child) return std::unexpected(child.error().text());
-    ::close(child->take_output());
-    const int input = child->take_input();
-    slot.child.reset();
-    slot.child.emplace(std::move(*child));
-    return input;
-}
-
-// Waits for the run `start_mux` started to end; its failure text, empty
-// when it was stopped.
-std::expected<void, std::string> wait_mux(VideoJobRecord& job) {
-    ChildSlot& slot = *job.child;
-    const auto until = std::chrono::steady_clock::now() + mux_limit;
-    std::optional<int> code;
-    while (!code) {
-        {
-            // Waited on under the lock, so the end is seen at once; a cancel
-            // takes the lock within one wait.
-            std::lock_guard lock(slot.mutex);
-            if (!slot.child) return std::unexpected(std::string("ffmpeg stopped"));
-            code = slot.child->wait_for_exit(mux_poll);
-        }
-        if (code) break;
-        if (std::chrono::steady_clock::now() > until) {
-            kill_job_child(slot);
-            return std::unexpected(std::string("ffmpeg took more than an hour to join the streams"));
-        }
-    }
-    std::string failure;
-    {
-        std::lock_guard lock(slot.mutex);
-        if (slot.child && *code != 0) {
-            slot.child->wait_stderr();
-            failure = slot.child->collect_error_lines().text();
-        }
-    }
-    kill_job_child(slot);
-    if (*code != 0) return std::unexpected(failure);
-    return {};
-}
-
-enum class Fed { Whole, ReadFailed, WriteFailed };
-
-// Writes all of `file` to `out`.
-Fed copy_file_to(const std::filesystem::path& file, int out) {
-    i18n::OwnedFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (in.get() < 0) return Fed::ReadFailed;
-    std::vector<char> buffer(feed_block);
-    for (;;) {
-        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Fed::ReadFailed;
-        if (got == 0) return Fed::Whole;
-        for (ssize_t at = 0; at < got;) {
-            const ssize_t put = ::write(out, buffer.data() + at, static_cast<std::size_t>(got - at));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return Fed::WriteFailed;
-            at += put;
-        }
-    }
-}
-
-// The one ffmpeg run taking the picture stream from a pipe while its
-// pieces arrive, the other streams from their files fetched before it: a
-// thread feeds it the pieces in order as each is saved, so the mux runs
-// beside the fetch instead of after it. The pieces stay on disk until the
-// file is made, so a run that is stopped resumes from them.
-class PipedMux {
-  public:
-    PipedMux(VideoJobRecord& job, std::vector<std::filesystem::path> inputs, std::filesystem::path output)
-        : job_(job), inputs_(std::move(inputs)), output_(std::move(output)) {}
-    PipedMux(const PipedMux&) = delete;
-    PipedMux& operator=(const PipedMux&) = delete;
-    ~PipedMux() { stop(); }
-
-    // Called once the piped stream's pieces are listed; a failure to
-    // start is kept for `finish`.
-    void start(std::shared_ptr<pieces::PiecesProgress> progress, std::filesystem::path folder, std::uint64_t count) {
-        started_ = true;
-        folder_ = folder;
-        auto input = start_mux(job_, inputs_, output_, true);
-        if (!input) {
-            failure_ = input.error();
-            return;
-        }
-        // A smaller pipe than asked for still works, only slower.
-        (void)::fcntl(*input, F_SETPIPE_SZ, feed_pipe_bytes);
-        feeder_ = std::thread([this, fd = *input, progress = std::move(progress), folder = std::move(folder), count] {
-            ::pthread_setname_np(::pthread_self(), "mux-feed");
-            // A mux that ended before reading everything must not end the
-            // program with SIGPIPE: the write fails with EPIPE instead.
-            sigset_t pipe_signal;
-            sigemptyset(&pipe_signal);
-            sigaddset(&pipe_signal, SIGPIPE);
-            pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-            std::uint64_t fed = 0;
-            Fed last = Fed::Whole;
-            while (fed < count && progress->wait_saved(fed) &&
-                   (last = copy_file_to(pieces::piece_file_path(folder, fed), fd)) == Fed::Whole)
-                ++fed;
-            ::close(fd);
-            fed_all_ = fed == count;
-            // A mux that stopped reading says why itself.
-            mux_ended_ = last == Fed::WriteFailed;
-            const timespec now{0, 0};
-            while (sigtimedwait(&pipe_signal, nullptr, &now) > 0) {
-            }
-        });
-    }
-    bool started() const { return started_; }
-
-    // After the fetch: the made file, or the failure text (empty when
-    // stopped). With `fetched` false the run is ended and nothing is kept.
-    std::expected<void, std::string> finish(bool fetched) {
-        if (feeder_.joinable()) feeder_.join();
-        if (failure_) return std::unexpected(*failure_);
-        if (fetched && mux_ended_) {
-            auto muxed = wait_mux(job_);
-            if (!muxed) return muxed;
-            return std::unexpected(i18n::tr("ffmpeg stopped reading before the stream's end"));
-        }
-        if (!fetched || !fed_all_) {
-            kill_job_child(*job_.child);
-            if (!fetched) return std::unexpected(std::string());
-            return std::unexpected(i18n::tr("the pieces could not be read back from the disk"));
-        }
-        return wait_mux(job_);
-    }
-
-    const std::filesystem::path& pieces_folder() const { return folder_; }
-
-  private:
-    void stop() {
-        if (!feeder_.joinable()) return;
-        kill_job_child(*job_.child);
-        feeder_.join();
-    }
-
-    VideoJobRecord& job_;
-    std::vector<std::filesystem::path> inputs_;
-    std::filesystem::path output_;
-    std::filesystem::path folder_;
-    std::thread feeder_;
-    std::atomic<bool> fed_all_{false};
-    std::atomic<bool> mux_ended_{false};
-    bool started_ = false;
-    std::optional<std::string> failure_;  // the run could not start (empty: stopped)
-};
 
 void remove_files(const std::vector<std::filesystem::path>& files) {
     std::error_code ignored;
@@ -301,7 +193,7 @@ void finish_streams(VideoJobRecord& job, const std::vector<Stream>& streams, Pip
         std::lock_guard lock(job.status->mutex);
         job.status->status.merge_progress = Merging{std::nullopt};
     }
-    const std::filesystem::path file = job.folder / (job.name + ".mp4");
+    const std::filesystem::path file = output_file(job, job.name);
     const std::filesystem::path temporary = merge_temp_path(file);
     std::expected<void, std::string> muxed;
     if (piped && piped->started()) {
@@ -324,26 +216,6 @@ void finish_streams(VideoJobRecord& job, const std::vector<Stream>& streams, Pip
 
 }  // namespace
 
-std::vector<std::string> mux_arguments(const std::filesystem::path& ffmpeg,
-                                       const std::vector<std::filesystem::path>& inputs,
-                                       const std::filesystem::path& output) {
-    std::vector<std::string> arguments{ffmpeg.string(), "-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
-    // With more than one input ffmpeg reads each on a thread of its own and
-    // waits 10 ms whenever one has no packet ready: its default of 8
-    // packets held per input makes a pipe of the picture 3 to 4 times
-    // slower than the file.
-    for (const auto& input : inputs) {
-        arguments.insert(arguments.end(), {"-thread_queue_size", "512", "-f", "mpegts", "-i", input.string()});
-    }
-    // Pictures and sound only: a transport stream's timed metadata has no
-    // place in an MP4.
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        arguments.insert(arguments.end(), {"-map", std::to_string(i) + ":v?", "-map", std::to_string(i) + ":a?"});
-    }
-    arguments.insert(arguments.end(), {"-c", "copy", "-f", "mp4", output.string()});
-    return arguments;
-}
-
 bool is_direct_playlist(const VideoJobRecord& job) {
     return job.stream_setup && job.runtime && job.stream_options && manifest::manifest_address(job.page);
 }
@@ -356,6 +228,8 @@ DirectEnd run_direct_playlist(VideoJobRecord& job) {
     if (!fetched) return DirectEnd::LeftToTool;
     const auto chosen = chosen_streams(*fetched, job.selector);
     if (!chosen) return DirectEnd::LeftToTool;
+    if (job.own_name)
+        job.name = job.own_name([&](std::string_view stem) { return holds_own_work(job, stem, *chosen); });
     auto streams = streams_of(job, *chosen);
     if (!streams) {
         end_failed(shared, streams.error());
@@ -392,13 +266,15 @@ DirectEnd run_direct_playlist(VideoJobRecord& job) {
     std::vector<std::filesystem::path> piped_inputs{"pipe:0"};
     for (const Stream& stream : fetch_order)
         if (&stream != &fetch_order.back()) piped_inputs.push_back(stream.file);
-    const std::filesystem::path output = merge_temp_path(job.folder / (job.name + ".mp4"));
+    const std::filesystem::path output = merge_temp_path(output_file(job, job.name));
     PipedMux mux(job, std::move(piped_inputs), output);
     PiecesReader reader{fetch_order.size() - 1,
                         [&mux](std::shared_ptr<pieces::PiecesProgress> progress, std::filesystem::path folder,
                                std::uint64_t count) { mux.start(std::move(progress), std::move(folder), count); }};
     std::error_code error;
     const bool pipe = job.ffmpeg && !std::filesystem::exists(fetch_order.back().file, error);
+    std::optional<HeldPiecesFolder> held;
+    if (pipe) held.emplace(pieces::pieces_folder_for(fetch_order.back().file));
     const auto outcome = download_streams(fetch_order, *job.runtime, *job.stream_options, *page, no_refetch,
                                           *job.control, reporter, pipe ? &reader : nullptr);
     settle_stream_rows(shared, std::holds_alternative<StreamsOutcome::Finished>(outcome.kind));

@@ -133,7 +133,8 @@ std::expected<VideoJob, ProcError> start_video_job(const VideoJobRequest& reques
                                                                   .page_context = request.page_context,
                                                                   .selector = request.selector,
                                                                   .folder = platform::absolute_or_given(request.folder),
-                                                                  .name = request.name});
+                                                                  .name = request.name,
+                                                                  .own_name = std::move(extras.own_name)});
     if (extras.cached && extras.cached->selector == request.selector) record->cached = std::move(extras.cached);
     try {
         std::thread([record = std::move(record), driver = std::move(driver)]() mutable {

@@ -33,6 +33,13 @@ struct CachedLookup {
     bool can_merge = false;  // the flag its choice list was built with
 };
 
+// Whether a stem's files in the job's folder are this job's own.
+using StemTest = std::function<bool(std::string_view stem)>;
+// A name the caller searched for in the folder itself, searched again by
+// the job once it knows its streams, with a stem holding its own
+// unfinished work counted free: the stem the search gives.
+using OwnNameSearch = std::function<std::string(const StemTest& own_work)>;
+
 // What the job's thread owns: its inputs and its share of the shared parts.
 struct VideoJobRecord {
     std::filesystem::path ytdlp;
@@ -61,6 +68,9 @@ struct VideoJobRecord {
     std::string selector{};
     std::filesystem::path folder{};
     std::string name{};
+    // Set where the caller numbers the name: the playlist's own road takes
+    // up the work a stopped run of it left under an earlier name.
+    OwnNameSearch own_name{};
 };
 
 // The job's driver, run on the job's thread.
@@ -99,6 +109,7 @@ struct VideoJobExtras {
     ServerFilterConfig servers{};
     std::shared_ptr<engine::Runtime> runtime{};
     std::optional<engine::DownloadOptions> stream_options{};
+    OwnNameSearch own_name{};
 };
 
 // Builds and checks the argument lists, then starts the job's thread with

@@ -8,11 +8,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdio>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -272,6 +277,149 @@ TEST_F(VideoCommands, AnHlsPlaylistGivenDirectlyIsFetchedAndMuxedWithoutYtdlp) {
         ASSERT_TRUE(copy && copy->exit_code == 0) << (copy ? copy->output : copy.error());
         EXPECT_NEAR(probed.seconds, probe_streams(copied).seconds, 0.1);
     }
+}
+
+// The pieces of the picture on disk in `folder` once the sound's file is
+// whole (joined, its pieces gone): the numbers of the piece files in the
+// one pieces folder whose stream has no file yet.
+std::set<std::uint64_t> picture_pieces(const fs::path& folder) {
+    std::error_code error;
+    std::set<fs::path> files;
+    std::set<fs::path> pieces;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename();
+        if (name.ends_with(".ts")) files.insert(entry.path());
+        if (name.ends_with(".ts.qrv.pieces")) pieces.insert(entry.path().parent_path() / entry.path().stem().stem());
+    }
+    std::set<std::uint64_t> whole;
+    if (files.size() != 1 || pieces.size() != 1 || files == pieces) return whole;
+    fs::path picture = *pieces.begin();
+    picture += ".qrv.pieces";
+    for (const auto& entry : fs::directory_iterator(picture, error)) {
+        const std::string name = entry.path().filename();
+        if (name.size() == 6 && name.find_first_not_of("0123456789") == std::string::npos) whole.insert(std::stoull(name));
+    }
+    return whole;
+}
+
+// The processes `pid` started, from /proc.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::vector<pid_t> children;
+    std::istringstream in(testing::read_file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+    for (pid_t child = 0; in >> child;) children.push_back(child);
+    return children;
+}
+
+// A direct HLS master's `video-get` stopped with pieces of the picture on
+// disk (killed outright, or asked to end), then given again with the same
+// folder: the second run takes up what the first left under the first
+// name, asks nginx for none of the pieces it had, and makes one MP4 as long
+// as ffmpeg's own copy; yt-dlp never runs. The same files from another
+// address are another video's, and so is the work of a run still going:
+// it is left as it is and the run saves under the next name.
+TEST_F(VideoCommands, AnHlsMasterStoppedMidFetchIsTakenUpUnderItsNameByTheSameCommand) {
+    // Sixteen one-second segments a stream, each request held to a slow
+    // rate and two at a time, so the picture's pieces arrive over seconds.
+    const testing::TempFolder media;
+    tools::test::make_two_stream_hls(media.path(), 16);
+    auto server = testing::NginxServer::start(media.path(), {.limit_rate = 16 * 1024, .access_log = true});
+    ASSERT_TRUE(server) << server.error();
+    auto other = testing::NginxServer::start(media.path());
+    ASSERT_TRUE(other) << other.error();
+    const std::string master = (*server)->http_url("/hls/master.m3u8");
+    const testing::TempFolder reference;
+    const fs::path copied = reference.path() / "copy.mp4";
+    const auto copy = testing::program_output(
+        {"ffmpeg", "-nostdin", "-loglevel", "error", "-i", master, "-c", "copy", copied.string()}, 120s);
+    ASSERT_TRUE(copy && copy->exit_code == 0) << (copy ? copy->output : copy.error());
+    const double length = probe_streams(copied).seconds;
+
+    struct Case {
+        int signal;
+        std::string again;  // the address of the second run
+        const char* saved;
+    };
+    const Case cases[] = {{SIGKILL, master, "master.mp4"},
+                          {SIGTERM, master, "master.mp4"},
+                          {SIGKILL, (*other)->http_url("/hls/master.m3u8"), "master (1).mp4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.signal == SIGKILL ? "SIGKILL, again from " : "SIGTERM, again from ") + c.again);
+        const testing::TempFolder folder;
+        const std::vector<std::string> arguments{"video-get", master, "-c", "2", "-o", folder.path().string()};
+        auto first = testing::ChildProcess::spawn(command(arguments), logs_.path() / "stopped.log");
+        ASSERT_TRUE(first) << first.error();
+        std::set<std::uint64_t> on_disk;
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (on_disk.size() < 2 && first->running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+            on_disk = picture_pieces(folder.path());
+        }
+        ASSERT_TRUE(first->running()) << testing::read_file(logs_.path() / "stopped.log");
+        ASSERT_GE(on_disk.size(), 2u);
+        // The mux left behind by a kill reads its pipe's end and goes
+        // before the second run starts its own.
+        const std::vector<pid_t> children = children_of(first->pid());
+        ASSERT_TRUE(first->send_signal(c.signal));
+        ASSERT_TRUE(first->wait_for_exit(60s));
+        for (const pid_t child : children) EXPECT_TRUE(testing::processes_gone(child)) << child;
+        on_disk = picture_pieces(folder.path());
+        ASSERT_GE(on_disk.size(), 2u) << "the stop took the pieces away";
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename());
+        const std::size_t asked_before = (*server)->access_log().size();
+
+        const Ran second = run({"video-get", c.again, "-c", "2", "-o", folder.path().string()});
+        ASSERT_EQ(second.code, 0) << second.err;
+        const fs::path saved = folder.path() / c.saved;
+        EXPECT_EQ(second.out, "saved " + saved.string() + "\n");
+        EXPECT_NEAR(probe_streams(saved).seconds, length, 0.1);
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) names.insert(entry.path().filename());
+        if (c.again != master) {
+            left.insert(c.saved);
+            EXPECT_EQ(names, left);
+            EXPECT_EQ(picture_pieces(folder.path()), on_disk);
+            continue;
+        }
+        EXPECT_EQ(names, std::set<std::string>{c.saved});
+        const auto entries = (*server)->access_log();
+        for (const std::uint64_t index : on_disk) {
+            char piece[40];
+            std::snprintf(piece, sizeof piece, "GET /hls/s0_%03llu.ts HTTP/1.1", static_cast<unsigned long long>(index));
+            for (std::size_t i = asked_before; i < entries.size(); ++i) EXPECT_NE(entries[i].request, piece);
+        }
+    }
+
+    // Two runs of the same command at once: the second finds the first's
+    // work held and saves under the next name, and both files are whole.
+    const testing::TempFolder folder;
+    const std::vector<std::string> arguments{"video-get", master, "-c", "2", "-o", folder.path().string()};
+    auto first = testing::ChildProcess::spawn(command(arguments), logs_.path() / "first.log");
+    ASSERT_TRUE(first) << first.error();
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (picture_pieces(folder.path()).empty() && first->running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(first->running()) << testing::read_file(logs_.path() / "first.log");
+    const Ran second = run(arguments);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.out, "saved " + (folder.path() / "master (1).mp4").string() + "\n");
+    ASSERT_EQ(first->wait_for_exit(120s), 0) << testing::read_file(logs_.path() / "first.log");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"master (1).mp4", "master.mp4"}));
+    for (const std::string& name : names) EXPECT_NEAR(probe_streams(folder.path() / name).seconds, length, 0.1) << name;
+    EXPECT_TRUE(ytdlp_pids().empty()) << "yt-dlp ran " << ytdlp_pids().size() << " times";
+}
+
+// A finished file of the same name is not the command's work: the next
+// run saves beside it under a numbered name.
+TEST_F(VideoCommands, AFinishedFileOfTheSameNameGetsTheNumberedName) {
+    const testing::TempFolder folder;
+    testing::write_file(folder.path() / "master.mp4", "someone else's");
+    const Ran get = run({"video-get", url("/hls/master.m3u8"), "-o", folder.path().string()});
+    ASSERT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, "saved " + (folder.path() / "master (1).mp4").string() + "\n");
+    EXPECT_EQ(testing::read_file(folder.path() / "master.mp4"), "someone else's");
 }
 
 TEST_F(VideoCommands, JsonGetPrintsProgressThenOneDoneObject) {
