@@ -18,8 +18,7 @@ asio::awaitable<std::expected<std::shared_ptr<ServiceContext>, std::string>> Ser
     const Url base = endpoints.realdebrid_rest;
     auto asking = engine::ask_proxy_script(network, base, engine::CancellationToken());
     engine::ScriptAnswer asked = co_await std::move(asking);
-    auto client = engine::build_client(network, base, std::make_shared<engine::GetSet>(),
-                                       std::make_shared<engine::ServerInfo>(), false, asked);
+    auto client = engine::standalone_client_no_redirects(network, base, asked);
     if (!client) co_return std::unexpected(client.error().text());
     auto executor = co_await asio::this_coro::executor;
     co_return std::make_shared<ServiceContext>(std::move(endpoints), std::move(*client), std::move(clock),

@@ -45,11 +45,25 @@ std::optional<std::string> torrent_file_bytes(const std::string& source) {
 // The refusal an add's answer holds; none for an id or a pending torrent.
 std::optional<ipc::ErrorAnswer> refusal_in(std::string_view answer) { return ipc::read_error_answer(answer); }
 
-// A browser's site command: one of the site lists the settings keep, edited.
-std::optional<ipc::ErrorAnswer> edited(App& app, std::string& sites, std::string edit) {
-    sites = std::move(edit);
-    app.list_changed = true;
-    return std::nullopt;
+// A browser's site command edits one of the site lists the settings keep:
+// "hide here" and "show here" the sites the video panel stays off, "exclude"
+// and "include" the sites whose downloads stay with the browser. False when
+// the request carries none.
+bool edit_site_lists(model::Settings& settings, const ipc::IpcRequest& request) {
+    std::string& panel = settings.video_panel_sites;
+    std::string& excluded = settings.excluded_sites;
+    if (request.panel_hide_site) {
+        panel = ipc::add_site(panel, *request.panel_hide_site);
+    } else if (request.panel_show_site) {
+        panel = ipc::remove_sites_matching(panel, *request.panel_show_site);
+    } else if (request.exclude_site) {
+        excluded = ipc::add_site(excluded, *request.exclude_site);
+    } else if (request.include_site) {
+        excluded = ipc::remove_site(excluded, *request.include_site);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -100,10 +114,9 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
         media::open_video_page(*this, std::move(page), std::move(request));
         return std::nullopt;
     }
-    std::string& panel_sites = settings.video_panel_sites;
-    if (request.panel_hide_site) return edited(*this, panel_sites, ipc::add_site(panel_sites, *request.panel_hide_site));
-    if (request.panel_show_site) {
-        return edited(*this, panel_sites, ipc::remove_sites_matching(panel_sites, *request.panel_show_site));
+    if (edit_site_lists(settings, request)) {
+        list_changed = true;
+        return std::nullopt;
     }
     if (request.show_download) {
         show_window();
@@ -126,9 +139,6 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
         grab_links(browser_entries(request.links, request), i18n::tr("Links from the browser"));
         return std::nullopt;
     }
-    std::string& excluded = settings.excluded_sites;
-    if (request.exclude_site) return edited(*this, excluded, ipc::add_site(excluded, *request.exclude_site));
-    if (request.include_site) return edited(*this, excluded, ipc::remove_site(excluded, *request.include_site));
     if (request.start_queue) start_queue(0);
     return refusal_in(add_from_request(std::move(request)));
 }

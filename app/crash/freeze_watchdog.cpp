@@ -2,8 +2,8 @@
 
 #include "app/crash/freeze_watchdog.h"
 
-#include <sys/resource.h>
-#include <time.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "crash/native_handler.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
+#include "platform/processes/processes.h"
 
 namespace harvel::app {
 namespace {
@@ -40,19 +41,13 @@ auto log() { return logging::logger("harvel::crash"); }
 
 }  // namespace
 
-ThreadUsage sample_thread_usage(pthread_t thread) {
-    clockid_t clock{};
-    timespec used{};
-    if (::pthread_getcpuclockid(thread, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return {};
+ThreadUsage sample_thread_usage(pid_t thread) {
+    const auto cpu = platform::thread_cpu(thread);
+    if (!cpu) return {};
     ThreadUsage usage;
-    usage.cpu_ms = static_cast<std::uint64_t>(used.tv_sec) * 1000 + static_cast<std::uint64_t>(used.tv_nsec) / 1'000'000;
-    rusage own{};
-    if (::getrusage(RUSAGE_SELF, &own) == 0) {
-        usage.page_faults = static_cast<std::uint64_t>(own.ru_minflt + own.ru_majflt);
-        usage.status = 1;
-    } else {
-        usage.status = 0;
-    }
+    usage.cpu_ms = cpu->cpu_ms;
+    usage.status = cpu->page_faults ? 1 : 0;
+    usage.page_faults = cpu->page_faults.value_or(0);
     return usage;
 }
 
@@ -127,7 +122,7 @@ crash::Freeze FreezeJudge::frozen(const FrameMarks& marks, std::uint64_t running
 }
 
 void start_freeze_watchdog(bool started_with_session) {
-    const pthread_t window = ::pthread_self();
+    const pid_t window = ::gettid();
     try {
         std::thread([window, started_with_session] {
             ::pthread_setname_np(::pthread_self(), "freeze watchdog");

@@ -7,7 +7,7 @@
 // and only warns inside it. The judging is a class on given clocks, so
 // its rules can be tried without waiting.
 
-#include <pthread.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -26,9 +26,9 @@ struct ThreadUsage {
     std::uint64_t cpu_ms = 0;
 };
 
-// The thread's processor time (pthread_getcpuclockid) and the process's
-// page faults (getrusage).
-ThreadUsage sample_thread_usage(pthread_t thread);
+// The thread's processor time and the process's page faults, the thread
+// by its kernel id (gettid).
+ThreadUsage sample_thread_usage(pid_t thread);
 
 struct FrameMarks {
     std::uint64_t uptime_ms = 0;

@@ -329,15 +329,16 @@ std::expected<PlainClient, DownloadError> build_client(const DownloadOptions& op
 }
 
 std::expected<PlainClient, DownloadError> standalone_client(const DownloadOptions& options,
-                                                            const Url& url) {
+                                                            const Url& url,
+                                                            const std::optional<ScriptAnswer>& asked) {
     return build_client(options, url, std::make_shared<GetSet>(), std::make_shared<ServerInfo>(),
-                        true, std::nullopt);
+                        true, asked);
 }
 
 std::expected<PlainClient, DownloadError> standalone_client_no_redirects(
-    const DownloadOptions& options, const Url& url) {
+    const DownloadOptions& options, const Url& url, const std::optional<ScriptAnswer>& asked) {
     return build_client(options, url, std::make_shared<GetSet>(), std::make_shared<ServerInfo>(),
-                        false, std::nullopt);
+                        false, asked);
 }
 
 std::expected<PlainClient, DownloadError> download_client(const DownloadOptions& options,

@@ -1,10 +1,7 @@
 #include "engine/request/page_fetch.h"
 
-#include <memory>
-
 #include "engine/request/download_client.h"
 #include "engine/request/download_context.h"
-#include "engine/server/server_info.h"
 
 namespace harvel::engine {
 
@@ -12,7 +9,7 @@ asio::awaitable<std::expected<PlainClient, DownloadError>> page_client(DownloadO
                                                                        CancellationToken cancel) {
     auto asking = ask_proxy_script(options, url, cancel);
     const ScriptAnswer asked = co_await std::move(asking);
-    co_return build_client(options, url, std::make_shared<GetSet>(), std::make_shared<ServerInfo>(), true, asked);
+    co_return standalone_client(options, url, asked);
 }
 
 asio::awaitable<std::expected<OpenedAnswer, DownloadError>> page_request(DownloadOptions options, Url url,

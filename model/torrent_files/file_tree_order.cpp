@@ -8,14 +8,23 @@
 #include "engine/naming/unicode_text.h"
 
 namespace harvel::model {
+namespace {
+
+// Folders first, then by the lower-cased names. std::string compares
+// through char_traits<char>, which is memcmp: unsigned bytes, a proper
+// prefix first.
+bool kind_and_lower_before(FileNodeKind a_kind, const std::string& a_lower, FileNodeKind b_kind,
+                           const std::string& b_lower) {
+    if (a_kind != b_kind) return a_kind == FileNodeKind::Folder;
+    return a_lower < b_lower;
+}
+
+}  // namespace
 
 bool file_tree_before(const FileTree& tree, std::size_t a, std::size_t b) {
     const FileNode& na = tree[a];
     const FileNode& nb = tree[b];
-    if (na.kind != nb.kind) return na.kind == FileNodeKind::Folder;
-    // std::string compares through char_traits<char>, which is memcmp:
-    // unsigned bytes, a proper prefix first.
-    return engine::unicode_lower(na.name) < engine::unicode_lower(nb.name);
+    return kind_and_lower_before(na.kind, engine::unicode_lower(na.name), nb.kind, engine::unicode_lower(nb.name));
 }
 
 void sort_file_tree(FileTree& tree) {
@@ -33,8 +42,7 @@ void sort_file_tree(FileTree& tree) {
             entries.push_back({tree[child].kind, engine::unicode_lower(tree[child].name), child});
         }
         std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
-            if (a.kind != b.kind) return a.kind == FileNodeKind::Folder;
-            return a.lower < b.lower;
+            return kind_and_lower_before(a.kind, a.lower, b.kind, b.lower);
         });
         for (std::size_t i = 0; i < entries.size(); ++i) node.children[i] = entries[i].index;
     }

@@ -96,6 +96,4 @@ void name_this_process(std::string_view name) {
     ::prctl(PR_SET_NAME, kept.c_str(), 0, 0, 0);
 }
 
-bool wheel_scrolls_lines() { return true; }
-
 }  // namespace harvel::platform

@@ -1,8 +1,8 @@
 #pragma once
 // Other processes and this one's threads: ending a process, asking whether
 // one still runs (through a pidfd, so a reused id is never mistaken for it),
-// a thread's CPU time for the freeze watchdog, the name the system lists
-// this process by, and the wheel's scroll unit.
+// a thread's CPU time for the freeze watchdog, and the name the system
+// lists this process by.
 // None of them logs; failures are false or nothing.
 
 #include <sys/types.h>
@@ -34,8 +34,5 @@ std::optional<ThreadCpu> thread_cpu(pid_t thread_id);
 // bytes). A copy started through /proc/self/exe is listed as "exe" until it
 // names itself. Call it before any thread starts: threads take it over.
 void name_this_process(std::string_view name);
-
-// The wheel scrolls by lines, never by screens, here.
-bool wheel_scrolls_lines();
 
 }  // namespace harvel::platform

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -134,10 +132,10 @@ TEST(DesktopText, XSettingsAreReadInEitherByteOrderAndNeverPastTheirEnd) {
 }
 
 // Polls the selection: a manager that started owns it soon.
-std::optional<x11::DesktopTextSettings> settings_once_owned(Display* display) {
+std::optional<x11::DesktopTextSettings> settings_once_owned() {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < give_up) {
-        if (auto settings = x11::read_xsettings(display)) return settings;
+        if (auto settings = x11::desktop_xsettings()) return settings;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::nullopt;
@@ -151,10 +149,7 @@ TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
     ASSERT_TRUE(server) << server.error().text;
     test::ScopedEnvironment environment;
     environment.set("DISPLAY", server->name());
-    Display* display = XOpenDisplay(server->name().c_str());
-    ASSERT_NE(display, nullptr);
-    EXPECT_FALSE(x11::read_xsettings(display)) << "no manager yet";
-    EXPECT_FALSE(x11::desktop_xsettings()) << "no manager yet, on a connection of its own";
+    EXPECT_FALSE(x11::desktop_xsettings()) << "no manager yet";
 
     std::ofstream(folder.path() / "xsettingsd.conf") << "Gtk/FontName \"Cantarell 11\"\nXft/DPI 122880\n"
                                                         "Net/ThemeName \"Adwaita\"\n";
@@ -162,13 +157,11 @@ TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
         auto running = harvel::testing::ChildProcess::spawn(
             {manager->string(), "-c", (folder.path() / "xsettingsd.conf").string()}, folder.path() / "manager.log");
         ASSERT_TRUE(running) << running.error();
-        const auto settings = settings_once_owned(display);
+        const auto settings = settings_once_owned();
         ASSERT_TRUE(settings);
         EXPECT_EQ(settings->font_name, "Cantarell 11");
         EXPECT_EQ(settings->dpi, 120.0);
-        EXPECT_EQ(x11::desktop_xsettings(), settings) << "the watch's own connection reads the same";
     }
-    XCloseDisplay(display);
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ TEST(ProcessesTest, ASpinningThreadsCpuTimeGrows) {
     ASSERT_TRUE(later);
     EXPECT_GT(later->cpu_ms, first->cpu_ms + 20);
     EXPECT_EQ(thread_cpu(999999999), std::nullopt) << "no such thread here";
-    EXPECT_TRUE(wheel_scrolls_lines());
 }
 
 TEST(TextPathsTest, FirstLineAndContainsIgnoreCase) {

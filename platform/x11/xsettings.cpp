@@ -1,12 +1,7 @@
 #include "platform/x11/xsettings.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <string>
-
-#include "platform/x11/error_trap.h"
 
 namespace harvel::platform::x11 {
 namespace {
@@ -16,8 +11,6 @@ constexpr std::uint8_t type_string = 1;
 constexpr std::uint8_t type_colour = 2;
 // Xft/DPI counts 1024ths of a dot per inch.
 constexpr double dpi_unit = 1024.0;
-// A settings blob larger than this is no manager's.
-constexpr long longest_settings = 1 << 20;
 
 // The settings' bytes, read in the byte order their first byte names.
 class Reader {
@@ -99,28 +92,6 @@ DesktopTextSettings parse_xsettings(std::string_view bytes) {
             return found;  // an unknown type's length is unknown
         }
     }
-    return found;
-}
-
-std::optional<DesktopTextSettings> read_xsettings(Display* display) {
-    if (!display) return std::nullopt;
-    const std::string selection_name = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
-    const Atom selection = XInternAtom(display, selection_name.c_str(), False);
-    const Atom settings = XInternAtom(display, "_XSETTINGS_SETTINGS", False);
-    ErrorTrap trap(display);
-    const Window owner = XGetSelectionOwner(display, selection);
-    if (owner == None) return std::nullopt;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, owner, settings, 0, longest_settings / 4, False, settings,
-                                          &actual, &format, &count, &after, &data);
-    std::optional<DesktopTextSettings> found;
-    if (status == Success && !trap.failed() && actual == settings && format == 8 && data)
-        found = parse_xsettings(std::string_view(reinterpret_cast<const char*>(data), count));
-    if (data) XFree(data);
     return found;
 }
 

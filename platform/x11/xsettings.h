@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-typedef struct _XDisplay Display;
-
 namespace harvel::platform::x11 {
 
 struct DesktopTextSettings {
@@ -25,14 +23,12 @@ struct DesktopTextSettings {
 // nothing is read past the bytes given.
 DesktopTextSettings parse_xsettings(std::string_view bytes);
 
-// The settings of the default screen's manager; none when no manager owns
-// the selection (or its window went while it was read). Window thread.
-std::optional<DesktopTextSettings> read_xsettings(Display* display);
-
-// The same settings read over an xcb connection of their own, opened at
-// the first call and kept for the process (a display that cannot be
-// opened is not tried again): for a watch thread, so that the window's
-// connection makes no round trip to learn them. xcb hands each request's
+// The settings of the default screen's manager, read over an xcb
+// connection of their own, opened at the first call and kept for the
+// process (a display that cannot be opened is not tried again): for a
+// watch thread, so that the window's connection makes no round trip to
+// learn them. None when no manager owns the selection (or its window went
+// while it was read). xcb hands each request's
 // error back with its reply, so no process-wide error handler is set.
 // One round trip without a manager, two with one. Any thread.
 std::optional<DesktopTextSettings> desktop_xsettings();

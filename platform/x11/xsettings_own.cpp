@@ -12,7 +12,7 @@
 namespace harvel::platform::x11 {
 namespace {
 
-// A settings blob larger than this is no manager's (as read_xsettings's).
+// A settings blob larger than this is no manager's.
 constexpr std::uint32_t longest_settings_words = (1U << 20) / 4;
 
 struct OwnSettingsConnection {

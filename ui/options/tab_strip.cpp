@@ -87,7 +87,7 @@ void tab(memory::WidgetUi& ui, memory::Point origin, const OptionsTab& place, Ta
         if (response.focused) {
             if (const auto target = key_target(ui, place.page); target && *target != place.page) {
                 chosen = *target;
-                memory::ui_memory::request_focus(ui, tab_id(*target));
+                memory::ui_memory::request_tab_focus(ui, *target);
             }
         }
     }

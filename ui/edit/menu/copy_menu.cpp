@@ -1,8 +1,5 @@
 #include "ui/edit/menu/copy_menu.h"
 
-#include <algorithm>
-#include <variant>
-
 #include "ui/edit/menu/clipboard_use.h"
 #include "ui/edit/menu/edit_menu.h"
 #include "ui/edit/menu/field_popup.h"
@@ -16,10 +13,7 @@ std::string copy_menu_name(memory::UiId text_id) { return "copy-" + edit_menu_na
 
 void copy_menu(memory::WidgetUi& ui, const memory::Response& interaction, std::string_view text) {
     const memory::UiId menu = memory::child_id(interaction.id, "copy-menu");
-    auto& events = ui.input().events;
-    if (interaction.focused &&
-        std::any_of(events.begin(), events.end(), [](const auto& e) { return std::holds_alternative<host::CopyEvent>(e); }))
-        copy_to_clipboard(text);
+    if (interaction.focused && memory::ui_input::copy_requested(ui.input())) copy_to_clipboard(text);
     if (const auto at = memory::ui_input::secondary_click_inside(ui, interaction.rect)) {
         ui.store().put(menu, memory::PairValue{at->x, at->y});
     } else if (interaction.focused && memory::ui_input::context_menu_keys_in(ui.input())) {

@@ -86,11 +86,6 @@ void set_max_button_state(GLFWwindow* window, bool hovered, bool pressed) {
     records_of(window).max_button = {hovered, pressed};
 }
 
-std::pair<bool, bool> max_button_state(GLFWwindow* window) {
-    const WindowRecords* records = find_records(window);
-    return records ? records->max_button : std::pair<bool, bool>{};
-}
-
 bool take_hide_request(GLFWwindow* window) {
     WindowRecords* records = find_records(window);
     return records && std::exchange(records->hide_request, false);

@@ -18,9 +18,8 @@ namespace harvel::ui::host::win32 {
 using platform::win32::PressAction;
 
 void set_caption_layout(GLFWwindow* window, const CaptionLayout& layout);
-// Hovered and pressed, as the caption's drawing reads them back.
+// Hovered and pressed, kept for the window.
 void set_max_button_state(GLFWwindow* window, bool hovered, bool pressed);
-std::pair<bool, bool> max_button_state(GLFWwindow* window);
 // Never set on X11 (no entry can join the window manager's menu); kept so
 // the progress window's frame asks the same way everywhere.
 bool take_hide_request(GLFWwindow* window);

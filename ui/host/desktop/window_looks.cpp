@@ -157,11 +157,6 @@ bool set_dark_title_bar(GLFWwindow* window, bool dark) {
 
 void set_menu_dark_mode(bool dark) { menu_mode.exchange(dark ? 2 : 3); }
 
-std::optional<std::uint8_t> menu_dark_mode() {
-    const int mode = menu_mode.load();
-    return mode < 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(mode));
-}
-
 void show_system_menu(GLFWwindow* window, int x, int y, bool) {
     x11::show_window_menu(x_display(), x_window(window), x, y);
 }

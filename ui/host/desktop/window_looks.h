@@ -49,7 +49,6 @@ void set_caption_color(GLFWwindow* window, std::uint32_t colour);
 bool set_dark_title_bar(std::string_view title, bool dark);
 // There are no native menus to darken: the choice is only kept.
 void set_menu_dark_mode(bool dark);
-std::optional<std::uint8_t> menu_dark_mode();
 
 // The window manager's own window menu at (x, y) in screen pixels.
 void show_system_menu(GLFWwindow* window, int x, int y, bool resizable);
