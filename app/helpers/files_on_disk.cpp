@@ -46,16 +46,6 @@ std::vector<fs::path> video_leftovers(std::span<const fs::path> candidates, cons
     return kept;
 }
 
-std::vector<fs::path> existing_volumes(std::span<const fs::path> volumes) {
-    std::vector<fs::path> existing;
-    for (const fs::path& volume : volumes) {
-        std::error_code error;
-        const fs::file_status status = fs::status(volume, error);
-        if (!error && fs::exists(status)) existing.push_back(volume);
-    }
-    return existing;
-}
-
 std::uint64_t archive_total_size(std::span<const fs::path> volumes, std::uint64_t start) {
     std::uint64_t total = start;
     for (const fs::path& volume : volumes) {

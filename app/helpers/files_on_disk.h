@@ -18,7 +18,6 @@ namespace harvel::app {
 std::vector<std::filesystem::path> video_leftovers(std::span<const std::filesystem::path> candidates,
                                                    const model::Item& item, std::span<const model::Item> items);
 
-std::vector<std::filesystem::path> existing_volumes(std::span<const std::filesystem::path> volumes);
 // A volume whose size cannot be read adds nothing.
 std::uint64_t archive_total_size(std::span<const std::filesystem::path> volumes, std::uint64_t start);
 

@@ -101,13 +101,12 @@ TEST(FilesOnDisk, VideoLeftoversSpareOtherDownloadsFiles) {
               (std::vector<fs::path>{folder / "clip.part", folder / "clip.jpg"}));
 }
 
-TEST(FilesOnDisk, VolumesThatExistAndTheirSizes) {
+TEST(FilesOnDisk, ArchiveSizeSkipsMissingVolumes) {
     testing::TempFolder folder;
     const fs::path one = folder.write("set.part1.rar", "12345");
     const fs::path two = folder.write("set.part2.rar", "123");
     const fs::path gone = folder.path() / "set.part3.rar";
     const std::vector<fs::path> volumes{one, gone, two};
-    EXPECT_EQ(existing_volumes(volumes), (std::vector<fs::path>{one, two}));
     EXPECT_EQ(archive_total_size(volumes, 100), 108u);
 }
 
