@@ -10,6 +10,7 @@
 #include "ipc/data_dir.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
+#include "platform/processes/processes.h"
 #include "platform/programs/child_program.h"
 #include "platform/programs/run_to_end.h"
 #include "ui/host/renderer/attempt_setup.h"
@@ -59,6 +60,7 @@ void relaunch(std::string_view message) {
     }
     if (auto monitor = crash::monitor_client()) monitor->send_closing();
     logging::flush_log(log_flush_limit);
+    platform::terminate_process(::getpid());
     _exit(relaunched_exit_code);
 }
 
