@@ -63,7 +63,7 @@ bool contains_form(memory::WidgetUi& ui, float x, float y, float h, std::uint64_
     const Rect box = mirrored(Rect{x + 10, y + 28, x + 220, y + 49});
     edit::winui::edit_box_padded(ui, box, text, true, false);
     const memory::UiId box_id = edit::winui::edit_box_id(ui, box);
-    if (!memory::ui_memory::has_focus(box_id) && memory::ui_memory::nothing_focused()) {
+    if (!memory::ui_memory::has_focus(box_id) && !memory::ui_memory::something_focused()) {
         memory::ui_memory::request_focus(ui, box_id);
     }
     entry = contains_filter(std::move(text));
