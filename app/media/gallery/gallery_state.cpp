@@ -27,8 +27,9 @@
 namespace harvel::app::media {
 namespace {
 
+// A web page's address, as given or behind gallery-dl's "generic:" prefix.
 bool checkable_address(std::string_view trimmed) {
-    const auto parsed = engine::Url::parse(trimmed);
+    const auto parsed = engine::Url::parse(tools::gallery_web_address(trimmed));
     return parsed && (parsed->scheme() == "http" || parsed->scheme() == "https");
 }
 
