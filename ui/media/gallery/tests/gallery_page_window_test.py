@@ -20,14 +20,12 @@ import threading
 
 import x_display
 from checks import check, finish, holds_within
-from data_folder import quiet_data_folder, set_settings
 from network_namespace import in_namespace, ip
-from window_session import Session
 
 HARVEL = os.path.abspath(sys.argv[1])
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from gallery_window_test import Dialog, Quiet, show_gallery  # noqa: E402
+from gallery_window_test import Quiet, saving_session, show_gallery  # noqa: E402
 
 # With gallery-dl's prefix, and without it: the dialog's check then finds
 # that the generic extractor reads the page.
@@ -62,11 +60,8 @@ def saved_digests(folder):
 
 
 def one_page(display, folder, address, digests, shot):
-    data = quiet_data_folder(os.path.join(folder, "data"))
     saved = os.path.join(folder, "saved")
-    os.makedirs(saved)
-    set_settings(data, show_progress=False, show_complete=False, category_dirs=[["General", saved]])
-    session = Session(display, HARVEL, data)
+    session = saving_session(display, os.path.join(folder, "data"), saved)
     try:
         if not session.started():
             return

@@ -135,6 +135,18 @@ class Dialog:
         return False
 
 
+def saving_session(display, data, saved):
+    """A session on a quiet data folder `data` whose galleries land in
+    `saved`, with no progress or "Download complete" window over the next
+    dialogs. The folder is there already: a missing ~/Downloads (a fresh
+    machine's, until some other test makes it) would first ask to create
+    it."""
+    data = quiet_data_folder(data)
+    os.makedirs(saved, exist_ok=True)
+    set_settings(data, show_progress=False, show_complete=False, category_dirs=[["General", saved]])
+    return Session(display, HARVEL, data)
+
+
 def show_gallery(session, title=TITLE):
     session.second_start("/show", "gallery")
     return Dialog(session, title)
@@ -147,15 +159,8 @@ def paste(display, text):
 
 
 def english(display, folder, pictures):
-    data = quiet_data_folder(os.path.join(folder, "en"))
-    # No progress or "Download complete" window over the next dialogs. The
-    # gallery lands in a folder of the test's own that is there already: a
-    # missing ~/Downloads (a fresh machine's, until some other test makes
-    # it) would first ask to create it.
-    saved = os.path.join(folder, "saved")
-    os.makedirs(saved, exist_ok=True)
-    set_settings(data, show_progress=False, show_complete=False, category_dirs=[["General", saved]])
-    session = Session(display, HARVEL, data)
+    data = os.path.join(folder, "en")
+    session = saving_session(display, data, os.path.join(folder, "saved"))
     try:
         if not session.started():
             return
