@@ -90,11 +90,12 @@ def ftp_server(work):
 
 
 def silent_add(data, url):
-    """The channel's add without a dialog."""
+    """The channel's add without a dialog, saved beside the data folder:
+    never in the Downloads folder of whoever runs the tests."""
     peer = Instance.__new__(Instance)
     with open(os.path.join(data, "ipc.json")) as file:
         peer.endpoint = json.load(file)
-    return peer.ask(url=url, silent=True)
+    return peer.ask(url=url, silent=True, dir=os.path.join(os.path.dirname(os.path.abspath(data)), "got"))
 
 
 def status_of(data, url):
