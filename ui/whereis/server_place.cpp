@@ -4,6 +4,7 @@
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "model/geo/geo_database.h"
 #include "ui/whereis/country_names.h"
 
@@ -79,7 +80,7 @@ std::optional<ReachText> reach_of(const model::Seen& seen) {
     const std::string word = reach == Reach::near     ? i18n::tr("near")
                              : reach == Reach::medium ? i18n::tr("medium")
                                                       : i18n::tr("far");
-    const std::string digits = std::to_string(ms);
+    const std::string digits = i18n::format_integer(ms);
     return ReachText{
         .text = i18n::format_named(i18n::tr("about {ms} ms ({reach})"), {{"ms", digits}, {"reach", word}}),
         .reach = reach};

@@ -50,6 +50,15 @@ TEST(ServerReach, RoundTripsAreNearMediumOrFarAndNeverBelowOneMillisecond) {
     EXPECT_EQ(reach_of(seen("8.8.8.8")), std::nullopt);
 }
 
+TEST(ServerReach, TheRoundTripIsWrittenInTheInterfacesDigits) {
+    i18n::set_ui_language("fa");
+    const auto persian = reach_of(seen({}, 23));
+    i18n::set_ui_language("en");
+    ASSERT_TRUE(persian);
+    EXPECT_NE(persian->text.find("\u06F2\u06F3"), std::string::npos) << persian->text;  // ۲۳
+    EXPECT_EQ(persian->text.find("23"), std::string::npos) << persian->text;
+}
+
 TEST(ServerCountries, CodesAreTwoCapitalLettersOfTheTable) {
     EXPECT_EQ(country_count(), 250u);
     const struct {
