@@ -56,6 +56,17 @@ std::vector<fs::path> volumes_of(const ExtractJob& job) {
     return job.volumes.empty() ? std::vector<fs::path>{job.archive} : job.volumes;
 }
 
+// The job's volumes and any later one the extraction found on disk by
+// name: a volume whose download was added after the set was judged whole
+// is read with it, and goes with it.
+std::vector<fs::path> volumes_with_those_read(const ExtractJob& job) {
+    std::vector<fs::path> volumes = volumes_of(job);
+    for (fs::path& read : extract::volumes_read(job.archive)) {
+        if (std::find(volumes.begin(), volumes.end(), read) == volumes.end()) volumes.push_back(std::move(read));
+    }
+    return volumes;
+}
+
 extract::ExtractError decoder_failed() { return extract::ExtractError::damaged("the decoder failed"); }
 
 }  // namespace
@@ -67,7 +78,7 @@ extract::ExtractOptions extraction_options(const ExtractJob& job, const std::ato
     options.seven_zip = seven_zip_for_ui();
     options.brennix = brennix_for_ui();
     if (const auto data = ipc::data_dir()) options.brennix_runs = *data / "brennix-runs";
-    options.limits = extract::limits_for_archive(archive_total_size(volumes_of(job), 0));
+    options.limits = extract::limits_for_archive(archive_total_size(volumes_with_those_read(job), 0));
     if (const auto space = engine::disk_space_info(options.destination)) {
         const std::uint64_t room = space->free > free_space_margin ? space->free - free_space_margin : 0;
         options.limits.max_bytes = std::min(options.limits.max_bytes, room);
@@ -101,7 +112,7 @@ ExtractJobOutcome run_extraction_job(const ExtractJob& job, const std::atomic<bo
         log()->error("extract: {} stopped on an internal fault", i18n::display_path(job.archive));
     }
     if (outcome.result && job.delete_after && !outcome.result->archive_gone)
-        outcome.trash = trash_volumes(volumes_of(job));
+        outcome.trash = trash_volumes(volumes_with_those_read(job));
     return outcome;
 }
 

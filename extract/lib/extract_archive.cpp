@@ -13,6 +13,7 @@
 #include "extract/single/tar_reader.h"
 #include "extract/single/zip_reader.h"
 #include "extract/volumes/volume_chain.h"
+#include "extract/volumes/volume_name.h"
 #include "i18n/atomic_save.h"
 #include "logging/logger.h"
 
@@ -136,6 +137,18 @@ std::expected<ExtractOutcome, ExtractError> extract_archive(const fs::path& arch
     outcome.files = placed->files;
     outcome.numbered = placed->numbered;
     return outcome;
+}
+
+std::vector<fs::path> volumes_read(const fs::path& archive) {
+    const auto volume = parse_volume_name(archive.filename().string());
+    if (!volume) return {archive};
+    if (volume->style != VolumeStyle::Numbered) return rar_volumes(archive).value_or(std::vector<fs::path>{archive});
+    std::vector<fs::path> present;
+    for (fs::path& path : numbered_volumes(archive)) {
+        std::error_code error;
+        if (fs::exists(path, error)) present.push_back(std::move(path));
+    }
+    return present;
 }
 
 }  // namespace harvel::extract

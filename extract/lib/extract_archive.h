@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <vector>
 
 #include "extract/lib/records.h"
 
@@ -16,5 +17,11 @@ namespace harvel::extract {
 // are borrowed for the call.
 std::expected<ExtractOutcome, ExtractError> extract_archive(const std::filesystem::path& archive,
                                                             const ExtractOptions& options);
+
+// The volumes of `archive`'s set that are on disk now, in order: what its
+// extraction reads, found by name as the readers and 7-Zip find them, so
+// also a volume that came after the set was judged whole. An archive that
+// is no volume is its own set.
+std::vector<std::filesystem::path> volumes_read(const std::filesystem::path& archive);
 
 }  // namespace harvel::extract

@@ -216,6 +216,33 @@ TEST_F(ExtractionJob, TheVolumesGoToTheTestTrashWithoutReplacingAFile) {
     EXPECT_TRUE(fs::exists(kept.archive));
 }
 
+TEST_F(ExtractionJob, AVolumeOnDiskBeyondTheJobsIsReadAndGoesWithTheSet) {
+    // The set was judged whole from the list at two volumes; the third's
+    // download, added after, landed before the extraction read the set.
+    const fs::path trash = folder.path() / "trash";
+    environment.set("QRV_TEST_TRASH_DIR", trash.string());
+    const std::string bytes = testing::read_file(zipped_job(folder.path() / "zipped", "photos.zip").archive);
+    const std::size_t third = bytes.size() / 3 + 1;
+    const fs::path dl = folder.path() / "dl";
+    fs::create_directories(dl);
+    const auto volume = [&](int number) { return "photos.zip.00" + std::to_string(number); };
+    ExtractJob job;
+    for (int number = 1; number <= 3; ++number) {
+        testing::write_file(dl / volume(number), bytes.substr((number - 1) * third, third));
+        if (number < 3) job.volumes.push_back(dl / volume(number));
+    }
+    job.archive = job.volumes.front();
+    job.delete_after = true;
+    const auto outcome = run_extraction_job(job, nullptr, extract::extract_archive);
+    ASSERT_TRUE(outcome.result) << error_name(outcome.result.error());
+    EXPECT_EQ(testing::read_file(outcome.result->folder / "b.txt"), "second file");
+    EXPECT_EQ(outcome.trash, TrashOutcome::Moved);
+    for (int number = 1; number <= 3; ++number) {
+        EXPECT_TRUE(fs::exists(trash / volume(number))) << volume(number);
+        EXPECT_FALSE(fs::exists(dl / volume(number))) << volume(number);
+    }
+}
+
 TEST_F(ExtractionJob, TheVolumesGoToTheDesktopTrash) {
     // GLib reads XDG_DATA_HOME once, at its first use.
     const fs::path data_home = folder.path() / "xdg-data";

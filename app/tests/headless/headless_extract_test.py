@@ -4,7 +4,8 @@ archives made with the real 7zz (a zip, a 7z, a 3-volume 7z, a protected
 archive, and a two-volume RAR set, served by nginx. Every line lands on
 volume 1's log; a split set runs once its last volume is in, never with a
 volume missing from the list; the volumes go to the Trash under a private
-XDG_DATA_HOME; the protected one keeps its "needs a password" line; the RAR
+XDG_DATA_HOME, with them a volume that landed while its set was being
+extracted; the protected one keeps its "needs a password" line; the RAR
 set extracts without 7-Zip while a 7z then says 7-Zip is missing.
 
 Usage: headless_extract_test.py HARVEL_PROGRAM"""
@@ -15,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 import zipfile
 
 from checks import check, finish, wait_for
@@ -85,16 +87,59 @@ def switched_on(delete):
     return change
 
 
-def add_all(instance, server, folder, names):
+def add_all(instance, server, folder, names, query=""):
     for name in names:
-        check(f"{name} is added", instance.ask(url=f"{server.url}/{name}", dir=folder, name=name), "ok\n")
+        check(f"{name} is added", instance.ask(url=f"{server.url}/{name}{query}", dir=folder, name=name), "ok\n")
+
+
+def held_7zip(folder):
+    """7-Zip, held before it reads a set in the folder "late" until the test
+    lets it go, so that a volume can land while the set's extraction runs."""
+    path = os.path.join(folder, "7zz-held")
+    with open(path, "w") as file:
+        file.write(f"""#!/bin/sh
+case "$*" in *"/late/"*)
+  touch '{folder}/late-started'
+  i=0; while [ ! -e '{folder}/late-go' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i+1)); done;;
+esac
+exec '{shutil.which("7zz")}' "$@"
+""")
+    os.chmod(path, 0o755)
+    return path
+
+
+def trashed_paths(xdg):
+    """The original paths of everything in the Trash, as its info files keep them."""
+    info = os.path.join(xdg, "Trash", "info")
+    paths = []
+    for name in os.listdir(info) if os.path.isdir(info) else []:
+        with open(os.path.join(info, name)) as file:
+            paths += [urllib.parse.unquote(text[len("Path="):].strip()) for text in file if text.startswith("Path=")]
+    return paths
+
+
+def late_volume_goes_with_its_set(instance, server, folder, xdg):
+    """The set is judged whole at two volumes; the third's download is added
+    and lands while those two are being extracted: 7-Zip reads it too, and
+    it goes to the Trash with them."""
+    late = os.path.join(folder, "late")
+    add_all(instance, server, late, ["set.7z.001", "set.7z.002"], query="?late")
+    wait_for("the two-volume set's extraction starts", lambda: os.path.exists(os.path.join(folder, "late-started")), 60)
+    add_all(instance, server, late, ["set.7z.003"], query="?late")
+    served = os.path.getsize(os.path.join(folder, "served", "set.7z.003"))
+    third = os.path.join(late, "set.7z.003")
+    wait_for("the third volume lands", lambda: os.path.exists(third) and os.path.getsize(third) == served, 60)
+    open(os.path.join(folder, "late-go"), "w").close()
+    wait_for("the late set is extracted", lambda: os.path.exists(os.path.join(late, "big.bin")), 60)
+    wait_for("its three volumes reach the Trash, the late one too",
+             lambda: all(os.path.join(late, f"set.7z.00{n}") in trashed_paths(xdg) for n in (1, 2, 3)), 60)
 
 
 def with_7zip(folder, server):
     data = os.path.join(folder, "data")
     xdg = os.path.join(folder, "xdg")
     prepared_list(HARVEL, data, switched_on(True))
-    instance = Instance(HARVEL, data, XDG_DATA_HOME=xdg)
+    instance = Instance(HARVEL, data, XDG_DATA_HOME=xdg, QRV_TEST_7ZIP=held_7zip(folder))
     dl = os.path.join(folder, "dl")
     apart = os.path.join(folder, "apart")
     names = ["photos.zip", "box.7z", "locked.7z", "docs.tar.gz", "evil.zip", "fake.zip",
@@ -103,7 +148,9 @@ def with_7zip(folder, server):
     # Volume 2 never joins this folder's list: its set is never extracted.
     # Volume 3 goes in first: a volume 1 that ended alone in the list would
     # be a whole set of one, rightly tried and reported short.
-    add_all(instance, server, apart, ["set.7z.003", "set.7z.001"])
+    # Addresses of their own: the same address again is the same download,
+    # whose row a finished set already sent to the Trash would give up.
+    add_all(instance, server, apart, ["set.7z.003", "set.7z.001"], query="?apart")
     made = [os.path.join(dl, "photos", "a.txt"), os.path.join(dl, "a.txt"), os.path.join(dl, "big.bin"),
             os.path.join(dl, "docs", "b.txt"), os.path.join(dl, "ok.txt")]
     wait_for("every archive is extracted", lambda: all(os.path.exists(path) for path in made), 120)
@@ -114,6 +161,7 @@ def with_7zip(folder, server):
     trash = os.path.join(xdg, "Trash", "files")
     wait_for("the set's volumes reach the Trash",
              lambda: all(os.path.exists(os.path.join(trash, f"set.7z.00{n}")) for n in (1, 2, 3)), 60)
+    late_volume_goes_with_its_set(instance, server, folder, xdg)
     code, _, _ = instance.end(signal.SIGTERM)
     check("the run ends cleanly", code, 0)
     rows = rows_of(data)
