@@ -327,8 +327,11 @@ def link_row(display, folder, server):
         shot(program, "grabber-link-row.png")
         check("Enter in the link field keeps the window open", program.display.window(TITLE) is not None, True)
         check("and adds nothing to the list yet", rows(program), [])
-        # Slowed, so that the queue's limit of one at a time can be seen.
-        server.bytes_per_second = 8192
+        # Slowed, so that the queue's limit of one at a time can be seen: a
+        # connection waits 16 s after each of its chunks, longer than the
+        # settle below on a loaded machine (at 8 KiB/s the first download
+        # could end within it and the second rightly start).
+        server.bytes_per_second = 1024
         program.click(*LIST, window=window)
         program.keys("Return", window=window)
         if not program.wait_gone(TITLE):
