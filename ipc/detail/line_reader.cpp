@@ -47,10 +47,9 @@ LineRead LineReader::next() {
         }
         // A line that outgrows one read gets room for the longest at once:
         // growing step by step would hold the old and the new buffer
-        // together for a moment, near twice the line. A request fits one
-        // read and takes only its own size: hundreds of lines reserved at
-        // the limit leave the allocator's heaps megabytes larger long after
-        // they are answered.
+        // together for a moment, near twice the line. A request that fits
+        // one read takes only its own size: eight clients adding at once
+        // held 8 MiB of lines reserved at the limit.
         if (line.size() + read.bytes > read_buffer_size) line.reserve(line_limit + read_buffer_size);
         line.append(buffer_.data(), read.bytes);
     }
