@@ -7,7 +7,8 @@ from nginx (each connection held to RATE bytes a second, so that none ends
 while it is measured), is left until it holds its connections (or WARM
 seconds pass), and then has its resident memory (VmRSS) read every 0.2 s
 for HOLD seconds; the peak of those readings, its anonymous part
-(RssAnon) at that peak and the sockets it held are printed, with harvel's
+(RssAnon) at that peak, the sockets it held and the CPU seconds (user and
+system) it used over those HOLD seconds are printed, with harvel's
 peak over aria2c's (target: at most 1 at 50 and at 300 running).
 
 Usage: python3 bench/running_memory.py HARVEL [COUNTS...]   (1 50 300)
@@ -94,9 +95,17 @@ def sockets(pid):
     return held
 
 
+def cpu_seconds(pid):
+    """User and system CPU `pid` has used so far (/proc's utime + stime)."""
+    with open(f"/proc/{pid}/stat") as file:
+        fields = file.read().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def measure(pid, wanted):
     """Waits until `pid` holds `wanted` sockets (or WARM seconds), then the
-    peak VmRSS over HOLD seconds: (peak MiB, its anonymous MiB, sockets)."""
+    peak VmRSS over HOLD seconds: (peak MiB, its anonymous MiB, sockets,
+    CPU seconds used over those HOLD seconds)."""
     # Every connection's bytes reach the disk: the wait ends as soon as the
     # count stops growing, so that a few connections never opened (a
     # download the server answered with fewer) do not fill the disk.
@@ -110,11 +119,12 @@ def measure(pid, wanted):
     peak = (0, 0)
     held = 0
     until = time.monotonic() + HOLD
+    cpu = cpu_seconds(pid)
     while time.monotonic() < until:
         peak = max(peak, status(pid))
         held = max(held, sockets(pid))
         time.sleep(0.2)
-    return peak[0] / 1024, peak[1] / 1024, held
+    return peak[0] / 1024, peak[1] / 1024, held, cpu_seconds(pid) - cpu
 
 
 def name(n):
@@ -193,7 +203,7 @@ def main():
         server = Nginx(os.path.join(folder, "nginx"), root, limit_rate=RATE, connections=most)
         url = f"{server.url}/big.bin"
         print(f"{CONNECTIONS} connections a download, each at most {RATE}/s; peak resident memory over {HOLD:g} s")
-        print(f"{'running':>8} {'program':<8} {'RSS MiB':>9} {'anon MiB':>9} {'sockets':>8}")
+        print(f"{'running':>8} {'program':<8} {'RSS MiB':>9} {'anon MiB':>9} {'sockets':>8} {'CPU s':>7}")
         results = {}
         try:
             for count in COUNTS:
@@ -202,9 +212,9 @@ def main():
                     ensure_room(folder, count)
                     place = os.path.join(folder, f"{label}-{count}")
                     os.makedirs(place)
-                    rss, anon, held = run(place, url, count)
+                    rss, anon, held, cpu = run(place, url, count)
                     results[(count, label)] = rss
-                    print(f"{count:>8} {label:<8} {rss:>9.1f} {anon:>9.1f} {held:>8}", flush=True)
+                    print(f"{count:>8} {label:<8} {rss:>9.1f} {anon:>9.1f} {held:>8} {cpu:>7.2f}", flush=True)
                     shutil.rmtree(place, ignore_errors=True)
                 if WITH_ARIA2C:
                     print(f"{count:>8} harvel / aria2c {results[(count, 'harvel')] / results[(count, 'aria2c')]:.2f}"

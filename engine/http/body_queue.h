@@ -17,9 +17,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <expected>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -129,7 +129,9 @@ class BodyQueue {
     bool handed_over_ = false;           // a block was sealed since the last announce
 
     mutable std::mutex mutex_;
-    std::deque<Entry> chunks_;
+    // A list, which holds nothing while empty: a deque keeps a node and its
+    // map from the start, and thousands of connections each have a queue.
+    std::list<Entry> chunks_;
     std::uint64_t taken_ = 0;  // reader
     std::uint64_t last_direct_ = 0;
     // Bytes of the sealed blocks. Changed under the lock; the transfer

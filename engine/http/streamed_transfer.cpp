@@ -162,7 +162,7 @@ void StreamedTransfer::deliver_head(std::expected<TransferHead, ClientError> hea
     detail::Wake wake;
     {
         std::lock_guard lock(head_mutex_);
-        head_ = std::move(head);
+        head_ = std::make_unique<std::expected<TransferHead, ClientError>>(std::move(head));
         wake = std::move(head_waiter_);
         head_waiter_ = nullptr;
     }
@@ -196,8 +196,12 @@ asio::awaitable<std::expected<TransferHead, ClientError>> StreamedTransfer::head
     auto woken = detail::suspend_until_woken(head_subscriber());
     co_await std::move(woken);
     headless.headed();
-    std::lock_guard lock(head_mutex_);
-    co_return std::move(*head_);
+    std::unique_ptr<std::expected<TransferHead, ClientError>> head;
+    {
+        std::lock_guard lock(head_mutex_);
+        head = std::move(head_);
+    }
+    co_return std::move(*head);
 }
 
 asio::awaitable<ChunkResult> StreamedTransfer::next_chunk(CancellationToken cancel) {

@@ -137,7 +137,9 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     Clock::time_point last_activity_{};
 
     std::mutex head_mutex_;
-    std::optional<std::expected<TransferHead, ClientError>> head_;
+    // Held from its arrival until the reader takes it, then given up: a
+    // transfer's head is read once, and thousands of them run at once.
+    std::unique_ptr<std::expected<TransferHead, ClientError>> head_;
     detail::Wake head_waiter_;
 };
 

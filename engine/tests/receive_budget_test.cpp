@@ -35,14 +35,15 @@ TEST(ReceiveBudget, SharesAndBuffersFollowTheTransfersRunning) {
         std::size_t share;
         std::size_t buffer;
     };
-    // One download's 8 connections read as much as before; 50 and 300
-    // downloads of 8 get a thirty-second of their share, never under 4 KiB.
+    // One download's 8 connections read as much as before; beyond them the
+    // buffer falls with the square of the count, never under 4 KiB.
     const Case cases[] = {
         {0, 32 * MiB, 128 * KiB},
         {8, 4 * MiB, 128 * KiB},
-        {9, 32 * MiB / 9, 32 * MiB / 9 / 32},
-        {64, 512 * KiB, 16 * KiB},
-        {200, 32 * MiB / 200, 32 * MiB / 200 / 32},
+        {9, 32 * MiB / 9, 32 * MiB / 9 / 36},
+        {16, 2 * MiB, 32 * KiB},
+        {32, 1 * MiB, 8 * KiB},
+        {64, 512 * KiB, 4 * KiB},
         {400, 32 * MiB / 400, 4 * KiB},
         {2400, 32 * MiB / 2400, 4 * KiB},
     };

@@ -1,5 +1,6 @@
-// One line at a time: room for the longest line taken at once, so growing
-// never holds two buffers, and bytes past the line feed kept for the next.
+// One line at a time: a line longer than one read gets room for the longest
+// line at once, so growing never holds two large buffers, and bytes past the
+// line feed are kept for the next.
 
 #include "ipc/detail/line_reader.h"
 
@@ -26,10 +27,6 @@ ReadSome LineReader::read_within_deadline() {
 LineRead LineReader::next() {
     std::string line = std::move(pending_);
     pending_.clear();
-    // Room for the longest line at once: growing step by step would hold
-    // the old and the new buffer together for a moment, near twice the
-    // line. Pages never written cost nothing.
-    line.reserve(line_limit + read_buffer_size);
     std::size_t searched = 0;
     for (;;) {
         if (const std::size_t feed = line.find('\n', searched); feed != std::string::npos) {
@@ -48,6 +45,12 @@ LineRead LineReader::next() {
             closed_ = true;
             break;
         }
+        // A line that outgrows one read gets room for the longest at once:
+        // growing step by step would hold the old and the new buffer
+        // together for a moment, near twice the line. A request that fits
+        // one read takes only its own size: eight clients adding at once
+        // held 8 MiB of lines reserved at the limit.
+        if (line.size() + read.bytes > read_buffer_size) line.reserve(line_limit + read_buffer_size);
         line.append(buffer_.data(), read.bytes);
     }
     if (line.size() > line_limit) return {LineEnd::TooLarge, {}};
