@@ -146,6 +146,10 @@ void restart_file_info_probe(App& app, FileInfoDialog& dialog) {
     auto options = app.download_options(dialog.url, dialog.login, dialog.request, dialog.direct).first;
     dialog.premium_account = options.link_resolver;
     dialog.service_label = accounts::debrid_service_label(app.premium_view(), dialog.url);
+    if (dialog.request_names_file()) {
+        dialog.answer_without_probe();
+        return;
+    }
     dialog.restart_probe(app.runtime(), options);
 }
 

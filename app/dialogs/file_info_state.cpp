@@ -169,6 +169,12 @@ void FileInfoDialog::restart_probe(const asio::any_io_executor& runtime, const e
     asio::co_spawn(runtime, dialog_probe_task(std::move(asked), options, probe_slot, wake), asio::detached);
 }
 
+void FileInfoDialog::answer_without_probe() {
+    probe_slot.reset();
+    probe_info.reset();
+    probe_result = {ProbeResult::State::answered, {}, request.size};
+}
+
 void FileInfoDialog::take_probe_answer() {
     if (probe_result.state != ProbeResult::State::pending || !probe_slot) return;
     auto outcome = probe_slot->take();

@@ -171,6 +171,12 @@ struct FileInfoDialog {
     // Asks the server again in the background (a new slot: a late answer
     // of the last probe is never read).
     void restart_probe(const asio::any_io_executor& runtime, const engine::DownloadOptions& options);
+    // Whether the request names the file: then the server is not asked,
+    // the name stands and the download asks once it starts.
+    bool request_names_file() const { return request.name && !request.name->empty(); }
+    // The probe's record as answered without asking, with the size the
+    // request brought.
+    void answer_without_probe();
     // The probe's answer once it came: the name, category and folder follow
     // it unless the user chose the name.
     void take_probe_answer();

@@ -1,7 +1,8 @@
 // "Download File Info"'s answers applied to the App against the loopback
 // server, without a window: the server asked once in the background (its
 // name and size fill the window unless the user chose the name, and its
-// answer is where the download goes on from), Start and Download Later,
+// answer is where the download goes on from) unless the request named the
+// file, Start and Download Later,
 // the early start with `start_immediately` and what Cancel leaves of it,
 // and Cancel with more downloads waiting.
 
@@ -71,6 +72,23 @@ TEST_F(FileInfoOutcomes, ANameTheUserTypedStaysWhenTheServerAnswers) {
     dialog->save_as = (folder.path() / "mine.bin").string();
     dialog->name_edited = true;
     EXPECT_EQ(file_info_answered(*app).save_as, (folder.path() / "mine.bin").string());
+}
+
+TEST_F(FileInfoOutcomes, ANameTheRequestGivesStandsAndTheServerIsNotAskedBeforeStart) {
+    auto app = ready_app(false);
+    ipc::IpcRequest request;
+    request.name = "given.bin";
+    app->open_file_info(engine::test::url_of(server->url(
+                            "/file.bin?content_disposition=attachment%3B%20filename%3D%22report.zip%22")),
+                        std::nullopt, request);
+    FileInfoDialog& dialog = file_info_answered(*app);
+    EXPECT_EQ(dialog.probe_result.state, ProbeResult::State::answered);
+    EXPECT_EQ(dialog.save_as, (folder.path() / "given.bin").string());
+    EXPECT_TRUE(heads_for("/file.bin").empty()) << "the window asked the server";
+    apply_file_info_answer(*app, FileInfoAnswer::start);
+    ASSERT_EQ(app->items.size(), 1U);
+    tick_until_idle(*app, app->items[0].id);
+    EXPECT_EQ(test::file_sha256(folder.path() / "given.bin"), engine::test::source_sha256());
 }
 
 TEST_F(FileInfoOutcomes, DownloadLaterFilesTheStoppedRowIntoTheFirstQueue) {
