@@ -283,7 +283,4 @@ bool has_speed_limit(const DownloadHandle& handle);
 void cancel(const DownloadHandle& handle);
 }  // namespace Download
 
-// A path from text; none for "".
-std::optional<std::filesystem::path> path_if_nonempty(std::string_view text);
-
 }  // namespace harvel::engine

@@ -28,9 +28,4 @@ std::uint32_t DownloadOptions::connection_count() const {
     return std::clamp<std::uint32_t>(connections, 1, 128);
 }
 
-std::optional<std::filesystem::path> path_if_nonempty(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    return std::filesystem::path(text);
-}
-
 }  // namespace harvel::engine

@@ -39,13 +39,6 @@ namespace {
 
 constexpr std::string_view unwritable = "an answer text that is not UTF-8";
 
-template <class Record>
-std::string written(const Record& record) {
-    auto text = json::write_record(record);
-    if (text) return std::move(*text);
-    return *json::write_record(refusal(why_refused, unwritable));
-}
-
 }  // namespace
 
 Answer Answer::accepted() {
@@ -61,10 +54,11 @@ Answer refusal(std::string_view why, std::string_view text) {
     return answer;
 }
 
-std::string write_answer(const Answer& answer) { return written(answer); }
-std::string write_lookup_answer(const ipc::VideoLookupAnswer& answer) { return written(answer); }
-std::string write_video_notice(const ipc::VideoNotice& notice) { return written(notice); }
-std::string write_video_choice(const ipc::VideoChoice& choice) { return written(choice); }
+std::string write_answer(const Answer& answer) {
+    auto text = json::write_record(answer);
+    if (text) return std::move(*text);
+    return *json::write_record(refusal(why_refused, unwritable));
+}
 
 std::optional<ipc::VideoLookupAnswer> read_lookup_answer(std::string_view text) {
     auto read = json::read_record<ipc::VideoLookupAnswer>(text);

@@ -45,9 +45,6 @@ Answer refusal(std::string_view why, std::string_view text);
 // The answer's text; a text member that is not UTF-8 turns it into a
 // refusal saying so, so an answer always goes out.
 std::string write_answer(const Answer& answer);
-std::string write_lookup_answer(const ipc::VideoLookupAnswer& answer);
-std::string write_video_notice(const ipc::VideoNotice& notice);
-std::string write_video_choice(const ipc::VideoChoice& choice);
 
 // The running program's answer to a video ask, when it is one: a single
 // record, object or array form, whose state is not empty.

@@ -103,27 +103,4 @@ fs::path free_name_shortened(const fs::path& folder, std::string_view file_name,
     return free_name(folder, file_name, is_taken);
 }
 
-NamesInUse names_in_use(const fs::path& folder, std::span<const std::string> extra_stems) {
-    std::set<std::string> taken_stems;
-    for (const std::string& entry : folder_listing(folder)) {
-        for (std::size_t dot = entry.find('.'); dot != std::string::npos; dot = entry.find('.', dot + 1)) {
-            taken_stems.insert(entry.substr(0, dot));
-        }
-        taken_stems.insert(entry);
-    }
-    for (const std::string& stem : extra_stems) taken_stems.insert(engine::unicode_lower(stem));
-    return NamesInUse(folder, std::move(taken_stems));
-}
-
-std::set<fs::path> resumable_destinations(std::span<const model::Item> items, const model::Item& named,
-                                          const fs::path& folder) {
-    std::set<fs::path> destinations;
-    for (const model::Item& item : items) {
-        if (item.id != named.id && same_folder(item.dest.parent_path(), folder) && item_can_resume(item)) {
-            destinations.insert(item.dest);
-        }
-    }
-    return destinations;
-}
-
 }  // namespace harvel::app::naming

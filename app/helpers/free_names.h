@@ -7,13 +7,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/naming/name_batch.h"
 #include "model/records/item.h"
 
 namespace harvel::app::naming {
@@ -47,17 +45,5 @@ std::filesystem::path free_name(const std::filesystem::path& folder, std::string
 // As `free_name`, starting from the name shortened to fit the folder.
 std::filesystem::path free_name_shortened(const std::filesystem::path& folder, std::string_view file_name,
                                           const TakenTest& taken);
-
-// Names handed out to one batch of new downloads.
-using NamesInUse = engine::NameBatch;
-
-// Every dot-ended prefix of each entry and the entry itself, and the extra
-// stems (the list's downloads in that folder), all lower-cased.
-NamesInUse names_in_use(const std::filesystem::path& folder, std::span<const std::string> extra_stems);
-
-// The destinations in the folder of every other download that can resume.
-std::set<std::filesystem::path> resumable_destinations(std::span<const model::Item> items,
-                                                       const model::Item& named,
-                                                       const std::filesystem::path& folder);
 
 }  // namespace harvel::app::naming

@@ -1,14 +1,12 @@
-#include "app/queues/volume_limit.h"
+// The download-volume limit: the frame that sees it used up stops every
+// transfer and queues it, and the one that sees room again starts them.
 
 #include <algorithm>
 
 #include "app/core/app.h"
-#include "app/queues/schedule_times.h"
-#include "i18n/format_named.h"
-#include "i18n/tr.h"
-#include "i18n/ui_numbers.h"
+#include "app/queues/quota.h"
 #include "logging/logger.h"
-#include "platform/regional.h"
+#include "model/notices/limit_notice_texts.h"
 
 namespace harvel::app {
 namespace {
@@ -17,17 +15,6 @@ constexpr std::uint64_t bytes_per_mb = 1'048'576;
 constexpr std::int64_t seconds_per_hour = 3600;
 
 }  // namespace
-
-std::string volume_limit_notice(std::uint32_t mb, std::uint32_t hours, std::int64_t resume_local_secs) {
-    const LocalMoment resume = local_moment(resume_local_secs);
-    const auto hour = static_cast<std::uint8_t>(resume.second_of_day / seconds_per_hour);
-    const auto minute = static_cast<std::uint8_t>(resume.second_of_day % seconds_per_hour / 60);
-    return i18n::format_named(i18n::tr("The download limit ({mb} MBytes every {hours} hours) has been reached."),
-                              {{"mb", i18n::format_integer(mb)}, {"hours", i18n::format_integer(hours)}}) +
-           "\n" +
-           i18n::format_named(i18n::tr("Downloads stopped and will resume automatically at {time}."),
-                              {{"time", platform::regional::format_hour_minute(hour, minute)}});
-}
 
 void App::apply_volume_limit() {
     const Instant now = clock->now();
@@ -49,8 +36,11 @@ void App::apply_volume_limit() {
         }
         if (settings.limits_warn) {
             const auto delay = std::chrono::ceil<std::chrono::seconds>(quota::wait(quota, now, limit, window));
-            limit_notice = volume_limit_notice(settings.limits_mb, settings.limits_hours,
-                                               clock->local_now_secs() + delay.count());
+            const auto [cap, resume] = model::limit_notice_texts(
+                settings.limits_mb, settings.limits_hours,
+                model::ResumeWait{.seconds = static_cast<std::uint64_t>(std::max<std::int64_t>(delay.count(), 0))},
+                clock->local_now_secs());
+            limit_notice = cap + "\n" + resume;
             if (windowless) logging::logger("harvel::app")->warn("{}", *limit_notice);
         }
         list_changed = true;

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "engine/naming/destination_claim.h"
-#include "engine/state/resume_state.h"
-#include "engine/state/sidecar_paths.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::app::naming {
@@ -104,34 +102,8 @@ TEST(FreeName, ARestartIsBlockedOnlyByARowThatCanResume) {
     EXPECT_EQ(free_name(folder.path(), "data.bin", taken_by_resumable(rows, named)),
               folder.path() / "data (1).bin");
     // The download's own row never blocks it, whatever it holds.
-    rows[0].job = rows[1].job;
-    EXPECT_EQ(resumable_destinations(rows, named, folder.path()), std::set<fs::path>{dest});
-}
-
-TEST(FreeName, ASidecarMakesARowResumableOnlyForItsOwnAddress) {
-    testing::TempFolder folder;
-    const fs::path dest = folder.path() / "data.bin";
-    const model::Item named = row(1, dest);
-    std::vector<model::Item> rows{named, row(2, dest)};
-    engine::ResumeState state;
-    state.url = rows[1].url.text();
-    state.final_url = state.url;
-    state.dest = dest;
-    ASSERT_TRUE(state.save(engine::state_path(dest)));
-    EXPECT_EQ(resumable_destinations(rows, named, folder.path()), std::set<fs::path>{dest});
-    rows[1].url = *engine::Url::parse("https://example.test/else");
-    EXPECT_TRUE(resumable_destinations(rows, named, folder.path()).empty());
-}
-
-TEST(NamesInUse, ABatchNeverHandsOutOneNameTwice) {
-    testing::TempFolder folder;
-    folder.write("report.v2.pdf", "x");
-    NamesInUse names = names_in_use(folder.path(), std::vector<std::string>{"Listed"});
-    EXPECT_EQ(names.unique_destination("notes.txt"), folder.path() / "notes.txt");
-    EXPECT_EQ(names.unique_destination("notes.txt"), folder.path() / "notes (1).txt");
-    EXPECT_EQ(names.unique_destination("report.pdf"), folder.path() / "report (1).pdf");
-    EXPECT_EQ(names.unique_destination("report.v2.pdf"), folder.path() / "report.v2 (1).pdf");
-    EXPECT_EQ(names.unique_destination("listed.iso"), folder.path() / "listed (1).iso");
+    std::swap(rows[0].job, rows[1].job);
+    EXPECT_EQ(free_name(folder.path(), "data.bin", taken_by_resumable(rows, named)), dest);
 }
 
 }  // namespace

@@ -120,11 +120,6 @@ torrent::SharedSession TorrentTransfer::session() const {
     return running ? running->session : nullptr;
 }
 
-bool TorrentTransfer::is_listed() const {
-    const auto running = session();
-    return running && torrent::torrent_snapshot(torrent::session_table(*running), key_).has_value();
-}
-
 std::optional<torrent::TorrentView> TorrentTransfer::details() const {
     const auto running = session();
     if (!running) return std::nullopt;

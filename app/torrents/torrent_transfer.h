@@ -92,7 +92,6 @@ public:
     const std::string& key() const { return key_; }
     bool keeps_sharing() const { return keep_sharing_; }
     torrent::SharedSession session() const;
-    bool is_listed() const;
     // For the progress window; none without a session or a listing.
     std::optional<torrent::TorrentView> details() const;
 

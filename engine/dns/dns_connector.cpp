@@ -1,5 +1,5 @@
 // The resolver's connections: TCP within a ten-second default limit and with
-// no delay; a UDP socket is refused, since Harvel never asks over UDP.
+// no delay. Harvel never asks over UDP.
 
 #include "engine/dns/dns_connector.h"
 
@@ -32,13 +32,6 @@ asio::awaitable<std::expected<asio::ip::tcp::socket, SocketError>> DnsConnector:
     socket.set_option(asio::ip::tcp::no_delay(true), error);
     if (error) co_return std::unexpected(SocketError{.code = error});
     co_return socket;
-}
-
-std::expected<asio::ip::udp::socket, SocketError> DnsConnector::bind_udp(
-    const asio::ip::udp::endpoint&) const {
-    return std::unexpected(
-        SocketError{.code = std::make_error_code(std::errc::operation_not_supported),
-                    .message = "Harvel asks DNS over TCP only"});
 }
 
 }  // namespace harvel::engine

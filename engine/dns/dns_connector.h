@@ -4,7 +4,6 @@
 
 #include <asio/awaitable.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/ip/udp.hpp>
 #include <chrono>
 #include <expected>
 #include <optional>
@@ -25,10 +24,6 @@ class DnsConnector {
     asio::awaitable<std::expected<asio::ip::tcp::socket, SocketError>> connect_tcp(
         asio::ip::tcp::endpoint server,
         std::optional<std::chrono::milliseconds> timeout = std::nullopt) const;
-
-    // Always fails: plain DNS goes over TCP here, never UDP.
-    std::expected<asio::ip::udp::socket, SocketError> bind_udp(
-        const asio::ip::udp::endpoint& local) const;
 
     const AdapterBinding& binding() const { return binding_; }
 

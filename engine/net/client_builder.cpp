@@ -3,7 +3,6 @@
 
 #include "engine/net/client_builder.h"
 
-#include "engine/dns/client_resolver.h"
 #include "engine/http/proxy_options.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"
@@ -23,18 +22,6 @@ RouteAnswer system_route_for(const Url& url) {
     if (!proxy_endpoint(route)) return std::nullopt;
     return route;
 }
-
-RouteAnswer direct(const Url&) { return std::nullopt; }
-
-// One proxy for every address and scheme.
-class FixedRoute {
-public:
-    explicit FixedRoute(ProxyRoute route) : route_(std::move(route)) {}
-    RouteAnswer operator()(const Url&) const { return route_; }
-
-private:
-    ProxyRoute route_;
-};
 
 }  // namespace
 
@@ -61,41 +48,6 @@ std::expected<void, AdapterError> proxy_check(std::string_view proxy, bool contr
     }
     if (const auto ip = parse_ip(host)) return adapter_binding_for_ip(binding, *ip);
     return {};
-}
-
-std::expected<ClientSettings, AdapterError> client_builder_for_url(DnsConfig dns,
-                                                                   AdapterBinding binding,
-                                                                   std::string_view url) {
-    ClientSettings builder;
-    builder.resolver = client_resolver_for_clients(std::move(dns), binding);
-    if (std::holds_alternative<AdapterBinding::None>(binding.state)) {
-        builder.proxy_for = system_proxy_route();
-        return builder;
-    }
-    const auto target = Url::parse(url);
-    if (!target)
-        return std::unexpected(AdapterError{AdapterError::Down{binding.name().value_or("")}});
-    if (auto allowed = adapter_binding_for_url(binding, target->host()); !allowed) {
-        return std::unexpected(std::move(allowed.error()));
-    }
-
-    builder.proxy_for = direct;
-    bool first_hop_here = is_loopback_host(target->host());
-    if (const auto proxy = system_proxy_for_url(*target)) {
-        bool loopback_proxy = false;
-        if (auto checked = proxy_check(*proxy, true, loopback_proxy, binding); !checked) {
-            return std::unexpected(std::move(checked.error()));
-        }
-        ProxyRoute route{.address = *proxy};
-        if (proxy_endpoint(route)) {
-            builder.proxy_for = FixedRoute(std::move(route));
-            first_hop_here = first_hop_here || loopback_proxy;
-        }
-    }
-    if (auto bound = bind_builder_to_adapter(builder, binding, first_hop_here); !bound) {
-        return std::unexpected(std::move(bound.error()));
-    }
-    return builder;
 }
 
 }  // namespace harvel::engine

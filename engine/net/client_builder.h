@@ -1,27 +1,16 @@
 #pragma once
-// HTTP client settings that keep the adapter rules: the DNS choice as the
-// name resolver, the local address of the chosen adapter unless the first
-// hop is this computer, and the system's proxy only where the binding can
-// reach it. The caller adds its own time-outs, redirects and agent.
+// HTTP client settings that keep the adapter rules: the local address of
+// the chosen adapter unless the first hop is this computer, and a proxy
+// only where the binding can reach it.
 
 #include <expected>
 #include <string_view>
 
-#include "engine/dns/dns_config.h"
 #include "engine/http/client_settings.h"
 #include "engine/net/adapter_binding.h"
 #include "engine/net/route_error.h"
 
 namespace harvel::engine {
-
-// The settings for requests to `url` (a redirect to another host gets no new
-// decision here). Without a binding the system proxy is asked at every hop;
-// with one, the system proxy for this very address is checked against the
-// adapter and becomes the only proxy. Fails only under a binding: an address
-// that does not parse (Down), or the adapter rules' refusal.
-std::expected<ClientSettings, AdapterError> client_builder_for_url(DnsConfig dns,
-                                                                   AdapterBinding binding,
-                                                                   std::string_view url);
 
 // Ties the settings to the bound adapter, or to none when `skip` says the
 // first hop is this computer (a loopback target or a loopback proxy) or

@@ -12,7 +12,6 @@
 
 #include "engine/naming/destination.h"
 #include "engine/naming/destination_claim.h"
-#include "engine/naming/name_batch.h"
 #include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
@@ -71,14 +70,12 @@ TEST(Destination, NamesNeverLeaveTheirFolder) {
     const test::TempFolder temp;
     const fs::path folder = temp.path() / "downloads";
     fs::create_directory(folder);
-    NameBatch batch(folder);
     using Place = std::function<fs::path(std::string_view)>;
     const std::vector<std::pair<const char*, Place>> places{
         {"destination_in", [&](std::string_view n) { return destination_in(folder, n); }},
         {"free_destination", [&](std::string_view n) { return free_destination(folder, n); }},
         {"free_numbered_destination", [&](std::string_view n) { return free_numbered_destination(folder, n); }},
         {"replaceable_destination", [&](std::string_view n) { return replaceable_destination(folder, n); }},
-        {"unique_destination", [&](std::string_view n) { return batch.unique_destination(n); }},
     };
     const std::string names[] = {"../../etc/passwd", "/etc/passwd", "..", ".", "", "a/b",
                                  "sub/../../x", "..\\..\\x", "a\0/../b"s, "./", "/"};
@@ -101,19 +98,6 @@ TEST(Destination, DestinationInFitsTheFolder) {
               folder / (std::string(226, 'a') + ".zip"));
     const fs::path deep = "/" + std::string(4079, 'f');  // no room: the name stays as sanitised
     EXPECT_EQ(destination_in(deep, "x:y.zip"), deep / "x_y.zip");
-}
-
-TEST(NameBatch, NamesDifferIgnoringCase) {
-    const test::TempFolder folder;
-    NameBatch batch(folder.path());
-    EXPECT_EQ(batch.unique_destination("File.ZIP"), folder.path() / "File.ZIP");
-    EXPECT_EQ(batch.unique_destination("file.zip"), folder.path() / "file (1).zip");
-    EXPECT_EQ(batch.unique_destination("FILE.zip"), folder.path() / "FILE (2).zip");
-    EXPECT_EQ(batch.unique_destination("\u00C9T\u00C9.txt"), folder.path() / "\u00C9T\u00C9.txt");
-    EXPECT_EQ(batch.unique_destination("\u00E9t\u00E9.txt"), folder.path() / "\u00E9t\u00E9 (1).txt");
-
-    const auto claim = claim_destination(folder.path() / "taken.iso");
-    EXPECT_EQ(batch.unique_destination("taken.iso"), folder.path() / "taken (1).iso");
 }
 
 TEST(DestinationClaim, PathsCompareByComponents) {

@@ -114,8 +114,6 @@ TEST(DownloadOptions, DefaultsAndAgentRules) {
         options.connections = given;
         EXPECT_EQ(options.connection_count(), clamped);
     }
-    EXPECT_FALSE(path_if_nonempty(""));
-    EXPECT_EQ(*path_if_nonempty("a/b"), std::filesystem::path("a/b"));
 }
 
 TEST(Snapshot, WithAPlannerCountsBytesWaitingForTheDisk) {

@@ -1,10 +1,9 @@
 #pragma once
 // The two lines of the notice shown when the download cap stops the
 // queue: the cap itself, and the local clock time at which downloads
-// resume (12-hour in English, 24-hour in every other language).
+// resume, written by the regional clock choice (12- or 24-hour).
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <utility>
 
@@ -15,10 +14,10 @@ struct ResumeWait {
     std::uint32_t nanoseconds = 0;
 };
 
-std::pair<std::string, std::string> limit_notice_texts(std::uint32_t megabytes, std::uint32_t hours, ResumeWait wait);
-
-// The same from a given moment in place of the clock's.
-std::pair<std::string, std::string> limit_notice_texts_from(std::timespec now, std::uint32_t megabytes,
-                                                            std::uint32_t hours, ResumeWait wait);
+// `local_now_secs` is the local clock read as seconds since 1970-01-01
+// 00:00 local time; the resume moment is `wait` after it, a part second
+// counted as a whole one.
+std::pair<std::string, std::string> limit_notice_texts(std::uint32_t megabytes, std::uint32_t hours, ResumeWait wait,
+                                                       std::int64_t local_now_secs);
 
 }  // namespace harvel::model

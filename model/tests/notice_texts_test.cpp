@@ -10,6 +10,7 @@
 #include "model/notices/keyring_message.h"
 #include "model/notices/limit_notice_texts.h"
 #include "model/notices/notice_list.h"
+#include "platform/regional.h"
 
 namespace {
 
@@ -21,33 +22,47 @@ public:
     ~InLanguage() { harvel::i18n::set_ui_language("en"); }
 };
 
-std::timespec local_moment(int hour, int minute) {
-    std::tm fields{};
-    fields.tm_year = 126;
-    fields.tm_mon = 5;
-    fields.tm_mday = 10;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_isdst = -1;
-    return std::timespec{.tv_sec = std::mktime(&fields), .tv_nsec = 0};
+// The regional clock choice for one case; the system's afterwards.
+class WithClock {
+public:
+    explicit WithClock(bool clock24) { harvel::platform::regional::set({.custom = true, .clock24 = clock24}); }
+    ~WithClock() { harvel::platform::regional::set(harvel::platform::regional::system_date_order()); }
+};
+
+constexpr std::int64_t local_moment(int hour, int minute) { return 20'614LL * 86'400 + hour * 3'600 + minute * 60; }
+
+TEST(LimitNotice, NamesTheCapAndTheResumeTimeByTheRegionalClock) {
+    const InLanguage english("en");
+    const std::int64_t evening = local_moment(20, 35);
+    const ResumeWait half_hour{.seconds = 30 * 60, .nanoseconds = 0};
+    struct Case {
+        const char* name;
+        bool clock24;
+        std::int64_t now;
+        ResumeWait wait;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"12-hour", false, evening, half_hour, "9:05 PM"},
+        {"24-hour", true, evening, half_hour, "21:05"},
+        {"a part second counts whole", false, local_moment(9, 4) + 59, {.seconds = 0, .nanoseconds = 1}, "9:05 AM"},
+        {"past midnight", true, local_moment(23, 50), {.seconds = 20 * 60, .nanoseconds = 0}, "00:10"},
+        {"too far counts as no wait", false, evening, {.seconds = UINT64_MAX, .nanoseconds = 1}, "8:35 PM"},
+    };
+    for (const Case& c : cases) {
+        const WithClock clock(c.clock24);
+        const auto [cap, resume] = limit_notice_texts(500, 24, c.wait, c.now);
+        EXPECT_EQ(cap, "The download limit (500 MBytes every 24 hours) has been reached.") << c.name;
+        EXPECT_EQ(resume, std::string("Downloads stopped and will resume automatically at ") + c.time + ".") << c.name;
+    }
 }
 
-TEST(LimitNotice, NamesTheCapAndTheResumeTime) {
-    const std::timespec evening = local_moment(20, 35);
-    const ResumeWait half_hour{.seconds = 30 * 60, .nanoseconds = 0};
-    {
-        const InLanguage english("en");
-        const auto [cap, resume] = limit_notice_texts_from(evening, 500, 24, half_hour);
-        EXPECT_EQ(cap, "The download limit (500 MBytes every 24 hours) has been reached.");
-        EXPECT_EQ(resume, "Downloads stopped and will resume automatically at 9:05 PM.");
-        const auto morning = limit_notice_texts_from(local_moment(9, 4), 1, 1, ResumeWait{.seconds = 60, .nanoseconds = 999'999'999});
-        EXPECT_EQ(morning.second, "Downloads stopped and will resume automatically at 9:05 AM.");
-        const auto too_far = limit_notice_texts_from(evening, 1, 1, ResumeWait{.seconds = UINT64_MAX, .nanoseconds = 0});
-        EXPECT_EQ(too_far.second, "Downloads stopped and will resume automatically at 8:35 PM.") << "counts as no wait";
-    }
+TEST(LimitNotice, PersianWritesTheCapInPersianDigits) {
     const InLanguage persian("fa");
-    const auto [cap, resume] = limit_notice_texts_from(evening, 500, 24, half_hour);
+    const WithClock clock(true);
+    const auto [cap, resume] = limit_notice_texts(500, 24, ResumeWait{.seconds = 30 * 60}, local_moment(20, 35));
     EXPECT_NE(cap.find("۵۰۰"), std::string::npos) << cap;
+    EXPECT_NE(cap.find("۲۴"), std::string::npos) << cap;
     EXPECT_NE(resume.find("21:05"), std::string::npos) << resume;
 }
 

@@ -35,16 +35,20 @@ TEST(AnswerText, MembersAppearOnlyWhenSetInTheirOrder) {
     looked.lookup = ipc::VideoLookupAnswer::pending("t1");
     EXPECT_EQ(write_answer(looked), R"({"ok":true,"lookup":{"state":"pending","token":"t1"}})");
 
-    ipc::VideoChoice choice;
-    choice.label = "720p";
-    choice.ext = "mp4";
-    EXPECT_EQ(write_video_choice(choice), R"({"label":"720p","ext":"mp4","size":null,"audio":false})");
-    choice.size = 1000;
-    choice.approx = true;
-    choice.height = 720;
-    EXPECT_EQ(write_video_choice(choice),
-              R"({"label":"720p","ext":"mp4","size":1000,"audio":false,"height":720,"approx":true})");
-    EXPECT_EQ(write_video_notice(ipc::VideoNotice{"t", "", ""}), R"({"text":"t","link":"","url":""})");
+    ipc::VideoChoice plain;
+    plain.label = "720p";
+    plain.ext = "mp4";
+    ipc::VideoChoice sized = plain;
+    sized.size = 1000;
+    sized.approx = true;
+    sized.height = 720;
+    looked.lookup = ipc::VideoLookupAnswer::with_state("ready");
+    looked.lookup->choices = {plain, sized};
+    looked.lookup->notice = ipc::VideoNotice{"t", "", ""};
+    EXPECT_EQ(write_answer(looked),
+              R"({"ok":true,"lookup":{"state":"ready","choices":[{"label":"720p","ext":"mp4","size":null,"audio":false},)"
+              R"({"label":"720p","ext":"mp4","size":1000,"audio":false,"height":720,"approx":true}],)"
+              R"("notice":{"text":"t","link":"","url":""}}})");
 }
 
 TEST(AnswerText, ErrorTextsParseBackToTheSameText) {

@@ -141,12 +141,6 @@ bool names_unreadable_hash(std::string_view link) {
     return false;
 }
 
-std::optional<std::string> torrent_name_of(std::string_view bytes) {
-    const Parsed parsed = parse(bytes);
-    if (!parsed || parsed->name().empty()) return std::nullopt;
-    return parsed->name();
-}
-
 std::optional<std::filesystem::path> single_file_path_of(std::string_view bytes) {
     const Parsed parsed = parse(bytes);
     if (!parsed || parsed->orig_files().num_files() != 1) return std::nullopt;

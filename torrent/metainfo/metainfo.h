@@ -40,8 +40,6 @@ std::optional<std::string> magnet_key(std::string_view link);
 // of its own reading.
 bool names_unreadable_hash(std::string_view link);
 
-// The name as the engine reads it; none when the bytes don't parse.
-std::optional<std::string> torrent_name_of(std::string_view bytes);
 // The path of the torrent's only file as the engine gives it; none for
 // bytes that don't parse or a torrent of more than one file.
 std::optional<std::filesystem::path> single_file_path_of(std::string_view bytes);
