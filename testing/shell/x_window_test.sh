@@ -8,10 +8,12 @@
 #                               xvfb-run with these arguments
 #   start_window_test           makes $work, $pids and $failures
 #   start_openbox               openbox on the display, once it tells the
-#                               tools which desktop calls it answers
+#                               tools which desktop calls it answers; a
+#                               failure (with its log) when it never does
 #   check WHAT GOT WANTED       counts a failure in $failures
-#   poll COMMAND...             up to 30 s, until it succeeds; its last
-#                               output in $polled
+#   poll COMMAND...             up to 30 s times the machine's patience
+#                               (../python/checks.py), until it succeeds;
+#                               its last output in $polled
 #   quiet_data_folder FOLDER... the data folders the real harvel starts in,
 #                               their list files saying "Don't ask again"
 #                               to the browser offer (../python/data_folder.py)
@@ -54,8 +56,12 @@ start_window_test() {
 start_openbox() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    poll sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-    poll sh -c 'xprop -root _NET_SUPPORTED | grep -q "_NET_ACTIVE_WINDOW"'
+    if ! poll sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        ! poll sh -c 'xprop -root _NET_SUPPORTED | grep -q "_NET_ACTIVE_WINDOW"'; then
+        echo "FAIL: openbox did not come up within $(_poll_seconds) s; its log:"
+        cat "$work/openbox.log"
+        exit 1
+    fi
 }
 
 check() {  # what, got, wanted
@@ -67,8 +73,12 @@ check() {  # what, got, wanted
     fi
 }
 
+# The python tests' patience, so that both kinds of test wait alike.
+_patience=$(python3 -c "import sys; sys.path.insert(0, '$_window_test_helpers/../python'); from checks import PATIENCE; print(PATIENCE)" 2>/dev/null || echo 1)
+_poll_seconds() { awk -v p="$_patience" 'BEGIN { printf "%d", 30 * p + 0.5 }'; }
+
 poll() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + $(_poll_seconds)))
     while :; do
         polled=$("$@" 2>/dev/null) && return 0
         [ $SECONDS -ge $deadline ] && return 1
