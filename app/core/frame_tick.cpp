@@ -6,6 +6,7 @@
 #include "app/tasks/pac_fetch.h"
 #include "app/core/row_run.h"
 #include "app/core/row_update.h"
+#include "app/core/taskbar_share.h"
 #include "app/crash/crash_reports.h"
 #include "app/dialogs/completion_outcomes.h"
 #include "app/help/update_opening.h"
@@ -93,6 +94,13 @@ void App::window_stages() {
     hotkey::hotkey_stage(*this);
     tray::tray_stage(*this);
     crash::set_frame_stage(crash::FrameStage::TaskbarProgress);
+    if (const TaskbarShareSink& show = taskbar_share_sink()) {
+        std::vector<const model::Item*> transfers;
+        running_rows_.each(std::as_const(items), [&transfers](const model::Item& row) {
+            if (row_run(row)) transfers.push_back(&row);
+        });
+        show(downloaded_fraction(transfers));
+    }
 }
 
 void App::periodic_stages() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/running_rows.h"
+#include "app/core/taskbar_share.h"
 
 namespace harvel::app {
 namespace {
@@ -59,6 +60,36 @@ TEST(RunningRows, FindsARowAfterRowsBeforeItMoved) {
     items.insert(items.begin(), row(9, false));
     items.erase(items.begin() + 1, items.begin() + 3);
     EXPECT_EQ(visited(running, items), (std::vector<std::uint64_t>{3}));
+}
+
+// The taskbar's share: sizes and counts added over the transfers of known
+// size, a count past its size taken as the size.
+TEST(RunningRows, TheShareDownloadedCountsOnlyTransfersOfKnownSize) {
+    const auto sized = [](std::optional<std::uint64_t> size, std::uint64_t downloaded) {
+        model::Item item;
+        item.size = size;
+        item.downloaded = downloaded;
+        return item;
+    };
+    struct Case {
+        const char* what;
+        std::vector<model::Item> rows;
+        std::optional<double> share;
+    };
+    const std::vector<Case> cases{
+        {"nothing runs", {}, std::nullopt},
+        {"no size known", {sized(std::nullopt, 500)}, std::nullopt},
+        {"sizes of nothing", {sized(0, 0)}, std::nullopt},
+        {"one row", {sized(1000, 250)}, 0.25},
+        {"an unknown size is left out", {sized(1000, 250), sized(std::nullopt, 9000)}, 0.25},
+        {"over all rows", {sized(1000, 1000), sized(3000, 0)}, 0.25},
+        {"a count past its size", {sized(1000, 5000), sized(1000, 0)}, 0.5},
+    };
+    for (const Case& c : cases) {
+        std::vector<const model::Item*> rows;
+        for (const model::Item& item : c.rows) rows.push_back(&item);
+        EXPECT_EQ(downloaded_fraction(rows), c.share) << c.what;
+    }
 }
 
 }  // namespace

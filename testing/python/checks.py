@@ -54,6 +54,15 @@ def fail(name, why):
     print(f"FAIL {name}: {why}")
 
 
+def text_of(path):
+    """The file's text as it stands, "" while there is none."""
+    try:
+        with open(path, errors="replace") as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
 def finish():
     """Ends the run: exit status 1 when any check failed."""
     if FAILURES:

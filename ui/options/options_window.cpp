@@ -6,6 +6,7 @@
 #include "app/options/accounts_choices.h"
 #include "app/options/sub_window_slot.h"
 #include "i18n/tr.h"
+#include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialogs/frame/frame_steps.h"
 #include "ui/memory/input/key_queries.h"
@@ -35,10 +36,10 @@ namespace ui_input = memory::ui_input;
 using app::options::OptionsState;
 
 std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t page) {
-    const ui_input::TabSwitch keys = ui_input::tab_switch_keys_in(ui.input());
-    const std::size_t at = app::options::page_index(page);
-    if (keys.next == 0 && keys.previous == 0) return std::nullopt;
-    return app::options::page_order[keys.stepped(at, app::options::page_count)];
+    const buttons::winui::FocusMove move =
+        buttons::winui::tab_switch_keys(ui, app::options::page_count, app::options::page_index(page));
+    if (!move.moved) return std::nullopt;
+    return app::options::page_order[move.index];
 }
 
 // The pages by their value; "Dates and times" (9) also stands for every

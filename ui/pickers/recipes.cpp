@@ -156,8 +156,6 @@ std::vector<platform::DialogFilter> filters_of(const FoundRecipe& found, const R
 
 }  // namespace
 
-std::span<const Recipe> recipes() { return table; }
-
 std::optional<FoundRecipe> recipe_for(std::string_view id) {
     for (const Recipe& recipe : table) {
         if (!recipe.numbered && id == recipe.id) return FoundRecipe{.recipe = &recipe, .number_part = {}};

@@ -67,8 +67,6 @@ struct Recipe {
     std::string_view fixed_name;
 };
 
-std::span<const Recipe> recipes();
-
 // The recipe of an id and the id's number part (empty for whole ids);
 // none for an id no recipe has.
 struct FoundRecipe {

@@ -30,6 +30,7 @@
 #include "ui/scheduler/shown_rect.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/text/caption_widths.h"
 #include "ui/theme/publication.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/lines.h"
@@ -77,6 +78,12 @@ float text_width(memory::WidgetUi& ui, std::string_view english) {
     return memory::winui::body_text_width(ui, i18n::tr(english));
 }
 
+// Where a check box at `x` ends: its box and its translated label.
+float check_box_end(memory::WidgetUi& ui, float x, std::string_view english) {
+    return text::check_box_width([&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); }, x,
+                                 english);
+}
+
 // Where a field after a check box's label begins: the label's width plus
 // `offset`, kept within the bounds.
 float field_x(memory::WidgetUi& ui, std::string_view english, float offset, float lowest, float highest) {
@@ -120,8 +127,8 @@ void once_or_daily(const Context& c, sched::QueueForm& form, float date_x) {
 // How far the day columns move right for a long translated "Daily",
 // never so far that "Saturday" ends past the page's right edge.
 float day_shift(memory::WidgetUi& ui) {
-    const float needed = 235 + buttons::winui::check_label_offset + text_width(ui, "Daily") + 8 - day_places[0].x;
-    const float room = page_right - (day_places[6].x + buttons::winui::check_label_offset + text_width(ui, "Saturday"));
+    const float needed = check_box_end(ui, 235, "Daily") + 8 - day_places[0].x;
+    const float room = page_right - check_box_end(ui, day_places[6].x, "Saturday");
     return std::max(0.0F, std::min(needed, room));
 }
 
@@ -178,11 +185,10 @@ void open_file_row(const Context& c, sched::QueueForm& form) {
 }
 
 void turn_off_row(const Context& c, sched::QueueForm& form) {
-    const std::array<std::string, 3> choices{i18n::tr("Shut down"), i18n::tr("Sleep"), i18n::tr("Hibernate")};
-    const float label_end = 228 + buttons::winui::check_label_offset + text_width(c.ui, "Turn off computer when done");
-    float widest = 0;
-    for (const std::string& choice : choices) widest = std::max(widest, memory::winui::body_text_width(c.ui, choice));
-    const float width = std::max(119.0F, std::min(widest + choice::winui::combo_text_room, page_right - (label_end + 8)));
+    const std::array<std::string, 3> names{"Shut down", "Sleep", "Hibernate"};
+    const std::array<std::string, 3> choices{i18n::tr(names[0]), i18n::tr(names[1]), i18n::tr(names[2])};
+    const float label_end = check_box_end(c.ui, 228, "Turn off computer when done");
+    const float width = choice::winui::combo_fit_width(c.ui, names, 119, page_right - (label_end + 8));
     const float left = page_right - width;
     buttons::winui::check_box(c.ui, form.turn_off_ticked, c.x(228), c.y(424), "Turn off computer when done", true,
                               c.x(left));

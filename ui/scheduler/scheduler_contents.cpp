@@ -8,6 +8,7 @@
 
 #include "app/help/guides.h"
 #include "i18n/tr.h"
+#include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/choice/tabs/tabs.h"
@@ -99,8 +100,8 @@ void page_tabs(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state)
     const widgets::Rect frame = design_rect(origin, 213, 23, 641, 466);
     const auto change = choice::winui::tabs(ui, origin, frame, specs, state.page);
     if (change.changed) state.page = static_cast<std::uint8_t>(change.index);
-    const memory::ui_input::TabSwitch keys = memory::ui_input::tab_switch_keys_in(ui.input());
-    state.page = static_cast<std::uint8_t>((state.page + keys.next + keys.previous) % page_names.size());
+    const buttons::winui::FocusMove move = buttons::winui::tab_switch_keys(ui, page_names.size(), state.page);
+    if (move.moved) state.page = static_cast<std::uint8_t>(move.index);
 }
 
 void right_side(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state, const SchedulerInputs& in) {

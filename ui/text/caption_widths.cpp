@@ -21,13 +21,6 @@ float check_box_width(const MeasureText& measure, float x, std::string_view sour
     return x + 16 + measure(i18n::tr(source));
 }
 
-std::pair<float, float> check_caption_gap(const MeasureText& measure, float start, float end,
-                                          std::string_view source) {
-    const std::string caption = i18n::tr(source);
-    if (caption == source) return {start, end};
-    return {start, start + 16 + measure(caption) + 2};
-}
-
 float access_key_width(const MeasureText& measure, std::string_view source, float designed) {
     const float width = measure(without_marks(i18n::tr(source)));
     const float grown = std::ceil(width + 16);
@@ -41,11 +34,6 @@ float clamped_caption_width(const MeasureText& measure, std::string_view source,
 
 float padded_caption_width(const MeasureText& measure, std::string_view source, float minimum) {
     return std::max(minimum, std::ceil(measure(i18n::tr(source)) + 24));
-}
-
-float option_width(const MeasureText& measure, std::string_view source, float minimum,
-                   float maximum) {
-    return std::clamp(std::round(measure(i18n::tr(source)) + 30), minimum, maximum);
 }
 
 }  // namespace harvel::ui::text

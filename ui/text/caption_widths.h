@@ -13,17 +13,11 @@ namespace harvel::ui::text {
 using MeasureText = std::function<float(std::string_view)>;
 
 float check_box_width(const MeasureText& measure, float x, std::string_view source);
-// The gap a check box used as a group's caption leaves in the frame's top
-// edge; untranslated captions keep the caller's numbers.
-std::pair<float, float> check_caption_gap(const MeasureText& measure, float start, float end,
-                                          std::string_view source);
 // '&' marks are not measured.
 float access_key_width(const MeasureText& measure, std::string_view source, float designed);
 float clamped_caption_width(const MeasureText& measure, std::string_view source, float minimum,
                             float maximum);
 // The caption is measured as it stands, '&' marks included.
 float padded_caption_width(const MeasureText& measure, std::string_view source, float minimum);
-float option_width(const MeasureText& measure, std::string_view source, float minimum,
-                   float maximum);
 
 }  // namespace harvel::ui::text

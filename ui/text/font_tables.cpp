@@ -88,19 +88,6 @@ bool in_any(char32_t c, std::span<const CodeRange> ranges) {
                        [c](const CodeRange& r) { return in(c, r.first, r.last); });
 }
 
-const LanguageFamily* language_family_named(std::string_view name) {
-    for (const auto& family : language_table) {
-        if (family.name == name) return &family;
-    }
-    return nullptr;
-}
-
-void add_once(std::vector<std::string_view>& list, std::span<const std::string_view> files) {
-    for (auto file : files) {
-        if (std::find(list.begin(), list.end(), file) == list.end()) list.push_back(file);
-    }
-}
-
 }  // namespace
 
 std::span<const LanguageFamily> language_families() { return language_table; }
@@ -121,60 +108,6 @@ const ScriptRow* script_row_of(char32_t c) {
         if (in_any(c, row.ranges)) return &row;
     }
     return nullptr;
-}
-
-std::optional<std::string_view> cjk_fallback_families(char32_t c) {
-    if (in(c, 0x302A, 0x302F) || in(c, 0x3099, 0x309A)) return std::nullopt;
-    if (in(c, 0xFF66, 0xFF9D) || in(c, 0x3040, 0x30FF) || in(c, 0x31F0, 0x31FF)) return "japanese";
-    if (in(c, 0xAC00, 0xD7A3) || in(c, 0x3130, 0x318F)) return "hangul";
-    static constexpr std::array<CodeRange, 12> han{{{0x20000, 0x3FFFF},
-                                                   {0x3200, 0x33FF},
-                                                   {0x31A0, 0x31BF},
-                                                   {0x2E80, 0x2FFF},
-                                                   {0x3100, 0x312F},
-                                                   {0x3000, 0x303F},
-                                                   {0x3400, 0x4DBF},
-                                                   {0x4E00, 0x9FFF},
-                                                   {0xF900, 0xFAFF},
-                                                   {0xFE30, 0xFE4F},
-                                                   {0xFF00, 0xFF65},
-                                                   {0xFFE0, 0xFFE6}}};
-    if (in_any(c, han)) return "han";
-    return std::nullopt;
-}
-
-std::vector<std::string_view> cjk_families(char32_t c, std::string_view language) {
-    const auto script = cjk_fallback_families(c);
-    if (!script) return {};
-    std::string_view key = *script;
-    if (key == "han") {
-        key = language == "ja"        ? "japanese"
-              : language == "ko"      ? "hangul"
-              : language == "zh-hant" ? "han-tc"
-                                      : "han-sc";
-    }
-    std::vector<std::string_view> files;
-    if (const auto* family = language_family_named(key)) add_once(files, family->files);
-    if (const auto* row = script_row_of(c)) add_once(files, row->files);
-    return files;
-}
-
-bool font_covers(char32_t c, bool rtl_run) {
-    if (rtl_run) {
-        static constexpr std::u32string_view mirrored = U"()<>[]{}\u00AB\u00BB\u2039\u203A";
-        if (mirrored.find(c) != std::u32string_view::npos) return false;
-    }
-    static constexpr std::array<CodeRange, 9> covered{{{0x20A0, 0x20BF},
-                                                       {0x1E00, 0x1EFF},
-                                                       {0x0020, 0x007E},
-                                                       {0x00A0, 0x00AC},
-                                                       {0x00AE, 0x02AF},
-                                                       {0x0370, 0x03FF},
-                                                       {0x0400, 0x052F},
-                                                       {0x2010, 0x2027},
-                                                       {0x2030, 0x205E}}};
-    if (in_any(c, covered)) return true;
-    return cjk_fallback_families(c).has_value();
 }
 
 unsigned language_group(std::string_view language) {

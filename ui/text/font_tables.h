@@ -41,19 +41,6 @@ std::vector<const LanguageFamily*> families_for_language(std::string_view langua
 // The first script row whose ranges hold the character.
 const ScriptRow* script_row_of(char32_t c);
 
-// "japanese", "hangul", "han" or none; the combining marks inside the CJK
-// blocks are none.
-std::optional<std::string_view> cjk_fallback_families(char32_t c);
-
-// The font files to try for a CJK character in an interface language: the
-// language's own family for Han, then the character's script row.
-std::vector<std::string_view> cjk_families(char32_t c, std::string_view language);
-
-// Characters the classic glyphs draw: Latin, Greek, Cyrillic, punctuation,
-// currency signs and CJK. In a right-to-left run the brackets and quotes
-// that bidi mirrors are left to the shaper.
-bool font_covers(char32_t c, bool rtl_run);
-
 // The interface language's CJK group: 0 most languages, 4 "zh-hans",
 // 8 "zh-hant", 12 "ja", 16 "ko".
 unsigned language_group(std::string_view language);

@@ -87,9 +87,4 @@ memory::Response readonly_icon_box(memory::WidgetUi& ui, const memory::Rect& rec
 
 }  // namespace winui
 
-void properties_text(memory::WidgetUi& ui, const memory::Rect& rect, std::string_view text) {
-    winui::readonly_box(ui, rect, text, widgets::mirror_span().has_value(),
-                        WidgetKey("props", static_cast<std::uint64_t>(std::lround(std::max(rect.y0, 0.0f)))));
-}
-
 }  // namespace harvel::ui::text_widgets

@@ -50,9 +50,4 @@ memory::Response readonly_icon_box(memory::WidgetUi& ui, const memory::Rect& rec
 
 }  // namespace winui
 
-// A value of the download properties window: a read-only box keyed by
-// its top, an address or a path kept left to right in a right-to-left
-// interface.
-void properties_text(memory::WidgetUi& ui, const memory::Rect& rect, std::string_view text);
-
 }  // namespace harvel::ui::text_widgets

@@ -8,9 +8,7 @@
 
 namespace harvel::ui::buttons::winui {
 
-theme::Colour theme_list_frame_color() { return theme::active_palette().list_frame; }
 
-theme::Colour theme_hint_color() { return theme::active_palette().text; }
 
 text::Font arial_bold_font() {
     return text::Font{.family = "arial-bold", .size = theme::text_size_for_language(theme::current().sizes.font_ui_bold)};

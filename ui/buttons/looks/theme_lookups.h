@@ -1,8 +1,7 @@
 #pragma once
 // Small look-ups into the published theme that the options dialog, the
-// categories pane and the check controls share: two palette colours, the
-// bold caption font, and a designed row of captions fitted to their
-// translated widths.
+// categories pane and the check controls share: the bold caption font,
+// and a designed row of captions fitted to their translated widths.
 
 #include <string>
 #include <vector>
@@ -17,8 +16,6 @@ class WidgetUi;
 
 namespace harvel::ui::buttons::winui {
 
-theme::Colour theme_list_frame_color();
-theme::Colour theme_hint_color();
 // "arial-bold" at the theme's bold interface size for the language.
 text::Font arial_bold_font();
 

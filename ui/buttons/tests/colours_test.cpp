@@ -120,14 +120,7 @@ TEST(CheckMarkLook, FollowsTheStateInTheDarkPalette) {
     theme::set_dark_mode(false);
 }
 
-TEST(ThemeLookups, FollowTheDarkModeFlag) {
-    const theme::Theme& theme = theme::current();
-    theme::set_dark_mode(true);
-    EXPECT_EQ(theme_list_frame_color(), theme.dark.list_frame);
-    EXPECT_EQ(theme_hint_color(), theme.dark.text);
-    theme::set_dark_mode(false);
-    EXPECT_EQ(theme_list_frame_color(), theme.light.list_frame);
-    EXPECT_EQ(theme_hint_color(), theme.light.text);
+TEST(ThemeLookups, TheBoldCaptionFontHasItsFamilyAndASize) {
     EXPECT_EQ(arial_bold_font().family, "arial-bold");
     EXPECT_GT(arial_bold_font().size, 0);
 }

@@ -373,11 +373,7 @@ EditResponse text_rows_field(WidgetUi& ui, UiId id, const Rect& view, const Rect
 
     const std::optional<float> wrap = wrap_width(view, options);
     Shaped shaped = shape(ui, text, options, wrap);
-    const auto range_now = [&]() -> std::optional<CursorRange> {
-        const auto state = stored_field(ui.store(), id);
-        return state ? state->range : std::nullopt;
-    };
-    const std::optional<CursorRange> range_before = range_now();
+    const std::optional<CursorRange> range_before = saved_selection(ui.store(), id);
     if (options.enabled)
         pointer_edits(ui, id, response, text, shaped, view, scroll.offset, options.align_right, options.password);
     if (focused) {
@@ -388,7 +384,7 @@ EditResponse text_rows_field(WidgetUi& ui, UiId id, const Rect& view, const Rect
     response.changed = text != before;
     // A focused single line keeps its caret in sight; rows follow it only
     // when it moved or the text changed.
-    const bool moved = response.changed || range_now() != range_before;
+    const bool moved = response.changed || saved_selection(ui.store(), id) != range_before;
     if (options.multi_line ? moved : focused) follow_caret(ui, id, view, shaped, options.multi_line, scroll);
     scroll.content = options.multi_line ? shaped.height() : view.height();
 

@@ -82,16 +82,10 @@ void toggle_maximised(GLFWwindow* window) {
 
 void set_caption_layout(GLFWwindow* window, const CaptionLayout& layout) { records_of(window).layout = layout; }
 
-void set_max_button_state(GLFWwindow* window, bool hovered, bool pressed) {
-    records_of(window).max_button = {hovered, pressed};
-}
-
 bool take_hide_request(GLFWwindow* window) {
     WindowRecords* records = find_records(window);
     return records && std::exchange(records->hide_request, false);
 }
-
-void caption_for_command(GLFWwindow* window, FrameKind, bool show) { records_of(window).caption_shown = show; }
 
 PressAction caption_press(GLFWwindow* window, PointerButton button, double pixels_per_point) {
     WindowRecords* records = find_records(window);

@@ -18,14 +18,9 @@ namespace harvel::ui::host::win32 {
 using platform::win32::PressAction;
 
 void set_caption_layout(GLFWwindow* window, const CaptionLayout& layout);
-// Hovered and pressed, kept for the window.
-void set_max_button_state(GLFWwindow* window, bool hovered, bool pressed);
 // Never set on X11 (no entry can join the window manager's menu); kept so
 // the progress window's frame asks the same way everywhere.
 bool take_hide_request(GLFWwindow* window);
-
-// The window manager animates on its own; the flag is kept for callers.
-void caption_for_command(GLFWwindow* window, FrameKind kind, bool show);
 
 // A press on the window at the pointer (`pixels_per_point` for the
 // 4-point edges): what was done with it; `none` leaves it to the drawn

@@ -102,14 +102,4 @@ std::optional<ScreenRect> work_area_at(int x, int y) {
     return ScreenRect{.left = left, .top = top, .right = left + width, .bottom = top + height};
 }
 
-std::optional<ScreenRect> maximized_rect(GLFWwindow* window) {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    glfwGetWindowPos(window, &x, &y);
-    glfwGetWindowSize(window, &width, &height);
-    return work_area_at(x + width / 2, y + height / 2);
-}
-
 }  // namespace harvel::ui::host::win32

@@ -35,7 +35,5 @@ int main_window_covered();
 
 // The work area of the monitor holding the point, else of the nearest one.
 std::optional<ScreenRect> work_area_at(int x, int y);
-// The rectangle a maximised window fills: its monitor's work area.
-std::optional<ScreenRect> maximized_rect(GLFWwindow* window);
 
 }  // namespace harvel::ui::host::win32

@@ -125,20 +125,9 @@ std::pair<bool, GLFWwindow*> set_main_caption_less(std::string_view title, bool 
     WindowRecords& records = records_of(window);
     records.kind.reset();
     records.caption_colour.reset();
-    records.caption_shown = false;
-    records.hiding_caption = false;
     forget_window(window);
     return {true, window};
 }
-
-void caption_while_hiding(GLFWwindow* window, FrameKind, bool hiding) {
-    WindowRecords& records = records_of(window);
-    if (records.hiding_caption == hiding) return;
-    records.hiding_caption = hiding;
-    records.caption_shown = hiding;
-}
-
-void set_nc_rendering(GLFWwindow*, bool) {}
 
 void set_caption_color(GLFWwindow* window, std::uint32_t colour) {
     records_of(window).caption_colour = colour & 0x00FFFFFFU;
@@ -221,9 +210,6 @@ void forget_window(GLFWwindow* window) {
     if (!records) return;
     records->layout.reset();
     records->hide_request = false;
-    records->caption_shown = false;
-    records->hiding_caption = false;
-    records->max_button = {};
     records->drag.reset();
 }
 

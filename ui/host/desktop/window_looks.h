@@ -37,12 +37,8 @@ void make_caption_less(GLFWwindow* window, FrameKind kind);
 // The main window with its drawn caption (on) or the window manager's (off).
 std::pair<bool, GLFWwindow*> set_main_caption_less(std::string_view title, bool on);
 
-// Window managers on X11 animate a caption-less window themselves, so
-// these keep their flags and change no style.
-void caption_while_hiding(GLFWwindow* window, FrameKind kind, bool hiding);
-// The caption colour and the frame's rendering are the compositor's: the
-// colour's record is kept and nothing is set.
-void set_nc_rendering(GLFWwindow* window, bool disabled);
+// The caption colour is the compositor's: its record is kept and nothing
+// is set.
 void set_caption_color(GLFWwindow* window, std::uint32_t colour);
 
 // _GTK_THEME_VARIANT "dark" or "light", written only when it changes.

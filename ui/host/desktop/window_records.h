@@ -39,11 +39,8 @@ struct PendingDrag {
 struct WindowRecords {
     std::optional<bool> dark_title;
     std::optional<std::uint32_t> caption_colour;
-    bool caption_shown = false;
-    bool hiding_caption = false;
     std::optional<FrameKind> kind;
     std::optional<CaptionLayout> layout;
-    std::pair<bool, bool> max_button;  // hovered, pressed
     bool hide_request = false;
     GLFWwindow* owner = nullptr;       // the owner the dialog form was given
     std::optional<PixelSize> fixed_size;

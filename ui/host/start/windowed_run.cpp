@@ -12,6 +12,7 @@
 
 #include "app/answers/answer_step.h"
 #include "app/arrival/list_arrival.h"
+#include "app/core/taskbar_share.h"
 #include "app/crash/crash_reports.h"
 #include "app/core/app.h"
 #include "app/headless/hand_over.h"
@@ -284,6 +285,9 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     if (started.channel_failure) tell_and_end(*app, ending, *started.channel_failure);
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
     app->tray.covered = [] { return static_cast<app::tray::Covered>(win32::main_window_covered()); };
+    app::set_taskbar_share_sink([](std::optional<double> share) {
+        win32::set_window_progress(main_window_title(), share ? 1 : 0, share.value_or(0));
+    });
     // View -> Draw with: the next start tries the road chosen afresh.
     app->renderer_chosen = [](model::Backend backend) {
         FailureRecords records(ipc::data_dir(), renderer_failures());

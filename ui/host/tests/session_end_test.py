@@ -14,20 +14,12 @@ import sys
 import tempfile
 
 import x_display
-from checks import check, finish, wait_for
+from checks import check, finish, text_of, wait_for
 from window_session import Session
 
 HARVEL, STAND_IN, SYSTEM_PYTHON = sys.argv[1:4]
 DELAY = "Inhibit shutdown Harvel [saving the download list] delay"
 RELEASED = "released saving the download list"
-
-
-def read(path):
-    try:
-        with open(path) as file:
-            return file.read()
-    except OSError:
-        return ""
 
 
 def main():
@@ -49,11 +41,11 @@ def main():
             wait_for("the stand-in is on the bus", lambda: os.path.exists(report + ".ready"))
             # Once its window is drawn.
             harvel = Session(display, HARVEL, data, QRV_SYSTEM_BUS=bus)
-            wait_for("the shutdown is held back", lambda: DELAY in read(report))
+            wait_for("the shutdown is held back", lambda: DELAY in text_of(report))
 
             stand_in.send_signal(signal.SIGWINCH)
             wait_for("a shutdown called off is logged", lambda: "the session goes on (another program kept it, "
-                     "or it was cancelled)" in read(log))
+                     "or it was cancelled)" in text_of(log))
             check("after it the program still runs", harvel.process.poll(), None)
 
             stand_in.send_signal(signal.SIGUSR2)
@@ -63,11 +55,11 @@ def main():
                 harvel.kill(signal.SIGKILL)
                 code = "still running"
             check("the shutdown ends the program with 0", code, 0)
-            lines = read(log).strip().splitlines()
+            lines = text_of(log).strip().splitlines()
             check("the log's last line", lines[-1].split(": ", 1)[-1], "ending with the session (ShutDown)")
             check("the list is saved once", sum("the list is saved" in line for line in lines), 1)
             wait_for("the inhibitor is let go after the save",
-                     lambda: read(report).rstrip().endswith(RELEASED))
+                     lambda: text_of(report).rstrip().endswith(RELEASED))
         finally:
             stand_in.terminate()
             stand_in.wait(timeout=30)

@@ -24,7 +24,6 @@
 #include "testing/temp_folder.h"
 #include "ui/host/desktop/caption_less.h"
 #include "ui/host/desktop/lookups.h"
-#include "ui/host/desktop/minimize_to_tray.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window_host.h"
@@ -401,9 +400,6 @@ TEST_F(WindowFrames, DrawnCaptionDragsResizesMaximisesAndCloses) {
             EXPECT_TRUE(eventually([&] { return (maximised = geometry(id)) == work; })) << maximised;
             std::this_thread::sleep_for(300ms);  // the frame drawn at the new size
             rig().run({"import", "-window", "root", "frames_maximised.png"});
-            const auto rect = on_window_thread([] { return win32::maximized_rect(win32::find_own_window(main_window_title())); });
-            ASSERT_TRUE(rect);
-            EXPECT_EQ(*rect, (win32::ScreenRect{0, 0, screen_width, screen_height - strut}));
             xdotool({"mousemove", "400", "12"});
             xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
             Geometry restored;
@@ -575,21 +571,11 @@ TEST_F(WindowFrames, MinimiseWithoutATrayIconifiesAndComesBack) {
               [&] {
                   const std::string id = window_named("Minimised");
                   ASSERT_FALSE(id.empty());
-                  // No tray item: the App does not intercept.
-                  on_window_thread([] { return win32::intercept_minimize(false); });
                   xdotool({"windowminimize", "--sync", id});
                   EXPECT_TRUE(eventually([&] { return xprop(id).find("window state: Iconic") != std::string::npos; }));
-                  EXPECT_FALSE(on_window_thread([] { return win32::intercept_minimize(false); }));
                   EXPECT_FALSE(on_window_thread([] { return win32::is_hidden("Minimised"); })) << "iconified, not hidden";
                   xdotool({"windowactivate", "--sync", id});
                   EXPECT_TRUE(eventually([&] { return geometry(id).viewable; }));
-
-                  // With the tray's item shown, the iconify is a request, told once.
-                  on_window_thread([] { return win32::intercept_minimize(true); });
-                  xdotool({"windowminimize", "--sync", id});
-                  bool requested = false;
-                  EXPECT_TRUE(eventually([&] { return requested = on_window_thread([] { return win32::intercept_minimize(true); }); }));
-                  EXPECT_FALSE(on_window_thread([] { return win32::intercept_minimize(true); }));
               });
 }
 

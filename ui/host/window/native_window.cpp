@@ -11,7 +11,6 @@
 
 #include "app/watch/clipboard_service.h"
 #include "ui/host/desktop/caption_less.h"
-#include "ui/host/desktop/minimize_to_tray.h"
 #include "ui/host/input/keys.h"
 #include "ui/host/render/gl.h"
 #include "ui/host/window/own_windows.h"
@@ -150,7 +149,6 @@ void install_callbacks(GLFWwindow* window) {
     });
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
         owner_of(w).seen().iconified = iconified == GLFW_TRUE;
-        win32::window_iconified(w, iconified == GLFW_TRUE);
         owner_of(w).push(IconifyEvent{.iconified = iconified == GLFW_TRUE});
     });
     glfwSetWindowMaximizeCallback(window, [](GLFWwindow* w, int maximized) {

@@ -47,14 +47,4 @@ TreeOffsets clamp_tree_offsets(TreeOffsets offsets, std::size_t rows, float cont
     return {.rows = clamp(offsets.rows, last_row), .points = clamp(offsets.points, last_point)};
 }
 
-float categories_pane_width(std::span<const TreeRow> rows, float start, const text::MeasureText& measure) {
-    float width = start;
-    for (const TreeRow& row : rows) {
-        const float needed = (row.has_count ? 5 + count_width(row, measure) : 0) + measure(i18n::tr(row.label)) +
-                             (row.level == 0 ? 43 : 62) + 5;
-        if (!std::isnan(needed)) width = std::max(width, needed);
-    }
-    return width;
-}
-
 }  // namespace harvel::ui::chrome

@@ -63,8 +63,4 @@ struct TreeOffsets {
 // Within 0 … max(rows − shown, 0) and 0 … max(content − visible, 0), whole.
 TreeOffsets clamp_tree_offsets(TreeOffsets offsets, std::size_t rows, float content_width, const TreeBars& bars);
 
-// The width the pane needs to show every row whole, at least `start`; a
-// row whose width is not a number is passed over.
-float categories_pane_width(std::span<const TreeRow> rows, float start, const text::MeasureText& measure);
-
 }  // namespace harvel::ui::chrome

@@ -16,6 +16,7 @@
 #include "ui/scroll/bar/scroll_bar.h"
 #include "ui/scroll/wheel/wheel_steps.h"
 #include "ui/table/type_ahead.h"
+#include "ui/text_widgets/reader_texts.h"
 #include "ui/theme/colour.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
@@ -138,12 +139,7 @@ void describe_rows_around(memory::WidgetUi& ui, const ListGeometry& geometry, co
 
 // A screen reader's click or reveal on a row node of the window.
 std::optional<std::size_t> access_target_row(memory::WidgetUi& ui, const AccessWindow& window) {
-    const std::vector<memory::UiId> targets = memory::ui_input::click_or_reveal_targets(ui);
-    if (targets.empty()) return std::nullopt;
-    for (std::size_t row = window.first; row < window.first + window.count; ++row) {
-        if (std::ranges::find(targets, row_node_id(row)) != targets.end()) return row;
-    }
-    return std::nullopt;
+    return text_widgets::winui::screen_reader_row(ui, window.first, window.first + window.count);
 }
 
 void scroll_bars(memory::WidgetUi& ui, const ListGeometry& geometry, ListView& view, const BarsNeeded& bars,

@@ -11,6 +11,7 @@
 #include "ui/memory/labels/hover_tip.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/text_widgets/widget_key.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/painted_text.h"
@@ -113,18 +114,17 @@ memory::Response describe_row(memory::WidgetUi& ui, const ListView& view,
 
 }  // namespace
 
-memory::UiId row_node_id(std::size_t index) { return memory::pair_id("download-row", index); }
+memory::UiId row_node_id(std::size_t index) { return text_widgets::download_row_id(index); }
 
 void describe_row_node(memory::WidgetUi& ui, const ListView& view, const RowsShown& shown, std::size_t index,
                        const Rect& rect, bool selected) {
     const Rect area = mirrored(rect);
-    if (memory::AccessNode* node = memory::ui_access::describe(ui, row_node_id(index), memory::AccessRole::list_option, area)) {
-        const std::string detail = shown.status_detail ? shown.status_detail(index) : std::string();
-        node->name = row_label(shown.rows[index], shown_columns(view), detail);
-        node->selected = selected ? memory::Selected::on : memory::Selected::off;
-        node->position = index + 1;
-        node->set_size = shown.rows.size();
+    const memory::UiId id = row_node_id(index);
+    if (memory::AccessNode* node = memory::ui_access::describe(ui, id, memory::AccessRole::list_option, area)) {
         node->parent = list_node_id();
+        const std::string detail = shown.status_detail ? shown.status_detail(index) : std::string();
+        memory::ui_access::download_row(ui, id, row_label(shown.rows[index], shown_columns(view), detail), selected,
+                                        index + 1, shown.rows.size(), area, ui.window().pixels_per_point);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "ui/main/menus/popup_menu.h"
 
-#include <fmt/format.h>
 #include <limits>
 
 #include "i18n/ui_locale.h"
@@ -174,15 +173,6 @@ void open_popup_at_entry(memory::WidgetUi& ui, std::string_view name, std::size_
     const UiId popup = memory::popup_state_id(name);
     store.put(popup, memory::Index{entry});
     store.put(memory::child_id(popup, "kb"), memory::MenuKeys{entry, first_entry_request});
-}
-
-std::string widget_popup_name(std::uint64_t owner_id, std::uint64_t owner_value) {
-    return fmt::format("{:016x}/{}", owner_id, owner_value);
-}
-
-void open_popup_from_keyboard(memory::WidgetUi& ui, std::uint64_t owner_id, std::uint64_t owner_value,
-                              std::size_t row) {
-    memory::open_popup_by_keyboard(ui.store(), memory::popup_state_id(widget_popup_name(owner_id, owner_value)), row);
 }
 
 bool opener_click_dropped(memory::WidgetUi& ui, const widgets::Rect& opener, bool clicked) {

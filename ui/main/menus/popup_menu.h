@@ -76,12 +76,6 @@ MenuOutcome<Command> popup_menu(memory::WidgetUi& ui, std::string_view name, flo
 void open_popup_by_keyboard(memory::WidgetUi& ui, std::string_view name);
 // ... with top-level row `entry` lit and its submenu open, its first row lit.
 void open_popup_at_entry(memory::WidgetUi& ui, std::string_view name, std::size_t entry);
-// A widget's own list (combo box, menu button) opened from the keyboard:
-// the popup ("popup-sub", owner id, owner value) with row `row` lit.
-void open_popup_from_keyboard(memory::WidgetUi& ui, std::uint64_t owner_id, std::uint64_t owner_value,
-                              std::size_t row);
-// That popup's name, for the widget's `popup_menu` call.
-std::string widget_popup_name(std::uint64_t owner_id, std::uint64_t owner_value);
 
 // The opener's side of a dismissal: true when this click of the opener is
 // the press that closed its menu and must not open it again. The stored

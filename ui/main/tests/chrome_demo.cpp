@@ -167,9 +167,9 @@ host::FrameBody demo_body(text::TextEngine& engine, const DemoOptions& options) 
         // the selection is stopped.
         const auto buttons = chrome::toolbar_buttons({true, true, true, false, true, true, true, true, true, false, true});
         const std::vector<TreeRow> rows = shown_rows(*nodes);
-        const float pane_right = 6 + chrome::categories_pane_width(rows, 150, [&ui](std::string_view text) {
+        const float pane_right = 6 + std::max(150.0f, chrome::tree_content_width(rows, [&ui](std::string_view text) {
             return memory::winui::body_text_width(ui, text);
-        });
+        }));
         if (!*printed) {
             print_probes(ui, width, buttons, rows, pane_right);
             *printed = true;

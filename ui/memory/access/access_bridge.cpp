@@ -56,8 +56,6 @@ AccessNode* describe(WidgetUi& ui, UiId id, AccessRole role, const widgets::Rect
     return node;
 }
 
-bool node_exists(WidgetUi& ui, UiId id) { return node_of(ui, id) != nullptr; }
-
 bool name_and_automation_id(WidgetUi& ui, UiId id, std::string_view caption, std::string_view automation_id) {
     AccessNode* node = node_of(ui, id);
     if (!node) return false;
@@ -169,8 +167,6 @@ bool asked(WidgetUi& ui, UiId id, AccessAction action) {
 
 }  // namespace
 
-bool expand_requested(WidgetUi& ui, UiId id) { return asked(ui, id, AccessAction::expand); }
-
 ExpandCollapse expand_collapse_requested(WidgetUi& ui, UiId id) {
     return {.expand = asked(ui, id, AccessAction::expand), .collapse = asked(ui, id, AccessAction::collapse)};
 }
@@ -180,8 +176,6 @@ TreeNodeRequests tree_node_requests(WidgetUi& ui, UiId id) {
             .collapse = asked(ui, id, AccessAction::collapse),
             .context_menu = asked(ui, id, AccessAction::context_menu)};
 }
-
-bool set_value_requested(WidgetUi& ui, UiId id) { return asked(ui, id, AccessAction::set_value); }
 
 ComboRequests combo_requests(WidgetUi& ui, UiId id) {
     ComboRequests answer{.text = std::nullopt, .expand = asked(ui, id, AccessAction::expand),

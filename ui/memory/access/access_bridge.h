@@ -35,7 +35,6 @@ void name_window(WidgetUi& ui, std::string_view title);
 // Adds (or replaces) the node of the id in this pass's tree; none while the
 // bridge is inactive.
 AccessNode* describe(WidgetUi& ui, UiId id, AccessRole role, const widgets::Rect& rect);
-bool node_exists(WidgetUi& ui, UiId id);
 
 bool name_and_automation_id(WidgetUi& ui, UiId id, std::string_view caption, std::string_view automation_id);
 // Role button; the name without trailing ':' and then surrounding white space.
@@ -61,7 +60,6 @@ const AccessTree& last_tree(std::uint64_t window_key);
 
 namespace harvel::ui::memory::ui_input {
 
-bool expand_requested(WidgetUi& ui, UiId id);
 struct ExpandCollapse {
     bool expand = false;
     bool collapse = false;
@@ -73,7 +71,6 @@ struct TreeNodeRequests {
     bool context_menu = false;
 };
 TreeNodeRequests tree_node_requests(WidgetUi& ui, UiId id);
-bool set_value_requested(WidgetUi& ui, UiId id);
 struct ComboRequests {
     std::optional<std::string> text;
     bool expand = false;

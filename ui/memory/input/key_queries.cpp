@@ -80,8 +80,6 @@ bool context_menu_keys_in(FrameInput& input) {
 
 bool shift_f10_in(FrameInput& input) { return take(input, {.key = Key::F10, .ctrl = false, .alt = false, .shift = true}); }
 
-bool tab_keys_in(FrameInput& input) { return key_pressed_in(input, Key::Tab); }
-
 std::optional<bool> tab_backwards_in(FrameInput& input) {
     if (take(input, {.key = Key::Tab, .ctrl = false, .alt = false, .shift = true})) return true;
     if (key_pressed_in(input, Key::Tab)) return false;

@@ -53,8 +53,6 @@ bool dropdown_keys_in(FrameInput& input);
 // Shift+F10, or else the context-menu key.
 bool context_menu_keys_in(FrameInput& input);
 bool shift_f10_in(FrameInput& input);
-// Tab, Shift held or not; never Ctrl+Tab.
-bool tab_keys_in(FrameInput& input);
 // A Tab press taken: true for Shift+Tab, false for Tab; none without one.
 std::optional<bool> tab_backwards_in(FrameInput& input);
 // The page switches a frame's presses ask for: each press counts, so two

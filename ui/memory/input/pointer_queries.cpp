@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/memory/input/key_queries.h"
 #include "ui/memory/widget_ui.h"
 
 namespace harvel::ui::memory::ui_input {
@@ -32,7 +31,6 @@ SecondaryPress secondary_press(WidgetUi& ui) {
                                 !memory.pointer.down[primary]};
 }
 
-bool dismiss_input(WidgetUi& ui) { return escape_pressed(ui.input()) || pointer_pressed(ui); }
 std::optional<Point> press_position(WidgetUi& ui) { return ui.memory().hits.press_position; }
 std::optional<Point> press_origin(WidgetUi& ui) { return ui.memory().pointer.press_origin; }
 std::optional<Point> pointer_position(WidgetUi& ui) { return ui.memory().pointer.position; }

@@ -27,8 +27,6 @@ struct SecondaryPress {
     bool down_or_released = false;  // while the primary button is not down
 };
 SecondaryPress secondary_press(WidgetUi& ui);
-// Escape, or any pointer button pressed in this frame.
-bool dismiss_input(WidgetUi& ui);
 std::optional<Point> press_position(WidgetUi& ui);
 std::optional<Point> press_origin(WidgetUi& ui);
 std::optional<Point> pointer_position(WidgetUi& ui);

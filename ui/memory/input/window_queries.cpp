@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "platform/x11/foreground.h"
-#include "ui/memory/input/key_queries.h"
 #include "ui/host/window/x11_window.h"
 
 namespace harvel::ui::memory::ui_input {
@@ -14,20 +13,10 @@ Reported flag(bool value) { return value ? Reported::yes : Reported::no; }
 
 }  // namespace
 
-std::optional<widgets::Rect> window_inner_rect(const host::FrameInput& input) {
-    return widgets::Rect{0, 0, input.window.width, input.window.height};
-}
-
-std::optional<widgets::Rect> window_outer_rect(const host::FrameInput&) { return std::nullopt; }
-
 Reported window_focus_state(const host::FrameInput& input) { return flag(input.window.focused); }
 Reported window_maximized_state(const host::FrameInput& input) { return flag(input.window.maximized); }
 bool window_minimized(const host::FrameInput& input) { return input.window.minimized; }
 bool window_focused(const host::FrameInput& input) { return input.window.focused; }
-
-std::pair<bool, std::vector<host::Key>> window_focused_with_keys(const host::FrameInput& input) {
-    return {input.window.focused, pressed_keys(input)};
-}
 
 bool close_requested(const host::FrameInput& input) {
     return std::any_of(input.events.begin(), input.events.end(),

@@ -1,8 +1,6 @@
 #pragma once
 // What a frame asks of its window's state, from the host's report of that
-// window. The host reports sizes, not places: the rectangles are the
-// window's own (origin 0, 0), and the outer rectangle is not reported
-// until the host gives the window's place on the screen.
+// window.
 
 #include <optional>
 #include <utility>
@@ -15,15 +13,10 @@ namespace harvel::ui::memory::ui_input {
 
 enum class Reported : std::uint8_t { yes, no, not_reported };
 
-std::optional<widgets::Rect> window_inner_rect(const host::FrameInput& input);
-std::optional<widgets::Rect> window_outer_rect(const host::FrameInput& input);
 Reported window_focus_state(const host::FrameInput& input);
 Reported window_maximized_state(const host::FrameInput& input);
 bool window_minimized(const host::FrameInput& input);
 bool window_focused(const host::FrameInput& input);
-// Whether the window is known to be focused, with the keys pressed in it
-// (without Ctrl), for menus that follow the keyboard.
-std::pair<bool, std::vector<host::Key>> window_focused_with_keys(const host::FrameInput& input);
 // The user asked to close the window (its close button or the system's).
 bool close_requested(const host::FrameInput& input);
 float pixels_per_point(const host::FrameInput& input);

@@ -44,23 +44,6 @@ std::string elide(const MeasureText& measure, std::string_view text, float maxim
     return cut(k);
 }
 
-std::string middle_cut(std::string_view text, std::size_t k) {
-    const std::vector<std::size_t> starts = character_starts(text);
-    const std::size_t n = starts.size() - 1;
-    k = std::min(k, n);
-    const std::size_t head = 2 * k / 5;
-    const std::size_t tail = k - head;
-    return std::string(text.substr(0, starts[head])) + std::string(cut_mark) +
-           std::string(text.substr(starts[n - tail]));
-}
-
-std::string elide_middle(const MeasureText& measure, std::string_view text, float maximum) {
-    if (measure(text) <= maximum) return std::string(text);
-    const std::size_t n = character_count(text);
-    const std::size_t k = largest_fitting(n, [&](std::size_t mid) { return measure(middle_cut(text, mid)) <= maximum; });
-    return middle_cut(text, k);
-}
-
 std::string one_line(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -1,9 +1,8 @@
 #pragma once
-// The cut rules of one-line texts, over a measure of the font: `elide`
-// keeps the longest start that fits with "..." after it, `elide_middle`
-// the longest start-and-end around "..." (for paths and names). A text
-// that fits is measured once and returned; one that doesn't is measured
-// about log2(n) + 1 more times (a halving search over its characters).
+// The cut rule of one-line texts, over a measure of the font: `elide`
+// keeps the longest start that fits with "..." after it. A text that fits
+// is measured once and returned; one that doesn't is measured about
+// log2(n) + 1 more times (a halving search over its characters).
 
 #include <string>
 #include <string_view>
@@ -23,9 +22,6 @@ std::vector<std::size_t> character_starts(std::string_view text);
 std::size_t character_count(std::string_view text);
 
 std::string elide(const MeasureText& measure, std::string_view text, float maximum);
-// The first ⌊2k/5⌋ characters, "...", the last k − ⌊2k/5⌋.
-std::string middle_cut(std::string_view text, std::size_t k);
-std::string elide_middle(const MeasureText& measure, std::string_view text, float maximum);
 // Line breaks as single spaces: "\r\n" first, then each '\n' and '\r'.
 std::string one_line(std::string_view text);
 

@@ -180,27 +180,6 @@ Rect caption_label(WidgetUi& ui, float x, float y, std::string_view caption, Col
     return rect;
 }
 
-std::string widest_caption(WidgetUi& ui, const std::vector<std::string>& captions) {
-    std::string widest;
-    float most = -1;
-    for (const std::string& caption : captions) {
-        std::string shown = i18n::tr(caption);
-        std::erase(shown, '&');
-        const float width = body_text_width(ui, shown);
-        if (width >= most) {
-            most = width;
-            widest = caption;
-        }
-    }
-    return widest;
-}
-
-Rect button_rect_at_right(WidgetUi& ui, const Rect& rect, std::string_view caption, float maximum) {
-    const float width = text::clamped_caption_width(body_measure(ui), caption, rect.width(), maximum);
-    const Rect plain = unmirrored(rect);
-    return unmirrored(Rect{plain.x1 - width, rect.y0, plain.x1, rect.y1});
-}
-
 void widget_access_info(WidgetUi& ui, const Response& response, AccessRole role, std::string_view caption,
                         bool enabled, Selected selected) {
     AccessNode* node = ui_access::describe(ui, response.id, role, response.rect);

@@ -67,13 +67,6 @@ std::pair<float, float> access_key_span(WidgetUi& ui, const text::Font& font, st
 // access keys are shown; the caption is drawn as given (translate first).
 Rect caption_label(WidgetUi& ui, float x, float y, std::string_view caption, Colour colour);
 
-// Among English captions, the one whose translation (marks removed) is
-// widest; the later one on ties; empty for none.
-std::string widest_caption(WidgetUi& ui, const std::vector<std::string>& captions);
-// A button as wide as its caption wants (the rectangle's width at least,
-// `maximum` at most), ending at the rectangle's right edge.
-Rect button_rect_at_right(WidgetUi& ui, const Rect& rect, std::string_view caption, float maximum);
-
 // The widget's screen-reader node: its role, the caption as its name
 // (marks removed, "&&" kept as '&'), enabled and selected.
 void widget_access_info(WidgetUi& ui, const Response& response, AccessRole role, std::string_view caption,

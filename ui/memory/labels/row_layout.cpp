@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "ui/memory/labels/layout_helpers.h"
+
 namespace harvel::ui::memory::winui {
 namespace {
 
@@ -58,12 +60,13 @@ std::vector<Span> fit_row(const std::vector<FitItem>& items, float gap, float st
     const std::size_t n = items.size();
     const std::vector<float> s = spacings(items, gap);
     std::vector<float> widths = clamped_widths(items, maximum);
+    std::vector<float> natural(n);
     std::vector<float> soft(n);
-    std::vector<float> hard(n);
     for (std::size_t i = 0; i < n; ++i) {
+        natural[i] = items[i].w;
         soft[i] = std::min(items[i].c, std::max(items[i].w, narrowest_cut_caption));
-        hard[i] = std::max(items[i].w, soft[i]);
     }
+    const std::vector<float> hard = line_max_widths(natural, soft);
     float spacing_sum = 0;
     for (float spacing : s) spacing_sum += spacing;
     float width_sum = 0;

@@ -90,7 +90,7 @@ TEST_F(Focus, AWidgetThatTakesTabKeepsTheFocus) {
     window.push(press(Key::Tab));
     frame(window, [&](WidgetUi& ui) {
         three_areas(ui);
-        ui_input::tab_keys_in(ui.input());  // the main window's own use of Tab
+        ui_input::tab_backwards_in(ui.input());  // the main window's own use of Tab
     });
     run(window);
     EXPECT_EQ(ui_memory::focused_id(), b);

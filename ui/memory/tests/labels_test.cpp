@@ -93,10 +93,6 @@ TEST_F(Labels, ElideCutsWithThreeFullStops) {
         {"abcdef", 0, "..."},
     };
     for (const Case& c : cases) EXPECT_EQ(winui::elide(ten_a_character, c.text, c.maximum), c.shown);
-    // Twenty characters to room for ten and the full stops: 4 before, 6 after.
-    EXPECT_EQ(winui::elide_middle(ten_a_character, "0123456789abcdefghij", 130), "0123...efghij");
-    EXPECT_EQ(winui::elide_middle(ten_a_character, "short", 50), "short");
-    EXPECT_EQ(winui::middle_cut("0123456789", 0), "...");
 }
 
 TEST_F(Labels, TheHalvingSearchMeasuresFewTexts) {
@@ -156,15 +152,6 @@ TEST_F(Labels, LabelsPlacedByTheirWidths) {
         const winui::LabelResult cut = winui::right_label(ui, 300, 80, text, theme::black, 280);
         EXPECT_TRUE(cut.changed);
         EXPECT_GE(cut.rect.x0, 279.5f);
-
-        const Rect button = winui::button_rect_at_right(ui, {400, 100, 473, 123}, "A much longer caption", 200);
-        EXPECT_EQ(button.x1, 473);
-        EXPECT_GT(button.width(), 73);
-        EXPECT_EQ(button.y0, 100);
-
-        EXPECT_EQ(winui::widest_caption(ui, {"&Open", "Open folder", "Close"}), "Open folder");
-        EXPECT_EQ(winui::widest_caption(ui, {"ab", "ab"}), "ab");
-        EXPECT_EQ(winui::widest_caption(ui, {}), "");
 
         // The key's underline starts after the prefix and spans the key.
         const auto [first, last] = winui::access_key_span(ui, winui::body_font(), "Folder", 2, 10);
@@ -257,7 +244,6 @@ TEST_F(Labels, LayoutHelpers) {
     {
         widgets::MirrorScope frame(0, 100);
         EXPECT_EQ(winui::mirror_rects({{10, 0, 30, 5}})[0], (Rect{70, 0, 90, 5}));
-        EXPECT_EQ(winui::mirror_points({{10, 3}})[0].x, 90);
     }
     i18n::set_ui_language("en");
 
@@ -268,25 +254,8 @@ TEST_F(Labels, LayoutHelpers) {
     EXPECT_NEAR(spinner.back().x, 50, 1e-3);  // three quarters round
     EXPECT_NEAR(spinner.back().y, 40, 1e-3);
 
-    const std::vector<winui::GlidePoint> graph{{1, 10, 2}, {2, 4, 8}};
-    EXPECT_EQ(winui::glide_points(graph, 0)[1].y, 8);
-    EXPECT_EQ(winui::glide_points(graph, 1)[1].y, 4);
-    EXPECT_EQ(winui::glide_points(graph, 0.5f)[0].y, 6);
-
-    const auto pieces = winui::sentence_piece_rects({{20, 10, std::nullopt}, {5, 5, Rect{0, 0, 1, 1}}, {30, 10, std::nullopt}},
-                                                    100, 7, 4);
-    EXPECT_EQ(pieces[2].x0, 124) << "a piece with its own rectangle does not move the running x";
-    const auto tabs = winui::tab_layout({{"&General", 120}, {"&Files", 60}}, 100, 8, 2, 10);
-    EXPECT_EQ(tabs[0].span, (winui::Span{10, 100}));
-    EXPECT_EQ(tabs[0].label_width, 84);
-    EXPECT_EQ(tabs[1].span, (winui::Span{112, 60}));
-    EXPECT_EQ(winui::tab_entries(tabs)[1].widened, (winui::Span{110, 64}));
     EXPECT_EQ(winui::label_column_width(ten_a_character, {{"Size", 135}, {"Status long text", 90}}, 135), 135);
     EXPECT_EQ(winui::label_column_width(ten_a_character, {{"Downloaded so far", 135}}, 135), 170 + 39);
-    const auto rows = winui::stack_rows({20, 30}, 10, -1, 40, 100);
-    EXPECT_EQ(rows[0].bottom, 46);
-    EXPECT_EQ(rows[0].content_top, 18);
-    EXPECT_EQ(rows[1].bottom, 100);
     EXPECT_EQ(winui::line_max_widths({1, 5}, {3, std::nanf("")}), (std::vector<float>{3, 5}));
 }
 

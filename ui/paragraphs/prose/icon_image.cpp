@@ -5,6 +5,7 @@
 
 #include "ui/memory/widget_ui.h"
 #include "ui/paragraphs/prose/app_icon_bytes.h"
+#include "ui/widgets/images/crisp_image.h"
 #include "ui/widgets/images/image_store.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/lines.h"
@@ -20,22 +21,11 @@ void add_app_icons() {
     }
 }
 
-widgets::Rect snapped_to_pixels(const widgets::Rect& rect, float pixels_per_point) {
-    const auto snap = [pixels_per_point](float v) { return std::round(v * pixels_per_point) / pixels_per_point; };
-    return {snap(rect.x0), snap(rect.y0), snap(rect.x1), snap(rect.y1)};
-}
-
 namespace winui {
 
 void paint_icon_image(std::string_view image, memory::WidgetUi& ui, const widgets::Rect& rect) {
     add_app_icons();
-    const widgets::Rect snapped = snapped_to_pixels(rect, ui.painter().pixels_per_point);
-    widgets::image_store().paint(ui.painter(), std::string(image), snapped);
-}
-
-void paint_point(const widgets::Painter& painter, float x, float y, widgets::Colour colour) {
-    const float column = widgets::mirrored_column(x);
-    widgets::paint_box(painter, widgets::Rect{column, y, column + 1, y + 1}, colour);
+    widgets::paint_image_crisp(ui.painter(), widgets::image_store(), std::string(image), rect);
 }
 
 }  // namespace winui

@@ -22,15 +22,10 @@ inline constexpr std::string_view app_icon_32 = "bytes://../assets/icons/app/qrv
 // Puts the built-in app icons into the window thread's image store (once).
 void add_app_icons();
 
-// The rectangle with each edge on the physical-pixel grid.
-widgets::Rect snapped_to_pixels(const widgets::Rect& rect, float pixels_per_point);
-
 namespace winui {
 // The image by its store name into the snapped rectangle (not mirrored:
 // the caller gives the rectangle where it is seen).
 void paint_icon_image(std::string_view image, memory::WidgetUi& ui, const widgets::Rect& rect);
-// A one-point square, its column mirrored inside a right-to-left frame.
-void paint_point(const widgets::Painter& painter, float x, float y, widgets::Colour colour);
 }  // namespace winui
 
 }  // namespace harvel::ui::paragraphs

@@ -167,11 +167,5 @@ TEST_F(Prose, ExtraHeightsAreWholePointsAndAskForAFrameOnlyWhenTheyChange) {
     }
 }
 
-TEST(IconImage, EdgesSnapToWholePhysicalPixels) {
-    EXPECT_EQ(snapped_to_pixels({18.2f, 18, 66.4f, 66}, 1), (memory::Rect{18, 18, 66, 66}));
-    // At 1.25: 18.3 × 1.25 = 22.875 → 23 pixels → 18.4 points.
-    EXPECT_EQ(snapped_to_pixels({18.3f, 0, 66, 8}, 1.25f), (memory::Rect{18.4f, 0, 66.4f, 8}));
-}
-
 }  // namespace
 }  // namespace harvel::ui::paragraphs

@@ -229,11 +229,10 @@ std::uint8_t chosen_page(const ProgressWindow& window) {
 }
 
 float shared_value_column(memory::WidgetUi& ui) {
-    float column = 135;
-    for (const std::string_view label : {"File size", "Downloaded", "Transfer rate", "Time left", "Resume capability"}) {
-        column = std::max(column, label_end(ui, label));
-    }
-    return column;
+    const std::vector<memory::winui::DetailRow> rows{
+        {"File size", 135}, {"Downloaded", 135}, {"Transfer rate", 135}, {"Time left", 135}, {"Resume capability", 135}};
+    return memory::winui::label_column_width(
+        [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); }, rows, 135);
 }
 
 bool hide_tab_button(memory::WidgetUi& ui, float x, float y) {

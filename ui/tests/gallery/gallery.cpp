@@ -84,7 +84,6 @@ float paint_lines(const Page& page, float y) {
     widgets::paint_separator(p, margin + 52, y + 10.4f, margin + 160, y + 10.4f, palette.text);
     widgets::paint_separator(p, margin + 172, y, margin + 172, y + 24, palette.text);
     widgets::paint_etched_line(p, margin + 184, y + 6, 110);
-    widgets::paint_etched_vline(p, margin + 304, y, 24);
     widgets::group_frame(p, {margin + 320, y - 4, margin + 470, y + 30}, widgets::FrameGap{margin + 330, margin + 380});
 
     const Probes& probe = probes();
@@ -237,7 +236,7 @@ float paint_marks(const Page& page, float y) {
     widgets::paint_chevron(p, {x, y - 3, x + 60, y + 17});
     x += 72;
     widgets::paint_dot(p, x, y + 10, page.palette().accent);
-    widgets::paint_dot(p, x + 8, y + 10, widgets::error_color());
+    widgets::paint_dot(p, x + 8, y + 10, page.palette().error);
     x += 24;
     const auto stops = widgets::gloss_stops(widgets::GlossLook::aero, page.palette().accent, page.palette().gloss);
     widgets::paint_gradient_box(p, {x, y - 3, x + 120, y + 17}, 4, 4, stops);

@@ -42,17 +42,10 @@ TEST_F(CaptionWidths, AccessKeyWidthMeasuresWithoutMarks) {
     EXPECT_EQ(clamped_caption_width(measure, "Advanced &settings", 40, 10), 40);
 }
 
-TEST_F(CaptionWidths, OptionAndPaddedWidths) {
-    EXPECT_EQ(option_width(measure, "Segments", 50, 200), 130);
-    EXPECT_EQ(option_width(measure, "Segments", 50, 120), 120);
+TEST_F(CaptionWidths, PaddedAndCheckBoxWidths) {
     EXPECT_EQ(padded_caption_width(measure, "&OK", 10), 44);  // marks measured here
     EXPECT_EQ(padded_caption_width(measure, "&OK", 50), 50);
     EXPECT_EQ(check_box_width(measure, 12, "Keep"), 12 + 16 + 40);
-}
-
-TEST_F(CaptionWidths, CheckCaptionGapKeepsTheEnglishNumbers) {
-    EXPECT_EQ(check_caption_gap(measure, 10, 60, "Segments"), std::make_pair(10.0f, 60.0f));
-    EXPECT_EQ(check_caption_gap(measure, 10, 60, "Keep"), std::make_pair(10.0f, 10 + 16 + 40 + 2.0f));
 }
 
 }  // namespace

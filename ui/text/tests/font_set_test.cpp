@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "testing/temp_folder.h"
-#include "ui/text/classic_text.h"
 #include "ui/text/font_build.h"
 #include "ui/text/tests/text_support.h"
 
@@ -201,13 +200,6 @@ TEST(SystemFontSet, NamedFamiliesBindToTheirFonts) {
     if (const auto* arial = built.set.font("arial-bold")) {
         EXPECT_EQ(arial->family(), "Liberation Sans");
     }
-    // The classic font (the lead font at 12 pixels) measures in whole
-    // pixels and keeps its answers.
-    EXPECT_EQ(classic_font(built.set), built.set.font("segoe-ui"));
-    const auto width = classic_text_width(built.set, "File");
-    EXPECT_GT(width, 10u);
-    EXPECT_EQ(classic_text_width(built.set, "File"), width);
-    EXPECT_EQ(measure_classic_text(built.set, ""), 0u);
 }
 
 TEST(PrivateSymbolFonts, EverySymbolFontFoundJoinsTheChain) {

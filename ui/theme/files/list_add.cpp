@@ -130,8 +130,6 @@ std::vector<ThemeListEntry> list(const std::optional<std::filesystem::path>& fol
     return entries;
 }
 
-std::vector<ThemeListEntry> list_all() { return list(themes_folder(), app::theme::pywal_colors()); }
-
 std::expected<std::string, std::string> add(const std::filesystem::path& path) {
     const auto folder = themes_folder();
     if (!folder) return std::unexpected(i18n::tr("Harvel has no data folder"));
@@ -203,13 +201,6 @@ std::string slug(std::string_view text) {
         }
     }
     return out;
-}
-
-std::optional<std::filesystem::file_time_type> folder_stamp(const std::filesystem::path& folder) {
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(folder, error);
-    if (error) return std::nullopt;
-    return time;
 }
 
 std::optional<Stamp> file_stamp(const std::filesystem::path& path) {

@@ -93,7 +93,6 @@ Theme builtin(std::string_view id, std::string_view text, std::vector<std::strin
 // id in byte order, each id once.
 std::vector<ThemeListEntry> list(const std::optional<std::filesystem::path>& folder,
                                  const std::optional<std::filesystem::path>& pywal_file);
-std::vector<ThemeListEntry> list_all();
 // Copies a theme file into the themes folder under a free id; the id, or
 // why the file can't be a theme (nothing is left behind then).
 std::expected<std::string, std::string> add(const std::filesystem::path& path);
@@ -103,7 +102,6 @@ std::string slug(std::string_view text);
 // The stem of a ".toml", ".json", ".yaml" or ".yml" path (any case).
 std::optional<std::string> theme_stem(const std::filesystem::path& path);
 
-std::optional<std::filesystem::file_time_type> folder_stamp(const std::filesystem::path& folder);
 std::optional<Stamp> file_stamp(const std::filesystem::path& path);
 
 }  // namespace harvel::ui::theme::themefile

@@ -23,14 +23,6 @@ void paint_etched_line(const Painter& painter, float x, float y, float width) {
     paint_box(painter, {x, y + 1, x + width, y + 2}, palette.etch_light);
 }
 
-void paint_etched_vline(const Painter& painter, float x, float y, float height) {
-    const auto& palette = theme::active_palette();
-    x = mirrored_span_start(x, 2);
-    paint_box(painter, {x, y, x + 1, y + height - 1}, palette.etch_shadow);
-    paint_box(painter, {x, y + height - 1, x + 1, y + height}, palette.etch_light);
-    paint_box(painter, {x + 1, y, x + 2, y + height}, palette.etch_light);
-}
-
 void group_frame(const Painter& painter, const Rect& rect, std::optional<FrameGap> gap) {
     const Colour line = theme::active_palette().group_line;
     const auto row = [&](float from, float to) {

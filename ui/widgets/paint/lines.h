@@ -19,8 +19,6 @@ void paint_separator(const Painter& painter, float x1, float y1, float x2, float
 
 // Horizontal, two rows high, in "etch.shadow" and "etch.light".
 void paint_etched_line(const Painter& painter, float x, float y, float width);
-// Vertical, two columns wide.
-void paint_etched_vline(const Painter& painter, float x, float y, float height);
 
 // The first and last pixel column left open in the top row, both included.
 struct FrameGap {

@@ -54,7 +54,4 @@ Rect paint_dot(const Painter& painter, float x, float y, Colour colour) {
     return dot;
 }
 
-Colour error_color() { return theme::active_palette().error; }
-Colour muted_text_color() { return theme::active_palette().text_muted; }
-
 }  // namespace harvel::ui::widgets

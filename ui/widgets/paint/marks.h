@@ -25,7 +25,4 @@ void paint_chevron(const Painter& painter, const Rect& control);
 // returns that box.
 Rect paint_dot(const Painter& painter, float x, float y, Colour colour);
 
-Colour error_color();
-Colour muted_text_color();
-
 }  // namespace harvel::ui::widgets

@@ -80,14 +80,6 @@ TEST_F(Lines, EtchedLinesPutTheShadowBesideTheLight) {
     EXPECT_EQ((pixels[{10, 1}]), palette.etch_light);
     EXPECT_EQ(pixels.size(), 40u);
 
-    clear();
-    paint_etched_vline(painter(), 5, 0, 8);
-    pixels = covered_pixels(1);
-    EXPECT_EQ((pixels[{5, 0}]), palette.etch_shadow);
-    EXPECT_EQ((pixels[{5, 7}]), palette.etch_light);
-    EXPECT_EQ((pixels[{6, 0}]), palette.etch_light);
-    EXPECT_EQ(pixels.size(), 16u);
-
     // Mirrored in (0, 100), the horizontal line's span [10, 30) becomes
     // [70, 90) and keeps its light end on the right.
     i18n::set_ui_language("fa");
@@ -97,11 +89,6 @@ TEST_F(Lines, EtchedLinesPutTheShadowBesideTheLight) {
     pixels = covered_pixels(1);
     EXPECT_EQ((pixels[{70, 0}]), palette.etch_shadow);
     EXPECT_EQ((pixels[{89, 0}]), palette.etch_light);
-    clear();
-    paint_etched_vline(painter(), 5, 0, 8);
-    pixels = covered_pixels(1);
-    EXPECT_EQ((pixels[{93, 0}]), palette.etch_shadow);  // 100 − 5 − 2
-    EXPECT_EQ((pixels[{94, 0}]), palette.etch_light);
 }
 
 std::vector<int> columns_except(int from, int to, int gap_first, int gap_last) {

@@ -64,7 +64,7 @@ TEST(ChromeTreeLayout, OffsetsAreClampedAndWhole) {
     }
 }
 
-TEST(ChromeTreeLayout, ThePaneAsksForItsWidestRow) {
+TEST(ChromeTreeLayout, TheTreeIsAsWideAsItsWidestRow) {
     const auto measure = [](std::string_view text) { return 6.0f * static_cast<float>(text.size()); };
     std::vector<TreeRow> rows(3);
     rows[0].label = "All Downloads";  // 78 + 43 + 5, with "(12)" 24 + 5 more
@@ -73,11 +73,6 @@ TEST(ChromeTreeLayout, ThePaneAsksForItsWidestRow) {
     rows[1].label = "Documents";  // 54 + 62 + 5
     rows[1].level = 1;
     rows[2].label = "Unfinished";  // 60 + 43 + 5
-    EXPECT_EQ(categories_pane_width(rows, 100, measure), 5 + 24 + 78 + 43 + 5);
-    EXPECT_EQ(categories_pane_width(rows, 400, measure), 400) << "the start value when wider";
-    EXPECT_EQ(categories_pane_width({}, 120, measure), 120);
-    const auto broken = [](std::string_view) { return std::nanf(""); };
-    EXPECT_EQ(categories_pane_width(rows, 90, broken), 90) << "a width that is no number is passed over";
     // The content: label offset + label + 5, + count + 5.
     EXPECT_EQ(tree_content_width(rows, measure), 51 + 78 + 5 + 24 + 5);
 }

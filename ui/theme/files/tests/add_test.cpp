@@ -69,7 +69,7 @@ TEST(themefile_add, free_ids_and_nothing_left_behind) {
     EXPECT_FALSE(fs::exists(scratch() / "elsewhere.toml"));
 
     // The added theme is listed and loads by its id.
-    const auto entries = themefile::list_all();
+    const auto entries = themefile::list(scratch() / "data" / "themes", std::nullopt);
     EXPECT_TRUE(std::ranges::any_of(entries, [](const auto& e) { return e.id == "my-theme" && e.name == "Mine"; }));
     ASSERT_TRUE(themefile::load("my-theme-2"));
     EXPECT_EQ(themefile::load("my-theme-2")->theme.name, "Mine too");
