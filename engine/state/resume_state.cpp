@@ -81,7 +81,10 @@ struct LoadedState {
     std::optional<std::string> legacy_validator;
 };
 
-enum ResumeField : std::size_t {
+// The members' places in the record's field table; scoped, so that its
+// names stay apart from the engine's own types (Url) wherever this file is
+// compiled beside others.
+enum class ResumeField : std::size_t {
     Version,
     Url,
     FinalUrl,
@@ -173,21 +176,21 @@ JsonRead<std::optional<Hash>> read_checksum(const JsonNode& node) {
 
 JsonRead<void> read_resume_field(LoadedState& loaded, std::size_t field, const JsonNode& value) {
     ResumeState& state = loaded.state;
-    switch (field) {
-        case Version: return store(state.version, read_u32(value));
-        case Url: return store(state.url, read_address(value));
-        case FinalUrl: return store(state.final_url, read_address(value));
-        case Dest: return store(state.dest, read_string(value, "path string"));
-        case Size: return store(state.size, read_u64(value));
-        case ValidatorsField: return store(state.validators, read_validators(value));
-        case LegacyValidator: return store(loaded.legacy_validator, read_optional_string(value));
-        case Segments: return store(state.segments, read_segments(value));
-        case ContentType: return store(state.content_type, read_optional_string(value));
-        case Checksum: return store(state.checksum, read_checksum(value));
-        case AskedAsQrv: return store(state.asked_as_qrv, read_bool(value));
-        case FinalGet: return store(state.final_get, read_bool(value));
-        case BrowserLike: return store(state.browser_like, read_bool(value));
-        case ContentCoding: return store(state.content_coding, read_string(value));
+    switch (static_cast<ResumeField>(field)) {
+        case ResumeField::Version: return store(state.version, read_u32(value));
+        case ResumeField::Url: return store(state.url, read_address(value));
+        case ResumeField::FinalUrl: return store(state.final_url, read_address(value));
+        case ResumeField::Dest: return store(state.dest, read_string(value, "path string"));
+        case ResumeField::Size: return store(state.size, read_u64(value));
+        case ResumeField::ValidatorsField: return store(state.validators, read_validators(value));
+        case ResumeField::LegacyValidator: return store(loaded.legacy_validator, read_optional_string(value));
+        case ResumeField::Segments: return store(state.segments, read_segments(value));
+        case ResumeField::ContentType: return store(state.content_type, read_optional_string(value));
+        case ResumeField::Checksum: return store(state.checksum, read_checksum(value));
+        case ResumeField::AskedAsQrv: return store(state.asked_as_qrv, read_bool(value));
+        case ResumeField::FinalGet: return store(state.final_get, read_bool(value));
+        case ResumeField::BrowserLike: return store(state.browser_like, read_bool(value));
+        case ResumeField::ContentCoding: return store(state.content_coding, read_string(value));
         default: return {};
     }
 }
