@@ -60,9 +60,13 @@ def main():
         try:
             wait_for("dbus-monitor listens", listening)
             data = os.path.join(folder, "data")
-            Session(display, HARVEL, data).kill(signal.SIGINT)
+            # A home of its own: the download lands in its Downloads, never
+            # in those of whoever runs the test.
+            home = dict(HOME=os.path.join(folder, "home"), XDG_CONFIG_HOME=os.path.join(folder, "home", ".config"))
+            os.makedirs(os.path.join(folder, "home", "Downloads"))
+            Session(display, HARVEL, data, **home).kill(signal.SIGINT)
             set_settings(data, show_start_dialog=False, show_progress=False)
-            harvel = Session(display, HARVEL, data)
+            harvel = Session(display, HARVEL, data, **home)
             check("the main window is shown", harvel.started(), True)
             server.bytes_per_second = 32 * 1024
             check("the second start hands the download over", harvel.second_start("-d", server.url).returncode, 0)
@@ -70,6 +74,8 @@ def main():
                         lambda: any(visible and 0 < share < 1 for visible, share in updates(log)), seconds=60):
                 server.bytes_per_second = None
                 wait_for("once it is done the dock's progress goes", lambda: not updates(log)[-1][0], seconds=60)
+                check("it landed in the test's home", os.path.exists(os.path.join(home["HOME"], "Downloads", "file.bin")),
+                      True)
             print("heard:", updates(log))
             harvel.kill(signal.SIGINT)
         finally:
