@@ -143,22 +143,4 @@ bool paint_styled_bar(const Painter& painter, const Rect& rect, float from, floa
     return true;
 }
 
-void paint_meter_in(const Painter& painter, const Rect& rect, float fraction, Colour fill) {
-    const theme::Theme& theme = theme::current();
-    const theme::Palette& palette = theme::active_palette(theme);
-    const float d = std::floor(std::min(theme.sizes.radius, rect.height() / 4));
-    const float g = std::clamp(fraction, 0.0f, 1.0f);
-    if (paint_styled_bar(painter, rect, 0, g, fill, false)) return;
-    const float border = theme.sizes.border;
-    widgets::fill_rect(painter, rect, palette.meter_track, d);
-    const Rect inner = widgets::shrink(rect, border);
-    const float t = std::floor(g * inner.width());
-    if (t > 0) widgets::fill_rect(painter, {inner.x0, inner.y0, inner.x0 + t, inner.y1}, fill, std::max(d - border, 0.0f));
-    widgets::stroke_rect(painter, rect, border, palette.meter_edge, d);
-}
-
-void paint_meter(const Painter& painter, const Rect& rect, float fraction) {
-    paint_meter_in(painter, rect, fraction, theme::active_palette().meter_fill);
-}
-
 }  // namespace harvel::ui::progress_bars

@@ -1,9 +1,8 @@
 #pragma once
-// Bars that show an amount: the progress bar (determinate, or a sweep for
-// work of unknown length) and the meter (a level, always left to right).
-// Both follow the theme's "progress" look — a thin line, a flat bar, a row
-// of blocks or a glossy bar — and read the theme on every call. A progress
-// bar follows the innermost mirror frame; a meter never does.
+// The progress bar (determinate, or a sweep for work of unknown length). It
+// follows the theme's "progress" look — a thin line, a flat bar, a row of
+// blocks or a glossy bar — reads the theme on every call, and follows the
+// innermost mirror frame.
 
 #include "ui/widgets/paint/painter.h"
 
@@ -34,9 +33,5 @@ void paint_window_progress(const Painter& painter, const Rect& rect, float fract
 // its own way.
 bool paint_styled_bar(const Painter& painter, const Rect& rect, float from, float to, Colour colour,
                       bool right_to_left);
-
-void paint_meter_in(const Painter& painter, const Rect& rect, float fraction, Colour fill);
-// In the palette's "meter.fill".
-void paint_meter(const Painter& painter, const Rect& rect, float fraction);
 
 }  // namespace harvel::ui::progress_bars

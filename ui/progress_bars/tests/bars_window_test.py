@@ -1,6 +1,6 @@
 """The progress bars' test window on an Xvfb of the test's own with
 openbox: the four progress looks, each with a determinate bar, the sweep
-at two frozen moments and live, and a meter. The frozen sweeps differ from
+at two frozen moments and live. The frozen sweeps differ from
 each other (their segments lie apart), and right to left a determinate bar
 fills from its right end. Leaves `progress-looks.png` and
 `progress-looks-fa.png`.

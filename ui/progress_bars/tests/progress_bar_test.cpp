@@ -1,6 +1,6 @@
-// Progress bars and meters in each "progress" look: the sweep's segment
-// over time, the blocks' positions, clamped and not-a-number fractions,
-// and which of the two follows a right-to-left mirror frame.
+// Progress bars in each "progress" look: the sweep's segment over time,
+// the blocks' positions, clamped and not-a-number fractions, and the fill
+// from the right in a right-to-left mirror frame.
 
 #include <gtest/gtest.h>
 
@@ -115,34 +115,6 @@ TEST_F(Bars, TheFlatLooksAreLeftToTheirCallers) {
     EXPECT_TRUE(paint_styled_bar(painter(), {0, 0, 100, 10}, 0, 0.5f, palette().meter_fill, false));
 }
 
-TEST_F(Bars, MeterFractionsAreClampedAndNotANumberFillsNothing) {
-    struct Case {
-        float fraction;
-        std::size_t fills;
-        float fill_right;
-    };
-    const Case cases[] = {{1.7f, 1, 99}, {-1, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {0.5f, 1, 50}};
-    for (Look look : {line, bar}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.fraction);
-            use(look);
-            paint_meter(painter(), {0, 0, 100, 12}, c.fraction);
-            const auto fills = painted("fill", palette().meter_fill);
-            ASSERT_EQ(fills.size(), c.fills);
-            if (c.fills) {
-                EXPECT_FLOAT_EQ(fills[0].rect.x1, c.fill_right);
-            }
-            EXPECT_EQ(painted("fill", palette().meter_track).size(), 1u);
-            EXPECT_EQ(painted("stroke", palette().meter_edge).size(), 1u);
-        }
-    }
-    use(gloss);
-    paint_meter(painter(), {0, 0, 100, 12}, 1.7f);
-    const auto bars = painted("mesh", gloss_top(palette().meter_fill));
-    ASSERT_EQ(bars.size(), 1u);
-    EXPECT_FLOAT_EQ(bars[0].rect.x1, 99);
-}
-
 class Mirrored : public Bars {
 protected:
     void SetUp() override {
@@ -155,7 +127,7 @@ protected:
     }
 };
 
-TEST_F(Mirrored, AProgressBarFillsFromTheRightAndAMeterFromTheLeft) {
+TEST_F(Mirrored, AProgressBarFillsFromTheRight) {
     for (Look look : {line, bar, blocks, gloss}) {
         SCOPED_TRACE(static_cast<int>(look));
         use(look);
@@ -166,15 +138,6 @@ TEST_F(Mirrored, AProgressBarFillsFromTheRightAndAMeterFromTheLeft) {
         for (const PaintedItem& item : record())
             if (item.colour == bar_top) least = std::min(least, item.rect.x0);
         EXPECT_GT(least, 170);  // the bar lies at 100..200 and fills its right quarter
-
-        clear();
-        paint_meter(painter(), {0, 0, 100, 16}, 0.25f);
-        const Colour fill_top = look == gloss ? gloss_top(palette().meter_fill) : palette().meter_fill;
-        float most = 0;
-        for (const PaintedItem& item : record())
-            if (item.colour == fill_top) most = std::max(most, item.rect.x1);
-        EXPECT_GT(most, 0);
-        EXPECT_LT(most, 30);
     }
 }
 

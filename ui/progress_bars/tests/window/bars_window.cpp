@@ -51,7 +51,6 @@ void page_body(memory::WidgetUi& ui, Page& page) {
         paint_progress(painter, {330, y + 20, 624, y + 36}, false, 0, ui.now());
         paint_progress(painter, {16, y + 46, 300, y + 62}, false, 0, 0.5);
         paint_progress(painter, {330, y + 46, 624, y + 62}, false, 0, 1.2);
-        paint_meter(painter, {16, y + 70, 300, y + 82}, 0.35f);
     }
     theme::publish(page.base);
     // The live sweep moves on.
