@@ -167,7 +167,20 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
         co_return;
     }
     std::optional<TorrentFailed> failed;
-    if (torrent::has_torrent(**session, start.key)) {
+    // A torrent its disk stopped goes out of the engine and comes back as
+    // one just added, from its kept .torrent, checking what its files hold.
+    // Resumed in place, it would never finish: the engine keeps the blocks
+    // whose writes failed as being written and never asks for them again,
+    // and hashes their pieces with those blocks missing; the failed hash
+    // bans the peer that sent them (often the only one) for our disk's
+    // fault, and the engine's record of the blocks each peer sent bans it
+    // once more as the piece passes later.
+    if (torrent::has_torrent(**session, start.key) && torrent::torrent_file_error(**session, start.key)) {
+        if (auto refused = co_await torrent::forget_torrent(*session, start.key, false)) {
+            failed = TorrentFailed{errors::torrent_error_text(*refused)};
+        }
+    }
+    if (!failed && torrent::has_torrent(**session, start.key)) {
         (void)torrent::set_torrent_mode(**session, start.key, latest_order(*cells));
         if (auto refused = co_await torrent::resume_torrent(*session, start.key)) {
             failed = TorrentFailed{errors::torrent_error_text(*refused)};
@@ -175,7 +188,7 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
         // The row's peers are handed to a resumed torrent too: the peers its
         // saved data names may still hold the connection of a run that was killed.
         if (!failed) torrent::connect_torrent_peers(**session, start.key, peer_hints(start));
-    } else {
+    } else if (!failed) {
         auto adding = add_from_kept(*session, start, *cells);
         failed = co_await std::move(adding);
     }
