@@ -53,11 +53,22 @@ void BodyQueue::start_block() {
         filling_ = pool_.take();
     } else {
         // A share under two pooled blocks means many transfers run: none of
-        // them takes the spare blocks, which would only hold memory.
+        // them takes the spare blocks, which would only hold memory. Such a
+        // block starts at one of curl's writes and grows as bytes come
+        // (grow_block): a slow connection's block goes to the reader after
+        // the handover delay holding what came by then, and never held
+        // room for the rest.
         pool_.shrink();
-        filling_.reserve(block_fill_);
+        filling_.reserve(std::min(block_fill_, largest_write));
     }
     budget_.hold(filling_.capacity());
+}
+
+void BodyQueue::grow_block(std::size_t wanted) {
+    const std::size_t room = filling_.capacity();
+    if (filling_.size() + wanted <= room || room >= block_fill_) return;
+    filling_.reserve(std::min(block_fill_, std::max(filling_.size() + wanted, 2 * room)));
+    budget_.hold(filling_.capacity() - room);
 }
 
 void BodyQueue::release(const Chunk& block) {
@@ -118,6 +129,7 @@ void BodyQueue::copy_in(std::span<const std::uint8_t> bytes) {
             filling_since_ = Clock::now();
         }
         const std::size_t taken = std::min(block_fill_ - filling_.size(), bytes.size());
+        grow_block(taken);
         filling_.insert(filling_.end(), bytes.begin(),
                         bytes.begin() + static_cast<std::ptrdiff_t>(taken));
         bytes = bytes.subspan(taken);

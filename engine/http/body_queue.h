@@ -102,6 +102,8 @@ class BodyQueue {
     // being held by the transfer thread's side.
     bool over(std::size_t unsealed, std::size_t bytes) const;
     void start_block();
+    // Room in the block being filled for `wanted` more bytes, up to its fill.
+    void grow_block(std::size_t wanted);
     void release(const Chunk& block);
     void copy_in(std::span<const std::uint8_t> bytes);
     // Moves the block being filled to the reader's side.

@@ -100,8 +100,19 @@ TEST(ReceiveBudget, AQueueAmongManyFillsSmallBlocksAndThePoolKeepsNoSpares) {
         pool.give(std::move(***taken));
         EXPECT_EQ(pool.spare(), 0u);
         EXPECT_EQ(pool.made(), 0u);
+        // A block among many grows as bytes come: a slow connection's 100
+        // bytes hold the room of one of curl's writes, not the whole block.
         ASSERT_TRUE(queue.offer(pattern(32 * KiB, 100)));
+        EXPECT_EQ(budget.held(), 16 * KiB);
+        // It grows to the block's size as more comes, and is handed over full.
+        ASSERT_TRUE(queue.offer(pattern(32 * KiB + 100, 16 * KiB)));
         EXPECT_EQ(budget.held(), 32 * KiB);
+        EXPECT_FALSE(queue.try_take().has_value());
+        ASSERT_TRUE(queue.offer(pattern(48 * KiB + 100, 16 * KiB - 100)));
+        taken = queue.try_take();
+        ASSERT_TRUE(taken && *taken && **taken);
+        EXPECT_EQ(***taken, pattern(32 * KiB, 32 * KiB));
+        EXPECT_EQ(budget.held(), 0u);
     }
     // A queue that goes gives back what it held.
     EXPECT_EQ(budget.held(), 0u);
