@@ -341,7 +341,6 @@ TEST_F(CompletionTest, OkStoresTheFiveSettingsAndLimitsTheRunningDownloadAtOnce)
     EXPECT_TRUE(app->settings.global_only_active);
     EXPECT_TRUE(app->settings.limiter_on_startup);
 
-    // Settle for a moment, then measure over two seconds.
     const auto tick_for = [&](std::chrono::milliseconds span) {
         const auto until = std::chrono::steady_clock::now() + span;
         while (std::chrono::steady_clock::now() < until && app->is_running(id)) {
@@ -349,6 +348,19 @@ TEST_F(CompletionTest, OkStoresTheFiveSettingsAndLimitsTheRunningDownloadAtOnce)
             std::this_thread::sleep_for(10ms);
         }
     };
+    // The bytes last taken at the old rate are paid for at the new one: a
+    // block filled at 2 MB a second (up to 256 KiB where the transfer
+    // thread hands it over late, as under a sanitizer) keeps the download
+    // still for up to 2.5 s. Measured once the download has moved again,
+    // after a moment to settle, over two seconds.
+    const std::uint64_t at_change = app->find_item(id)->downloaded;
+    const auto give_up = std::chrono::steady_clock::now() + 30s;
+    while (app->find_item(id)->downloaded == at_change && app->is_running(id) &&
+           std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_GT(app->find_item(id)->downloaded, at_change) << "the download moves again under the new limit";
     tick_for(500ms);
     const std::uint64_t before = app->find_item(id)->downloaded;
     const auto start = std::chrono::steady_clock::now();
