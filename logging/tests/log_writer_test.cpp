@@ -96,7 +96,11 @@ TEST(LogWriter, SlowDiskDropsLinesAndCountsThemOnceCaughtUp) {
 
     ASSERT_LT(written, sent);
     EXPECT_GE(written, log_queue_bytes / line.size());
-    const std::string text = read_file(log_file_path(temp.path(), "qrv"));
+    // The notice follows the last line written. When the lines written fill
+    // whole files (16 MiB, eight of 2 MiB, where the log's thread took none
+    // before the queue was full), the notice opens the next file.
+    const std::string text = read_file(rotated_log_path(temp.path(), "qrv", 1)) +
+                             read_file(log_file_path(temp.path(), "qrv"));
     EXPECT_TRUE(text.ends_with(line + dropped_lines_text(sent - written) + "\n"));
     writer->write("after\n");
     ASSERT_TRUE(writer->flush_within(long_wait));
