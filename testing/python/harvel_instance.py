@@ -9,7 +9,7 @@ import signal
 import socket
 import subprocess
 
-from checks import environment, wait_for
+from checks import environment, wait_for, within
 
 
 class Instance:
@@ -61,11 +61,29 @@ class Instance:
 
     def end(self, how=None):
         """Waits for the end, after the signal `how` when given: the exit
-        code, everything printed on standard output, standard error."""
+        code, everything printed on standard output, standard error. An
+        instance that has not ended within a minute (times PATIENCE) has
+        every thread's stack and its log's end printed, and is killed."""
         if how is not None:
             self.process.send_signal(how)
-        out, err = self.process.communicate(timeout=60)
+        bound = within(60)
+        try:
+            out, err = self.process.communicate(timeout=bound)
+        except subprocess.TimeoutExpired:
+            self.tell_where_it_waits()
+            self.kill_if_running()
+            raise AssertionError(f"the instance did not end within {bound:.0f} s") from None
         return self.process.returncode, self.first_line + out, err
+
+    def tell_where_it_waits(self):
+        """Every thread's stack (eu-stack) and the end of the instance's log."""
+        stacks = subprocess.run(["eu-stack", "-p", str(self.process.pid)], capture_output=True, text=True,
+                                timeout=120)
+        print(f"the instance {self.process.pid} still runs; its threads:\n{stacks.stdout}{stacks.stderr}")
+        log = os.path.join(self.data, "logs", "qrv.log")
+        if os.path.exists(log):
+            with open(log, errors="replace") as file:
+                print("the end of its log:\n" + "".join(file.readlines()[-40:]))
 
 
     def kill_if_running(self):
