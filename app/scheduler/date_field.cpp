@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "model/schedule/schedule_dates.h"
 
 namespace harvel::app::scheduler {
@@ -60,15 +61,15 @@ std::string segment_text(const Date& date, DateSegment segment, platform::DateOr
     case WeekdaySegment:
         return with_comma(weekday_name(chrono::weekday(chrono::sys_days(date)).c_encoding()), segment, order);
     case MonthSegment: return month_name(static_cast<unsigned>(date.month()));
-    case DaySegment: return with_comma(std::to_string(static_cast<unsigned>(date.day())), segment, order);
+    case DaySegment: return with_comma(i18n::ui_digits(std::to_string(static_cast<unsigned>(date.day()))), segment, order);
     case YearSegment: break;
     }
-    return std::to_string(static_cast<int>(date.year()));
+    return i18n::ui_digits(std::to_string(static_cast<int>(date.year())));
 }
 
 std::string segment_measure(const Date& date, DateSegment segment, platform::DateOrder order) {
-    if (segment == DaySegment) return with_comma("00", segment, order);
-    if (segment == YearSegment) return "0000";
+    if (segment == DaySegment) return with_comma(i18n::ui_digits("00"), segment, order);
+    if (segment == YearSegment) return i18n::ui_digits("0000");
     return segment_text(date, segment, order);
 }
 

@@ -10,6 +10,7 @@
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "platform/regional.h"
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/memory/input/key_queries.h"
@@ -116,7 +117,7 @@ std::optional<Date> date_picker(memory::WidgetUi& ui, const memory::Rect& rect, 
             if (day == today) widgets::stroke_rect(ui.painter(), shown_rect(place), 1, palette.selection, 0);
             if (day == cursor) buttons::winui::paint_focus_indicator(ui, shown_rect(widgets::shrink(place, 1)), 0);
         }
-        centred_label(ui, x, cell_width, y + 13, std::to_string(static_cast<unsigned>(day.day())), colour);
+        centred_label(ui, x, cell_width, y + 13, i18n::ui_digits(std::to_string(static_cast<unsigned>(day.day()))), colour);
         if (response.clicked) picked = day;
     }
     const std::string today_text = i18n::format_named(

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "app/scheduler/calendar.h"
 #include "app/scheduler/date_field.h"
+#include "i18n/ui_locale.h"
 
 namespace harvel::app::scheduler {
 namespace {
@@ -140,6 +142,23 @@ TEST(DateFieldCalendar, CursorKeys) {
         {CalendarKey::Down, false, {ymd(2027, 2, 1), ymd(2027, 2, 7)}},
     };
     for (const auto& c : cases) EXPECT_EQ(move_cursor(january, c.key, c.rtl), c.view) << static_cast<int>(c.key);
+}
+
+TEST(DateFieldSegments, PersianShowsItsOwnDigits) {
+    // The day, the year and the calendar's heading, as every number there;
+    // the boxes are measured in the same digits.
+    i18n::set_ui_language("fa");
+    const Date date = ymd(2027, 1, 3);
+    const std::string day = segment_text(date, DaySegment, DateOrder::Dmy);
+    const std::string year = segment_text(date, YearSegment, DateOrder::Dmy);
+    const std::string heading = calendar_heading(date);
+    const std::string measure = segment_measure(date, YearSegment, DateOrder::Dmy);
+    i18n::set_ui_language("en");
+    EXPECT_EQ(day, "\u06F3");
+    EXPECT_EQ(year, "\u06F2\u06F0\u06F2\u06F7");
+    EXPECT_EQ(measure, "\u06F0\u06F0\u06F0\u06F0");
+    EXPECT_NE(heading.find("\u06F2\u06F0\u06F2\u06F7"), std::string::npos) << heading;
+    EXPECT_FALSE(std::ranges::any_of(heading, [](char c) { return c >= '0' && c <= '9'; })) << heading;
 }
 
 TEST(DateFieldCalendar, HeadingNamesMonthAndYear) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "i18n/ui_numbers.h"
 #include "platform/regional.h"
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/control_ids.h"
@@ -99,7 +100,7 @@ void time_picker(memory::WidgetUi& ui, const memory::Rect& rect, TimeOfDay& time
         memory::ui_memory::request_focus(ui, picker);
     }
 
-    const float w00 = memory::winui::body_text_width(ui, "00");
+    const float w00 = memory::winui::body_text_width(ui, i18n::ui_digits("00"));
     const float wcolon = memory::winui::body_text_width(ui, ":");
     const float wspace = memory::winui::body_text_width(ui, " ");
     const float x0 = box.x0 + 4;
@@ -107,7 +108,7 @@ void time_picker(memory::WidgetUi& ui, const memory::Rect& rect, TimeOfDay& time
     const bool focused = enabled && is_focused_picker(state, id);
     const auto selected = [&](std::uint8_t field) { return focused && state.field == field; };
 
-    const std::string hour = sched::hour_field_text(time[0], clock24);
+    const std::string hour = i18n::ui_digits(sched::hour_field_text(time[0], clock24));
     const float hour_x = x0 + w00 - memory::winui::body_text_width(ui, hour);
     const float minute_x = x0 + w00 + wcolon;
     const float second_x = minute_x + w00 + wcolon;
@@ -115,9 +116,9 @@ void time_picker(memory::WidgetUi& ui, const memory::Rect& rect, TimeOfDay& time
     std::array<memory::Rect, 4> fields{};
     fields[0] = time_field(ui, hour_x, y, hour, selected(sched::HourField), enabled);
     memory::winui::label(ui, x0 + w00, y, ":", colon);
-    fields[1] = time_field(ui, minute_x, y, sched::two_digit_text(time[1]), selected(sched::MinuteField), enabled);
+    fields[1] = time_field(ui, minute_x, y, i18n::ui_digits(sched::two_digit_text(time[1])), selected(sched::MinuteField), enabled);
     memory::winui::label(ui, minute_x + w00, y, ":", colon);
-    fields[2] = time_field(ui, second_x, y, sched::two_digit_text(time[2]), selected(sched::SecondField), enabled);
+    fields[2] = time_field(ui, second_x, y, i18n::ui_digits(sched::two_digit_text(time[2])), selected(sched::SecondField), enabled);
     const std::size_t field_count = clock24 ? 3 : 4;
     if (!clock24) {
         fields[3] = time_field(ui, second_x + w00 + wspace, y, sched::half_day_label(time[0]),

@@ -20,6 +20,7 @@
 #include "ui/scheduler/date_picker.h"
 #include "ui/scheduler/schedule_page.h"
 #include "i18n/ui_locale.h"
+#include "i18n/ui_numbers.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -198,8 +199,11 @@ TEST_F(SchedulePageTest, RightToLeftThePageIsMirroredAndTheTimeReadsLeftToRight)
         const widgets::MirrorScope mirror(0, 660);
         schedule_page(ui, SchedulePage{form, queue, fields, 0}, {0, 0}, wake_error, at(today, 5));
     });
+    // Written in Persian digits, as every number there.
+    const std::string hours = i18n::ui_digits("11"), minutes = i18n::ui_digits("22"), seconds = i18n::ui_digits("33");
     i18n::set_ui_language("en");
-    const float hour = first_x("11"), minute = first_x("22"), second = first_x("33");
+    EXPECT_NE(hours, "11");
+    const float hour = first_x(hours), minute = first_x(minutes), second = first_x(seconds);
     ASSERT_GE(hour, 0);
     EXPECT_LT(hour, minute);
     EXPECT_LT(minute, second);
