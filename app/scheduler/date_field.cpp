@@ -61,7 +61,8 @@ std::string segment_text(const Date& date, DateSegment segment, platform::DateOr
     case WeekdaySegment:
         return with_comma(weekday_name(chrono::weekday(chrono::sys_days(date)).c_encoding()), segment, order);
     case MonthSegment: return month_name(static_cast<unsigned>(date.month()));
-    case DaySegment: return with_comma(i18n::ui_digits(std::to_string(static_cast<unsigned>(date.day()))), segment, order);
+    case DaySegment:
+        return with_comma(i18n::ui_digits(std::to_string(static_cast<unsigned>(date.day()))), segment, order);
     case YearSegment: break;
     }
     return i18n::ui_digits(std::to_string(static_cast<int>(date.year())));

@@ -116,9 +116,11 @@ void time_picker(memory::WidgetUi& ui, const memory::Rect& rect, TimeOfDay& time
     std::array<memory::Rect, 4> fields{};
     fields[0] = time_field(ui, hour_x, y, hour, selected(sched::HourField), enabled);
     memory::winui::label(ui, x0 + w00, y, ":", colon);
-    fields[1] = time_field(ui, minute_x, y, i18n::ui_digits(sched::two_digit_text(time[1])), selected(sched::MinuteField), enabled);
+    const std::string minute = i18n::ui_digits(sched::two_digit_text(time[1]));
+    const std::string second = i18n::ui_digits(sched::two_digit_text(time[2]));
+    fields[1] = time_field(ui, minute_x, y, minute, selected(sched::MinuteField), enabled);
     memory::winui::label(ui, minute_x + w00, y, ":", colon);
-    fields[2] = time_field(ui, second_x, y, i18n::ui_digits(sched::two_digit_text(time[2])), selected(sched::SecondField), enabled);
+    fields[2] = time_field(ui, second_x, y, second, selected(sched::SecondField), enabled);
     const std::size_t field_count = clock24 ? 3 : 4;
     if (!clock24) {
         fields[3] = time_field(ui, second_x + w00 + wspace, y, sched::half_day_label(time[0]),
