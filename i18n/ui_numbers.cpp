@@ -57,14 +57,21 @@ std::string ascii_digits(std::string_view text) {
         const std::int32_t start = at;
         UChar32 c = 0;
         U8_NEXT(text.data(), at, length, c);
-        const std::int32_t value = c >= 0 ? u_charDigitValue(c) : -1;
-        if (value >= 0 && value <= 9 && u_charType(c) == U_DECIMAL_DIGIT_NUMBER) {
-            out += static_cast<char>('0' + value);
+        if (const auto value = c >= 0 ? digit_value(static_cast<char32_t>(c)) : std::nullopt) {
+            out += static_cast<char>('0' + *value);
         } else {
             out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
         }
     }
     return out;
+}
+
+std::optional<int> digit_value(char32_t c) {
+    const auto point = static_cast<UChar32>(c);
+    if (u_charType(point) != U_DECIMAL_DIGIT_NUMBER) return std::nullopt;
+    const std::int32_t value = u_charDigitValue(point);
+    if (value < 0 || value > 9) return std::nullopt;
+    return value;
 }
 
 }  // namespace harvel::i18n

@@ -3,6 +3,7 @@
 // English, the number format of the interface language otherwise.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,7 @@ std::string ui_digits(std::string_view ascii);
 // Every decimal digit of any script as its ASCII digit, the rest kept: what
 // a number field's typed text holds.
 std::string ascii_digits(std::string_view text);
+// The value of `c` when it is a decimal digit of any script (۳ and ٣ as 3).
+std::optional<int> digit_value(char32_t c);
 
 }  // namespace harvel::i18n

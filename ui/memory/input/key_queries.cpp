@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/naming/unicode_text.h"
+#include "i18n/ui_numbers.h"
 #include "ui/memory/input/zoom_step.h"
 
 namespace harvel::ui::memory::ui_input {
@@ -182,8 +183,11 @@ StepKeys step_keys(const FrameInput& input, bool hovered) {
         if (const auto* wheel = std::get_if<host::WheelEvent>(&event); wheel && hovered) {
             keys.vertical += (wheel->y > 0) - (wheel->y < 0);
         } else if (const auto* typed = std::get_if<host::TextEvent>(&event); typed && !keys.character) {
+            // A digit of the keyboard's own script (Persian ۳) types as 3.
             const char32_t c = typed->code_point;
-            if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            if (const auto digit = i18n::digit_value(c)) {
+                keys.character = static_cast<char>('0' + *digit);
+            } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
                 keys.character = static_cast<char>(c);
             }
         }

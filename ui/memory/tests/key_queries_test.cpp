@@ -266,6 +266,10 @@ TEST_F(KeyQueries, TextAndKeyLists) {
         ui_input::step_keys(input_of({press(Key::ArrowUp), host::WheelEvent{0, -2, {}}, host::TextEvent{U'7'}}), true);
     EXPECT_EQ(steps.vertical, 0);
     EXPECT_EQ(steps.character, '7');
+    // The date and time boxes take a Persian or Arabic-Indic keyboard's digits as their own.
+    EXPECT_EQ(ui_input::step_keys(input_of({host::TextEvent{U'\u06F3'}}), false).character, '3');
+    EXPECT_EQ(ui_input::step_keys(input_of({host::TextEvent{U'\u0669'}}), false).character, '9');
+    EXPECT_EQ(ui_input::step_keys(input_of({host::TextEvent{U'\u0628'}}), false).character, std::nullopt);
     EXPECT_DOUBLE_EQ(ui_input::scroll_keys(input_of({press(Key::PageDown), press(Key::ArrowUp)}), 10, 100, 5), 14);
 }
 

@@ -17,12 +17,13 @@ five downloads (four in the main queue, one in the synchronization queue):
 - the download limits page: on, 1 MB every 1 hour, Close; the main queue
   started stops once about 1 MiB came (the server's count), with the limit
   notice;
-- with `language` "fa", the window mirrored, and Alt+C (the Latin letter
-  of "&Close") closing it on a Latin keyboard layout.
+- with `language` "fa", the window mirrored: the start time's hour typed in
+  Persian digits ("۰۶") is stored as 6 once Alt+C (the Latin letter of
+  "&Close") closed it on a Latin keyboard layout.
 
 Leaves sched-schedule.png, sched-files.png, sched-name-clash.png,
 sched-night-files.png, sched-calendar.png, sched-limits.png,
-sched-limit-notice.png and sched-fa.png in SHOTS (the build folder).
+sched-limit-notice.png, sched-fa.png and sched-fa-typed.png in SHOTS (the build folder).
 
 Usage: scheduler_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
 import json
@@ -59,6 +60,8 @@ MOVE_DOWN, MOVE_UP, REMOVE = (242, 437), (272, 437), (299, 437)
 # date field's drop button is the last 20 points of its 188.
 START_AT, ONCE_AT, DROP = (234, 121), (241, 151), (517, 153)
 LIMITS_ON = (245, 40)
+# The start time's hour in the mirrored window: the time still reads left to right.
+START_HOUR_FA = (190, 123)
 
 
 def session(display, folder, name, **settings):
@@ -285,12 +288,22 @@ def persian(program, folder, server, client):
     if wait_for("the scheduler is active", lambda: active_size() == (651, 505), seconds=60):
         time.sleep(1.5)
         program.shot("sched-fa.png")
+        # A Persian keyboard's digits set the start time's hour: "۰۶" is 6.
+        scheduler = str(program.display.active())
+        program.click(651 - START_AT[0], START_AT[1], window=scheduler)
+        program.click(*START_HOUR_FA, window=scheduler)
+        program.press(text="\u06f0\u06f6")
+        program.shot("sched-fa-typed.png")
         # "&Close" is "&بستن" here; on the display's Latin layout Alt+C
         # still closes it.
         program.press("alt+c", settle=1)
         check("Alt+C closes the Persian scheduler on a Latin layout",
               wait_for("the main window is active again", lambda: program.display.active() == int(program.main, 0),
                        seconds=30), True)
+        def start_at():
+            return program.list_file()["queues"][0]["schedule"]["start_at"]
+        wait_for("the main queue's start time is stored", lambda: start_at() == [6, 0, 0], seconds=30)
+        check("the hour typed in Persian digits is stored", start_at(), [6, 0, 0])
 
 
 def run(display, folder, server, name, steps, **settings):
