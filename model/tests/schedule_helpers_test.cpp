@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "i18n/bidi.h"
+#include "i18n/ui_numbers.h"
 #include "i18n/ui_locale.h"
 #include "model/schedule/queue_names.h"
 #include "model/schedule/schedule_dates.h"
@@ -47,8 +48,11 @@ TEST(ScheduleDates, TheWakeNoticeKeepsDateAndTimeLeftToRight) {
     // In a right-to-left sentence each value keeps its own direction.
     i18n::set_ui_language("fa");
     const std::string persian = wake_notice(when);
+    // Its numbers in Persian digits, as the list's dates.
+    const std::string persian_date = i18n::isolate_ltr(i18n::ui_digits(date));
     i18n::set_ui_language("en");
-    EXPECT_NE(persian.find(i18n::isolate_ltr(date)), std::string::npos) << persian;
+    EXPECT_NE(persian.find(persian_date), std::string::npos) << persian;
+    EXPECT_EQ(persian.find_first_of("0123456789"), std::string::npos) << persian;
     EXPECT_EQ(persian.find("The computer"), std::string::npos) << persian;
     platform::regional::set({});
 }

@@ -4,6 +4,7 @@
 
 #include "i18n/bidi.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "platform/clock/local_clock.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/focus/focus_rules.h"
@@ -45,7 +46,8 @@ RegionalChoices regional_choices(const Regional& record) {
 std::uint8_t week_start_of(std::uint64_t item) { return item == 1 ? 1 : item == 2 ? 6 : 0; }
 
 std::string regional_example(const Regional& record, const platform::LocalDateTime& when) {
-    return i18n::isolate_ltr(platform::regional::format_time(platform::regional::resolve(record), when));
+    // In the interface's digits, as the list writes its dates.
+    return i18n::isolate_ltr(i18n::ui_digits(platform::regional::format_time(platform::regional::resolve(record), when)));
 }
 
 void dates_page(memory::WidgetUi& ui, app::options::OptionsState& state, float x, float y) {

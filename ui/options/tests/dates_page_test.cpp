@@ -63,6 +63,12 @@ TEST_F(SystemRegion, TheExampleWritesTheRecordAtTheGivenTime) {
         ::setenv("LC_TIME", c.lc_time, 1);
         EXPECT_EQ(regional_example(c.record, evening), i18n::isolate_ltr(c.shown)) << c.lc_time;
     }
+    // In Persian its numbers are in Persian digits, as the list's dates are.
+    i18n::set_ui_language("fa");
+    const std::string persian =
+        regional_example(Regional{.custom = true, .order = DateOrder::Ymd, .clock24 = true, .week_start = 1}, evening);
+    i18n::set_ui_language("en");
+    EXPECT_EQ(persian, i18n::isolate_ltr("۲۰۲۶-۰۳-۲۱ ۲۱:۴۱:۰۵"));
 }
 
 TEST(RegionalChoicesShown, EachFieldShowsItsItemAndOtherWeekdaysShowSunday) {
