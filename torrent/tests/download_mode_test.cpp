@@ -49,6 +49,11 @@ Arrivals download(const std::string& name, const std::vector<std::uint64_t>& siz
         return !have.empty() && std::ranges::all_of(have, [](bool had) { return had; });
     }, 60s);
     EXPECT_TRUE(done);
+    // The engine marks a piece had before its alert reaches the recorder:
+    // the last piece's may come a moment after the sample that saw it.
+    const std::size_t pieces = arrivals.order.size();
+    EXPECT_TRUE(eventually([&] { return finished->copy().size() >= pieces; }, 30s))
+        << "the engine told of " << finished->copy().size() << " checked pieces of " << pieces;
     arrivals.finished = finished->copy();
     return arrivals;
 }
