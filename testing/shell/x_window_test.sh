@@ -1,15 +1,17 @@
 # Sourced by the window tests written in bash: the tools a test needs, the
-# run under xvfb-run when no display is given, a private work folder with
+# run on a display of its own when none is given, a private work folder with
 # the processes the test starts (both gone at exit), and the check and
 # poll helpers.
 #
 #   need_tools TOOL...          exit 77 (skipped) when one is missing
-#   run_on_a_display ARG...     without DISPLAY, runs the test again under
-#                               xvfb-run with these arguments
+#   run_on_a_display ARG...     without DISPLAY, runs the test again with
+#                               these arguments on a display of its own,
+#                               openbox on it (../python/on_a_display.py)
 #   start_window_test           makes $work, $pids and $failures
 #   start_openbox               openbox on the display, once it tells the
 #                               tools which desktop calls it answers; a
-#                               failure (with its log) when it never does
+#                               failure (with its log) when it never does;
+#                               nothing on run_on_a_display's, which has one
 #   check WHAT GOT WANTED       counts a failure in $failures
 #   poll COMMAND...             up to 30 s times the machine's patience
 #                               (../python/checks.py), until it succeeds;
@@ -33,8 +35,8 @@ need_tools() {
 
 run_on_a_display() {
     [ -n "${DISPLAY:-}" ] && return 0
-    command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
-    exec xvfb-run -a -s '-screen 0 1600x1000x24 -nolisten tcp' "$0" "$@"
+    PYTHONPATH="$_window_test_helpers/../python${PYTHONPATH:+:$PYTHONPATH}" \
+        exec python3 "$_window_test_helpers/../python/on_a_display.py" "$0" "$@"
 }
 
 _window_test_cleanup() {
@@ -54,6 +56,8 @@ start_window_test() {
 # openbox names its check window before the calls it supports: xdotool's
 # active-window calls refuse to run until _NET_ACTIVE_WINDOW is among them.
 start_openbox() {
+    # The display of run_on_a_display has its openbox up already.
+    [ -n "${X_TEST_OPENBOX_RUNS:-}" ] && return 0
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     if ! poll sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||

@@ -13,8 +13,8 @@
 #    (`frames-options-fa.png`);
 #  - the crash report's 620 x 540 form (a stand-in) in 630 x 500 points of
 #    the window: both bars and the corner square (`frames-crash-pane.png`).
-# Usage: frames.sh [DIALOG_RIG [FRAMES_DEMO]]; without a display it runs itself under
-# xvfb-run. Exit 77: no Xvfb, openbox or xdotool.
+# Usage: frames.sh [DIALOG_RIG [FRAMES_DEMO]]; without a display it runs itself on a
+# display of its own (run_on_a_display). Exit 77: no Xvfb, openbox or xdotool.
 set -uo pipefail
 
 rig=${1:-$(dirname "$0")/../../../build/ui/dialogs/dialog_rig}

@@ -10,8 +10,8 @@
 #  - over six rows, a drag from below the last row up to row 3 draws the
 #    marquee over rows 3–5 and selects them (`list-marquee.png`);
 #  - the same in Persian (`list-selected-fa.png`, `list-marquee-fa.png`).
-# Usage: list_driven.sh [LIST_DEMO]; without a display it runs itself under
-# xvfb-run. Exit 77: no Xvfb, openbox or xdotool.
+# Usage: list_driven.sh [LIST_DEMO]; without a display it runs itself on a
+# display of its own (run_on_a_display). Exit 77: no Xvfb, openbox or xdotool.
 set -uo pipefail
 
 demo=${1:-$(dirname "$0")/../../../build/ui/main/tests/list_demo}

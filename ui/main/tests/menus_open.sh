@@ -12,8 +12,8 @@
 #  - a press in the demo outside the menu closes both levels and does not
 #    open the menu again; activating another program's window (xlogo)
 #    closes them.
-# Usage: menus_open.sh [MENU_DEMO]; without a display it runs itself under
-# xvfb-run. Exit 77: no Xvfb, openbox or xdotool.
+# Usage: menus_open.sh [MENU_DEMO]; without a display it runs itself on a
+# display of its own (run_on_a_display). Exit 77: no Xvfb, openbox or xdotool.
 set -uo pipefail
 
 demo=${1:-$(dirname "$0")/../../../build/ui/main/tests/menu_demo}
