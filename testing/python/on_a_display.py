@@ -5,7 +5,6 @@ it. The command's exit code is this one's; 77 when Xvfb or openbox is
 missing.
 
 Usage: on_a_display.py COMMAND [ARGUMENT...]"""
-import os
 import subprocess
 import sys
 
