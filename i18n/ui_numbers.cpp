@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "i18n/bidi.h"
 #include "i18n/number_format.h"
 #include "i18n/ui_locale.h"
 
@@ -47,6 +48,8 @@ std::string ui_digits(std::string_view ascii) {
     }
     return shown;
 }
+
+std::string ui_digits_ltr(std::string_view ascii) { return isolate_ltr(ui_digits(ascii)); }
 
 std::string ascii_digits(std::string_view text) {
     std::string out;

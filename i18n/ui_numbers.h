@@ -17,6 +17,9 @@ std::string format_integer(std::uint64_t value);
 // The digits 0-9 of `ascii` in the interface language's own digits, every
 // other character kept: what a number field shows.
 std::string ui_digits(std::string_view ascii);
+// A date, a time or a year in the interface's digits, kept left to right
+// inside a right-to-left line: how every date and time is shown.
+std::string ui_digits_ltr(std::string_view ascii);
 // Every decimal digit of any script as its ASCII digit, the rest kept: what
 // a number field's typed text holds.
 std::string ascii_digits(std::string_view text);

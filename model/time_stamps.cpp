@@ -3,7 +3,6 @@
 #include <array>
 #include <ctime>
 
-#include "i18n/bidi.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
@@ -102,13 +101,13 @@ std::string timestamp_text(std::string_view stored) {
 std::string date_time_text(const platform::LocalDateTime& when) {
     const platform::ResolvedRegional regional = platform::regional::date_order();
     // The numbers of a date read in the language's digits, as its sizes do.
-    if (regional.custom) return i18n::isolate_ltr(i18n::ui_digits(platform::regional::format_time(regional, when)));
+    if (regional.custom) return i18n::ui_digits_ltr(platform::regional::format_time(regional, when));
     if (i18n::ui_language() == "en") {
         return month_and_day(when) + " " + clock_of(when, regional.clock24) + " " +
                std::to_string(when.year);
     }
     const auto system = platform::win32::local_date_format(when);
-    return i18n::isolate_ltr(i18n::ui_digits(system ? *system : platform::regional::format_time(regional, when)));
+    return i18n::ui_digits_ltr(system ? *system : platform::regional::format_time(regional, when));
 }
 
 }  // namespace harvel::model

@@ -3,7 +3,6 @@
 #include "app/scheduler/calendar.h"
 
 #include "app/scheduler/date_field.h"
-#include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
@@ -28,7 +27,7 @@ Date cell_date(const Date& shown_month, std::uint8_t week_start, int cell) {
 }
 
 std::string calendar_heading(const Date& shown_month) {
-    const std::string year = i18n::isolate_ltr(i18n::ui_digits(std::to_string(static_cast<int>(shown_month.year()))));
+    const std::string year = i18n::ui_digits_ltr(std::to_string(static_cast<int>(shown_month.year())));
     return i18n::format_named(i18n::tr("{month} {year}"),
                               {{"month", month_name(static_cast<unsigned>(shown_month.month()))}, {"year", year}});
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
@@ -35,9 +34,9 @@ OnceDate add_months(const OnceDate& date, std::int64_t months) {
 
 std::string wake_notice(const platform::LocalDateTime& when) {
     const auto regional = platform::regional::date_order();
-    const std::string date = i18n::isolate_ltr(i18n::ui_digits(platform::regional::format_date(regional, when)));
-    const std::string time = i18n::isolate_ltr(
-        i18n::ui_digits(platform::regional::format_clock(when.hour, when.minute, when.second, regional.clock24)));
+    const std::string date = i18n::ui_digits_ltr(platform::regional::format_date(regional, when));
+    const std::string time = i18n::ui_digits_ltr(
+        platform::regional::format_clock(when.hour, when.minute, when.second, regional.clock24));
     return i18n::format_named(i18n::tr("The computer will be woken on {date} at {time}"),
                               {{"date", date}, {"time", time}});
 }

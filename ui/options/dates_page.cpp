@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "i18n/bidi.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
 #include "platform/clock/local_clock.h"
@@ -47,7 +46,7 @@ std::uint8_t week_start_of(std::uint64_t item) { return item == 1 ? 1 : item == 
 
 std::string regional_example(const Regional& record, const platform::LocalDateTime& when) {
     // In the interface's digits, as the list writes its dates.
-    return i18n::isolate_ltr(i18n::ui_digits(platform::regional::format_time(platform::regional::resolve(record), when)));
+    return i18n::ui_digits_ltr(platform::regional::format_time(platform::regional::resolve(record), when));
 }
 
 void dates_page(memory::WidgetUi& ui, app::options::OptionsState& state, float x, float y) {

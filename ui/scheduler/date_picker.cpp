@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/scheduler/date_field.h"
-#include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
@@ -121,7 +120,8 @@ std::optional<Date> date_picker(memory::WidgetUi& ui, const memory::Rect& rect, 
         if (response.clicked) picked = day;
     }
     const std::string today_text = i18n::format_named(
-        i18n::tr("Today: {date}"), {{"date", i18n::isolate_ltr(i18n::ui_digits(platform::regional::format_date(regional, as_local(today))))}});
+        i18n::tr("Today: {date}"),
+        {{"date", i18n::ui_digits_ltr(platform::regional::format_date(regional, as_local(today)))}});
     const float today_width = memory::winui::body_text_width(ui, today_text);
     const float footer_y = rect.y0 + grid_top + 6 * cell_height + 16;
     // The link translates its caption; this one is made already.

@@ -302,12 +302,21 @@ std::set<std::uint64_t> picture_pieces(const fs::path& folder) {
     return whole;
 }
 
-// The processes `pid` started, from /proc.
-std::vector<pid_t> children_of(pid_t pid) {
-    std::vector<pid_t> children;
-    std::istringstream in(testing::read_file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
-    for (pid_t child = 0; in >> child;) children.push_back(child);
-    return children;
+// Every process below `pid`, from /proc: the children of each of its
+// threads (a child belongs to the thread that forked it), and theirs.
+std::vector<pid_t> descendants_of(pid_t pid) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::istringstream in(testing::read_file(task.path() / "children"));
+        for (pid_t child = 0; in >> child;) {
+            found.push_back(child);
+            const std::vector<pid_t> below = descendants_of(child);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+    }
+    return found;
 }
 
 // A direct HLS master's `video-get` stopped with pieces of the picture on
@@ -356,9 +365,11 @@ TEST_F(VideoCommands, AnHlsMasterStoppedMidFetchIsTakenUpUnderItsNameByTheSameCo
         }
         ASSERT_TRUE(first->running()) << testing::read_file(logs_.path() / "stopped.log");
         ASSERT_GE(on_disk.size(), 2u);
-        // The mux left behind by a kill reads its pipe's end and goes
-        // before the second run starts its own.
-        const std::vector<pid_t> children = children_of(first->pid());
+        // The mux's guard and ffmpeg end with the run; what the folder
+        // holds is read once they are gone, as ffmpeg may be creating its
+        // output at the moment of the kill.
+        const std::vector<pid_t> children = descendants_of(first->pid());
+        ASSERT_GE(children.size(), 2u) << "the mux's guard and ffmpeg run beside the fetch";
         ASSERT_TRUE(first->send_signal(c.signal));
         ASSERT_TRUE(first->wait_for_exit(60s));
         for (const pid_t child : children) EXPECT_TRUE(testing::processes_gone(child)) << child;
