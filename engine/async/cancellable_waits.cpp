@@ -4,6 +4,7 @@
 #include "engine/async/cancellable_waits.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
@@ -26,8 +27,12 @@ asio::awaitable<bool> sleep_for(std::chrono::nanoseconds delay) {
 }  // namespace
 
 asio::any_io_executor serialised(const asio::any_io_executor& executor) {
-    if (executor.target<asio::strand<asio::any_io_executor>>() != nullptr ||
-        executor.target<asio::strand<asio::io_context::executor_type>>() != nullptr) {
+    // The type is compared, not asked of target<T>(): asio 1.22's target()
+    // casts to whatever it is asked for, so a plain pool's executor passed
+    // for a strand and its waits met their cancels on two threads at once.
+    const std::type_info& type = executor.target_type();
+    if (type == typeid(asio::strand<asio::any_io_executor>) ||
+        type == typeid(asio::strand<asio::io_context::executor_type>)) {
         return executor;
     }
     return asio::make_strand(executor);

@@ -1,12 +1,16 @@
 // Waits a download can be cancelled out of: a plain sleep, and the speed
-// limit's throttle while in debt, both ending at once on a cancel.
+// limit's throttle while in debt, both ending at once on a cancel; and the
+// strand a cancel reaches its wait through.
 
 #include <gtest/gtest.h>
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/strand.hpp>
 #include <asio/use_future.hpp>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/async/cancellable_waits.h"
@@ -52,4 +56,39 @@ TEST(CancellableWaits, ThrottleEndsWhenCancelledWhileInDebt) {
     });
     EXPECT_FALSE(runtime.run(throttle_or_cancel(shared, options, 1'000'000, token)));
     canceller.join();
+}
+
+// A cancel is sent through the wait's strand: a strand is kept as it is,
+// and a plain pool's executor gets a strand of its own. Were the pool's
+// executor taken for a strand, a cancel would run beside the wait it ends
+// on another thread of the pool.
+TEST(CancellableWaits, ACancelGoesThroughTheWaitsOwnStrand) {
+    asio::io_context io;
+    const asio::any_io_executor plain = io.get_executor();
+    const asio::strand<asio::io_context::executor_type> context_strand = asio::make_strand(io);
+    const asio::strand<asio::any_io_executor> any_strand = asio::make_strand(plain);
+    struct Case {
+        const char* name;
+        asio::any_io_executor executor;
+        std::function<bool()> in_own_strand;  // none: the executor is no strand
+    };
+    const Case cases[] = {
+        {"a plain pool", plain, nullptr},
+        {"a strand of the context", context_strand, [&] { return context_strand.running_in_this_thread(); }},
+        {"a strand of any executor", any_strand, [&] { return any_strand.running_in_this_thread(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const asio::any_io_executor chosen = serialised(c.executor);
+        const std::type_info& type = chosen.target_type();
+        EXPECT_TRUE(type == typeid(asio::strand<asio::any_io_executor>) ||
+                    type == typeid(asio::strand<asio::io_context::executor_type>))
+            << type.name();
+        if (!c.in_own_strand) continue;
+        std::promise<bool> ran;
+        asio::post(chosen, [&] { ran.set_value(c.in_own_strand()); });
+        io.restart();
+        io.run();
+        EXPECT_TRUE(ran.get_future().get()) << "the cancel ran outside the wait's strand";
+    }
 }
