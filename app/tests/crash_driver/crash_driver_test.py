@@ -739,8 +739,13 @@ class SymbolResume(SymbolCase):
         os.kill(driver.monitor, signal.SIGKILL)
         self.assertTrue(wait_until(lambda: process_gone(driver.monitor), limit=30))
         self.assertFalse(os.path.exists(self.symbols(driver, VERSION)))
-        # nginx logs a cut request once it finds its connection gone.
-        self.assertTrue(wait_until(lambda: any(name == ASSET for name, _, _ in self.host.requests()), limit=60))
+        # nginx logs a cut request once it finds its connection gone, each
+        # connection on its own and maybe seconds apart (a rate-limited
+        # answer sleeps between writes): the restart waits for the first
+        # request, from the package's start, which the checks need.
+        self.assertTrue(wait_until(lambda: any(name == ASSET and self.from_start(ranged)
+                                               for name, ranged, _ in self.host.requests()), limit=60),
+                        self.host.requests())
         self.host.restart()
         self.cut_at = len(self.host.requests())
         return driver
