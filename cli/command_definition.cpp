@@ -171,7 +171,8 @@ CommandDefinition gallery_get_command() {
 CommandDefinition video_get_command() {
     return {
         "video-get",
-        "Download a video with yt-dlp (needs `install-ytdlp`)",
+        "Download a video: a page's with yt-dlp (needs `install-ytdlp`); an HLS playlist's own address "
+        "(.m3u8) by Harvel itself, which needs yt-dlp only to turn it into sound",
         {
             positional("url", "URL", "The page's address", ValueCheck::Text),
             option(
@@ -289,7 +290,7 @@ CliDefinition build_definition() {
          "yt-dlp's signing key, the program against that list",
          {}},
         {"install-ffmpeg",
-         "Find ffmpeg, for the video qualities that merge video and audio: on Linux the system's "
+         "Find ffmpeg, for the video qualities that merge video and audio: the system's "
          "(`apt install ffmpeg`), or the program chosen in Helpers",
          {}},
         {"install-gallery-dl",

@@ -1,5 +1,5 @@
-// Each missing folder of the path made 0700 in turn, an existing one taken
-// only when it is a folder; files replaced through the private atomic save.
+// The data folder tightened at start; files replaced through the private
+// atomic save.
 
 #include "ipc/data_files.h"
 
@@ -11,26 +11,6 @@
 #include "i18n/atomic_save.h"
 
 namespace harvel::ipc {
-
-namespace {
-
-constexpr mode_t private_folder_mode = 0700;
-
-}  // namespace
-
-std::expected<void, i18n::IoError> create_private_folders(const std::filesystem::path& folder) {
-    std::filesystem::path walked;
-    for (const auto& part : folder) {
-        walked /= part;
-        if (part.empty() || part == "/" || part == "." || part == "..") continue;
-        if (::mkdir(walked.c_str(), private_folder_mode) == 0) continue;
-        const int err = errno;
-        struct stat info {};
-        if (err == EEXIST && ::stat(walked.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-        return std::unexpected(i18n::IoError::from_errno(err == EEXIST ? ENOTDIR : err));
-    }
-    return {};
-}
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "i18n/io_error.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::ipc {
 
 // Creates the folder and its missing parents, each new one 0700.
-std::expected<void, i18n::IoError> create_private_folders(const std::filesystem::path& folder);
+using i18n::create_private_folders;
 
 // The data folder made private at start: the folder and every folder in it
 // 0700, every file 0600 (backups, logs and records alike), each tightened

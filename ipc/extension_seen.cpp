@@ -14,6 +14,7 @@
 #include "ipc/data_dir.h"
 #include "i18n/atomic_save.h"
 #include "i18n/text_pieces.h"
+#include "ipc/data_files.h"
 
 namespace harvel::ipc {
 
@@ -89,8 +90,7 @@ void note_extension_seen(std::string_view browser, std::string_view version) {
     seen.push_back(now);
     std::string text;
     for (const SeenExtension& entry : seen) text += entry.browser + '\t' + entry.version + '\n';
-    std::error_code error;
-    std::filesystem::create_directories(path->parent_path(), error);
+    (void)create_private_folders(path->parent_path());
     // Two hosts may race here; the one whose write loses notes it again at
     // its next message.
     (void)i18n::atomic_write_with(i18n::FileAccess::Private, *path, text);

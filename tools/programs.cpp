@@ -5,6 +5,7 @@
 
 #include "i18n/atomic_save.h"
 #include "tools/own_copy.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::tools {
 namespace {
@@ -45,9 +46,8 @@ Programs Programs::load(const std::filesystem::path& tools) {
 }
 
 std::expected<void, InstallError> Programs::save(const std::filesystem::path& tools) const {
-    std::error_code made;
-    std::filesystem::create_directories(tools, made);
-    if (made) return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(made)}});
+    if (auto made = i18n::create_private_folders(tools); !made)
+        return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(made.error().code)}});
     auto text = json::write_indented_record(*this);
     if (!text) return std::unexpected(InstallError{InstallError::BadRelease{text.error()}});
     if (auto saved = i18n::atomic_write_with(i18n::FileAccess::Private, tools / "programs.json", *text); !saved)

@@ -14,6 +14,7 @@
 #include "extract/safe/entry_path.h"
 #include "extract/single/zip_calls.h"
 #include "tools/program_file.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::tools {
 namespace {
@@ -89,9 +90,8 @@ std::expected<fs::path, InstallError> unpack_ffmpeg(const fs::path& archive_path
     if (!check_version_text(version)) return std::unexpected(bad("version " + quoted(version)));
     if (extract::libzip() == nullptr) return std::unexpected(bad(extract::libzip_missing));
     const fs::path version_folder = ffmpeg_folder / fs::path(version);
-    std::error_code made;
-    fs::create_directories(version_folder, made);
-    if (made) return std::unexpected(disk(made.value()));
+    if (auto made = i18n::create_private_folders(version_folder); !made)
+        return std::unexpected(disk(made.error().code.value()));
     const int folder_fd = ::open(version_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder_fd < 0) return std::unexpected(disk(errno));
     const extract::OwnedFd folder(folder_fd);

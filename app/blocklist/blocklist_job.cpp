@@ -14,6 +14,7 @@
 #include "i18n/atomic_save.h"
 #include "logging/logger.h"
 #include "torrent/blocklist/blocklist_convert.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::app {
 namespace {
@@ -64,8 +65,7 @@ BlocklistEnd keep_converted(const BlocklistPaths& paths, const std::string& sour
 asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url url, std::string source,
                                                 engine::DownloadOptions options) {
     const BlocklistPaths paths = blocklist_paths(torrents);
-    std::error_code made;
-    fs::create_directories(torrents, made);  // a failure shows as the download's
+    (void)i18n::create_private_folders(torrents);  // a failure shows as the download's
     TemporaryDownload cleanup(paths.download);
 
     const auto runtime = co_await asio::this_coro::executor;

@@ -601,8 +601,8 @@ public:
     std::shared_ptr<model::store::Saver> list_saver() const { return list_saver_; }
     // The downloads folder and the categories' folders.
     std::vector<std::filesystem::path> download_folders_at_start() const;
-    // Removes, beside the window thread, the temporary files of sidecar
-    // saves that a killed run left in those folders and the rows' folders.
+    // Removes, beside the window thread, what a killed run left there and in
+    // the rows' folders: sidecar saves' temporary files, finished rows' sidecars.
     void remove_leftover_sidecar_temps() const;
     // Logs, beside the window thread, each resume sidecar in those folders
     // that no row names; none is deleted.

@@ -9,11 +9,13 @@
 #include "app/core/origin_mark.h"
 #include "app/desktop/desktop_start.h"
 #include "app/extension/setup.h"
+#include "app/helpers/finished_sidecars.h"
 #include "app/helpers/stray_sidecars.h"
 #include "app/tasks/capped_fetch.h"
 #include "app/launch/spawn.h"
 #include "app/torrents/fetch_again.h"
 #include "app/torrents/torrent_control.h"
+#include "engine/state/address_text.h"
 #include "engine/state/sidecar_paths.h"
 #include "model/categories/category_folders.h"
 #include "app/made/process_values.h"
@@ -213,14 +215,27 @@ void App::remove_leftover_sidecar_temps() const {
     for (const auto& item : items) folders.push_back(item.dest.parent_path());
     std::ranges::sort(folders);
     folders.erase(std::ranges::unique(folders).begin(), folders.end());
-    // The sidecars' temporary files a killed run left; listing folders is
-    // disk work, beside the window thread.
-    launch::spawn_named("leftover temps", [folders = std::move(folders)] {
+    // The engine's finished rows, whose end is on the disk already.
+    std::vector<FinishedFile> finished;
+    for (const auto& item : items) {
+        if (item.status != model::Status::Complete || !item.size || item.video || item.torrent || item.gallery ||
+            item.remote)
+            continue;
+        finished.push_back({item.dest, *item.size, engine::address_without_password(item.url.text())});
+    }
+    // The sidecars' temporary files a killed run left, and the sidecars it
+    // left beside finished files; listing folders is disk work, beside the
+    // window thread.
+    launch::spawn_named("leftover temps", [folders = std::move(folders), finished = std::move(finished)] {
         for (const auto& folder : folders) {
             if (const std::size_t removed = i18n::remove_leftover_temps(folder)) {
                 logging::logger("harvel::app")
                     ->info("{} temporary files a stopped run left were removed from {}", removed, folder.string());
             }
+        }
+        for (const auto& sidecar : remove_finished_sidecars(finished)) {
+            logging::logger("harvel::app")
+                ->info("the resume sidecar a stopped run left beside a finished file was removed: {}", sidecar.string());
         }
     });
 }

@@ -98,7 +98,9 @@ engine::DownloadSnapshot video_live_state(VideoTransfer& video) {
     engine::DownloadSnapshot snapshot =
         model::tool_job_progress(video_tool_status(status), video.page_row, known_video_error);
     snapshot.log = numbered_tool_log(video.cursor, status.log);
-    video.size_estimated = status.total.has_value() && status.total_estimated;
+    // Until the job names a total, the row's size is the look-up's figure
+    // (a master playlist's bit rates times its length), not yet measured.
+    video.size_estimated = !status.total.has_value() || status.total_estimated;
     // The stream the program fetches itself names the media's address.
     if (status.streams && !status.streams->address.empty()) {
         if (auto media = engine::Url::parse(status.streams->address))

@@ -39,8 +39,8 @@ struct VideoTransfer {
     // The job was handed the runtime: the program fetches its streams
     // unless the job's tool reason says yt-dlp took them.
     bool own_streams = false;
-    // The last snapshot's size is a guess, not yet the real total.
-    bool size_estimated = false;
+    // The row's size is a guess until a snapshot names a measured total.
+    bool size_estimated = true;
 };
 
 // The job's status now, or the one it ended with.

@@ -12,6 +12,7 @@
 #include "tools/release_download.h"
 #include "tools/release_fetch.h"
 #include "tools/signed_lists.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::app {
 namespace {
@@ -93,9 +94,8 @@ asio::awaitable<std::expected<void, std::string>> crash_symbols_fetch(engine::Do
     const std::string address = symbols_asset_url(host, version);
     if (auto url = engine::Url::parse(address); !url) co_return std::unexpected(url.error());
     const fs::path symbols = data_folder / "symbols";
-    std::error_code error;
-    fs::create_directories(symbols, error);
-    if (error) co_return std::unexpected("disk: " + error.message());
+    if (auto made = i18n::create_private_folders(symbols); !made)
+        co_return std::unexpected("disk: " + made.error().code.message());
     const fs::path package = symbols / symbols_asset_name(version);
 
     auto proving = proven_digest(options, host, version);
@@ -114,6 +114,7 @@ asio::awaitable<std::expected<void, std::string>> crash_symbols_fetch(engine::Do
     if (!unpacked) co_return unpacked;
     // The other versions go only once this one's store stands: a failed
     // unpack leaves the symbols there were.
+    std::error_code error;
     if (!fs::is_directory(symbols / version, error)) co_return std::unexpected("the symbols of " + version + " are not in place");
     prune_other_versions(symbols, version);
     co_return unpacked;

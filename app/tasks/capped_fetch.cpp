@@ -18,6 +18,7 @@
 #include "i18n/tr.h"
 #include "ipc/data_dir.h"
 #include "torrent/intake/torrent_file_read.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::app {
 namespace {
@@ -61,9 +62,7 @@ asio::awaitable<CappedFetch> fetch_capped_in(std::optional<fs::path> folder, eng
                                              engine::HeaderMap headers, engine::Url address,
                                              std::uint64_t cap) {
     if (!folder) co_return i18n::tr("no data folder");
-    std::error_code made;
-    fs::create_directories(*folder, made);
-    if (made) co_return made.message();
+    if (auto made = i18n::create_private_folders(*folder); !made) co_return made.error().code.message();
 
     const fs::path file = capped_fetch_name(*folder);
     TemporaryDownload cleanup(file);

@@ -12,6 +12,7 @@
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/session_files.h"
 #include "torrent/trackers/magnet_trackers.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::app {
 namespace fs = std::filesystem;
@@ -25,9 +26,7 @@ std::expected<void, i18n::IoError> save_kept_torrent(const std::optional<fs::pat
     if (!torrents_folder) return std::unexpected(i18n::IoError{std::make_error_code(std::errc::no_such_file_or_directory),
                                                                i18n::tr("no data folder")});
     const fs::path path = kept_torrent_path(*torrents_folder, key);
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error) return std::unexpected(i18n::IoError::from_code(error));
+    if (auto made = i18n::create_private_folders(path.parent_path()); !made) return std::unexpected(made.error());
     return i18n::atomic_write_with(i18n::FileAccess::Private, path, bytes);
 }
 

@@ -21,6 +21,7 @@
 #include "tools/program_file.h"
 #include "tools/release_fetch.h"
 #include "tools/signed_lists.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::app::update {
 namespace {
@@ -66,15 +67,15 @@ asio::awaitable<std::expected<fs::path, InstallError>> fetch_proven_file(const U
     const auto file_address = address_of(request.assets, request.asset);
     if (!file_address) co_return missing(InstallError::Missing::Part::file, request.asset);
 
-    std::error_code error;
-    fs::create_directories(*request.updates, error);
-    if (error) co_return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(error)}});
+    if (auto made = i18n::create_private_folders(*request.updates); !made)
+        co_return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(made.error().code)}});
     const fs::path final_path = *request.updates / request.asset;
     fs::path transfer = final_path;
     transfer += ".download";
     auto downloading =
         tools::download_release_file(*file_address, transfer, *expected, request.options, shared.progress);
     if (auto got = co_await std::move(downloading); !got) co_return std::unexpected(got.error());
+    std::error_code error;
     fs::rename(transfer, final_path, error);
     if (error) co_return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(error)}});
     tools::mark_downloaded_file(final_path, *file_address);

@@ -12,6 +12,7 @@
 #include "i18n/regular_file.h"
 #include "i18n/text_pieces.h"
 #include "platform/keychain/keychain_names.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::extract {
 namespace fs = std::filesystem;
@@ -66,9 +67,7 @@ std::expected<void, std::error_code> write_run_record(const fs::path& runs, cons
         if (path->native().find('\n') != std::string::npos)
             return std::unexpected(std::error_code(EINVAL, std::generic_category()));
     }
-    std::error_code error;
-    fs::create_directories(runs, error);
-    if (error) return std::unexpected(error);
+    if (auto made = i18n::create_private_folders(runs); !made) return std::unexpected(made.error().code);
     const auto saved = i18n::atomic_write_with(i18n::FileAccess::Private, run_record_path(runs, archive), archive.native() + "\n" + output.native() + "\n");
     if (!saved) return std::unexpected(saved.error().code);
     return {};

@@ -27,7 +27,7 @@ std::string LineSplitter::cleaned(std::string line) const {
     return line;
 }
 
-void LineSplitter::feed(std::string_view bytes, const std::function<void(std::string)>& line) {
+void LineSplitter::feed(std::string_view bytes, const std::function<void(CutLine)>& line) {
     while (!bytes.empty()) {
         const std::size_t feed = bytes.find('\n');
         const std::string_view piece = bytes.substr(0, feed);
@@ -40,19 +40,23 @@ void LineSplitter::feed(std::string_view bytes, const std::function<void(std::st
             }
         }
         if (feed == std::string_view::npos) return;
-        if (!skipping_) line(cleaned(std::move(pending_)));
+        line(skipping_ ? CutLine() : CutLine(cleaned(std::move(pending_))));
         pending_.clear();
         skipping_ = false;
         bytes.remove_prefix(feed + 1);
     }
 }
 
-std::optional<std::string> LineSplitter::finish() {
-    if (skipping_ || pending_.empty()) return std::nullopt;
-    return cleaned(std::exchange(pending_, {}));
+std::optional<CutLine> LineSplitter::finish() {
+    if (skipping_) {
+        skipping_ = false;
+        return CutLine();
+    }
+    if (pending_.empty()) return std::nullopt;
+    return CutLine(cleaned(std::exchange(pending_, {})));
 }
 
-StdinReader::StdinReader(int descriptor, std::function<void(std::string)> line, std::function<void()> ended)
+StdinReader::StdinReader(int descriptor, std::function<void(CutLine)> line, std::function<void()> ended)
     : descriptor_(descriptor) {
     if (::pipe2(stop_pipe_, O_CLOEXEC) != 0) return;
     thread_ = std::thread(&StdinReader::run, this, std::move(line), std::move(ended));
@@ -69,7 +73,7 @@ StdinReader::~StdinReader() {
     }
 }
 
-void StdinReader::run(std::function<void(std::string)> line, std::function<void()> ended) {
+void StdinReader::run(std::function<void(CutLine)> line, std::function<void()> ended) {
     ::pthread_setname_np(::pthread_self(), "mcp stdin");
     LineSplitter splitter;
     std::string block(read_block, '\0');

@@ -38,8 +38,14 @@ int serve(asio::io_context& io, BlockingPool& blocking, RequestSender sender) {
     std::optional<std::string> reader_failure;
     {
         StdinReader reader(
-            STDIN_FILENO, [&io, &session](std::string line) {
-                asio::post(io, [&session, line = std::move(line)]() mutable { session.on_line(std::move(line)); });
+            STDIN_FILENO, [&io, &session](CutLine line) {
+                asio::post(io, [&session, line = std::move(line)]() mutable {
+                    if (line) {
+                        session.on_line(std::move(*line));
+                    } else {
+                        session.on_too_long_line();
+                    }
+                });
             },
             [&io, &session] { asio::post(io, [&session] { session.on_end_of_input(); }); });
         if (!reader.started()) {

@@ -63,6 +63,11 @@ void McpSession::on_line(std::string line) {
     handle(classify(std::move(*value)));
 }
 
+void McpSession::on_too_long_line() {
+    if (stopped_ || input_ended_) return;
+    send(error_message(nullptr, rpc_code::invalid_request, "Invalid request: the line is longer than 16 MiB"));
+}
+
 void McpSession::handle(RpcMessage message) {
     if (auto* invalid = std::get_if<RpcInvalid>(&message)) {
         send(error_message(invalid->id, rpc_code::invalid_request, "Invalid request"));

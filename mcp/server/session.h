@@ -30,6 +30,9 @@ public:
 
     // Both run on the protocol thread.
     void on_line(std::string line);
+    // A line the transport skipped for its length: no id can be read
+    // from it, so the error names none.
+    void on_too_long_line();
     void on_end_of_input();
 
     // Set when the session ended with a failure: the description after

@@ -6,6 +6,7 @@
 #include "i18n/tr.h"
 #include "model/feeds/feed_file.h"
 #include "model/store/unreadable.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::model::rss {
 
@@ -20,9 +21,7 @@ i18n::SaveResult write_feed_store(const std::filesystem::path& path, std::string
         model::store::release_unreadable(path);
     }
     if (path.has_parent_path()) {
-        std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (error) return std::unexpected(i18n::IoError::from_code(error));
+        if (auto made = i18n::create_private_folders(path.parent_path()); !made) return std::unexpected(made.error());
     }
     return i18n::atomic_write_with(i18n::FileAccess::Private, path, bytes);
 }

@@ -200,7 +200,7 @@ void finish_streams(VideoJobRecord& job, const std::vector<Stream>& streams, Pip
         muxed = piped->finish(true);
     } else {
         const auto started = start_mux(job, parts, temporary, false);
-        muxed = started ? wait_mux(job) : std::unexpected(started.error());
+        muxed = started ? wait_mux(job, temporary) : std::unexpected(started.error());
     }
     if (!muxed) {
         std::filesystem::remove(temporary, error);

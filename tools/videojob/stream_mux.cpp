@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <mutex>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "tools/proc/tool_child.h"
 #include "tools/videojob/download_run.h"
 #include "tools/videojob/job_reports.h"
+#include "tools/videojob/tool_stalled.h"
 
 namespace harvel::tools {
 namespace {
@@ -32,6 +34,11 @@ using namespace std::chrono_literals;
 constexpr auto mux_poll = 10ms;
 // A copy without re-encoding runs at disk speed; an hour covers any size.
 constexpr auto mux_limit = std::chrono::hours(1);
+// A mux that neither takes a byte of its pipe nor writes one to its file
+// for this long has stopped for good: a copy never thinks that long.
+constexpr std::uint64_t stall_seconds = 120;
+// How often the mux's file is looked at for growth.
+constexpr auto stall_look = std::chrono::milliseconds(250);
 // How much of a piece goes into the mux's pipe at a time, and the pipe's
 // own size: large, so the mux and its feeder wake each other seldom.
 constexpr std::size_t feed_block = 1024 * 1024;
@@ -39,8 +46,60 @@ constexpr int feed_pipe_bytes = 1024 * 1024;
 
 enum class Fed { Whole, ReadFailed, WriteFailed };
 
-// Writes all of `file` to `out`.
-Fed copy_file_to(const std::filesystem::path& file, int out) {
+// The bound, shortened for tests by QRV_TEST_MUX_STALL_SECONDS.
+std::uint64_t stall_limit_seconds() {
+    static const std::uint64_t seconds = [] {
+        const char* text = std::getenv("QRV_TEST_MUX_STALL_SECONDS");
+        if (!text) return stall_seconds;
+        char* end = nullptr;
+        const unsigned long long asked = std::strtoull(text, &end, 10);
+        return end != text && *end == '\0' && asked > 0 ? static_cast<std::uint64_t>(asked) : stall_seconds;
+    }();
+    return seconds;
+}
+
+std::uintmax_t file_size_now(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// Whether the mux still moves: the bytes fed into its pipe, or its file's
+// size, changed within the bound.
+class StallWatch {
+  public:
+    StallWatch(std::filesystem::path output, const std::atomic<std::uint64_t>* fed)
+        : output_(std::move(output)), fed_(fed), size_(file_size_now(output_)),
+          fed_bytes_(fed ? fed->load() : 0), moved_(std::chrono::steady_clock::now()), looked_(moved_) {}
+
+    bool stalled() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - looked_ < stall_look) return false;
+        looked_ = now;
+        const std::uintmax_t size = file_size_now(output_);
+        const std::uint64_t fed = fed_ ? fed_->load() : 0;
+        if (size != size_ || fed != fed_bytes_) {
+            size_ = size;
+            fed_bytes_ = fed;
+            moved_ = now;
+            return false;
+        }
+        return now - moved_ >= std::chrono::seconds(stall_limit_seconds());
+    }
+
+  private:
+    std::filesystem::path output_;
+    const std::atomic<std::uint64_t>* fed_;
+    std::uintmax_t size_;
+    std::uint64_t fed_bytes_;
+    std::chrono::steady_clock::time_point moved_;
+    std::chrono::steady_clock::time_point looked_;
+};
+
+std::string stalled_text() { return ToolStalled{"ffmpeg", stall_limit_seconds()}.text(); }
+
+// Writes all of `file` to `out`, counting the bytes into `fed`.
+Fed copy_file_to(const std::filesystem::path& file, int out, std::atomic<std::uint64_t>& fed) {
     i18n::OwnedFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (in.get() < 0) return Fed::ReadFailed;
     std::vector<char> buffer(feed_block);
@@ -54,6 +113,7 @@ Fed copy_file_to(const std::filesystem::path& file, int out) {
             if (put < 0 && errno == EINTR) continue;
             if (put < 0) return Fed::WriteFailed;
             at += put;
+            fed += static_cast<std::uint64_t>(put);
         }
     }
 }
@@ -97,9 +157,10 @@ std::expected<int, std::string> start_mux(VideoJobRecord& job, const std::vector
     return input;
 }
 
-std::expected<void, std::string> wait_mux(VideoJobRecord& job) {
+std::expected<void, std::string> wait_mux(VideoJobRecord& job, const std::filesystem::path& output) {
     ChildSlot& slot = *job.child;
     const auto until = std::chrono::steady_clock::now() + mux_limit;
+    StallWatch watch(output, nullptr);
     std::optional<int> code;
     while (!code) {
         {
@@ -113,6 +174,10 @@ std::expected<void, std::string> wait_mux(VideoJobRecord& job) {
         if (std::chrono::steady_clock::now() > until) {
             kill_job_child(slot);
             return std::unexpected(std::string("ffmpeg took more than an hour to join the streams"));
+        }
+        if (watch.stalled()) {
+            kill_job_child(slot);
+            return std::unexpected(stalled_text());
         }
     }
     std::string failure;
@@ -151,7 +216,7 @@ void PipedMux::start(std::shared_ptr<pieces::PiecesProgress> progress, std::file
         std::uint64_t fed = 0;
         Fed last = Fed::Whole;
         while (fed < count && progress->wait_saved(fed, stop) &&
-               (last = copy_file_to(pieces::piece_file_path(folder, fed), fd)) == Fed::Whole)
+               (last = copy_file_to(pieces::piece_file_path(folder, fed), fd, fed_bytes_)) == Fed::Whole)
             ++fed;
         ::close(fd);
         fed_all_ = fed == count;
@@ -160,14 +225,28 @@ void PipedMux::start(std::shared_ptr<pieces::PiecesProgress> progress, std::file
         const timespec now{0, 0};
         while (sigtimedwait(&pipe_signal, nullptr, &now) > 0) {
         }
+        feeder_done_ = true;
     });
 }
 
 std::expected<void, std::string> PipedMux::finish(bool fetched) {
+    // A mux that stopped reading holds its feeder in a write: ended after
+    // the bound, the write fails and the feeder ends.
+    if (fetched && feeder_.joinable()) {
+        StallWatch watch(output_, &fed_bytes_);
+        while (!feeder_done_) {
+            if (watch.stalled()) {
+                kill_job_child(*job_.child);
+                feeder_.join();
+                return std::unexpected(stalled_text());
+            }
+            std::this_thread::sleep_for(mux_poll);
+        }
+    }
     if (feeder_.joinable()) feeder_.join();
     if (failure_) return std::unexpected(*failure_);
     if (fetched && mux_ended_) {
-        auto muxed = wait_mux(job_);
+        auto muxed = wait_mux(job_, output_);
         if (!muxed) return muxed;
         return std::unexpected(i18n::tr("ffmpeg stopped reading before the stream's end"));
     }
@@ -176,7 +255,7 @@ std::expected<void, std::string> PipedMux::finish(bool fetched) {
         if (!fetched) return std::unexpected(std::string());
         return std::unexpected(i18n::tr("the pieces could not be read back from the disk"));
     }
-    return wait_mux(job_);
+    return wait_mux(job_, output_);
 }
 
 // The feeder is woken from its wait for a piece by its own stop, and from

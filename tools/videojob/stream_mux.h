@@ -32,8 +32,9 @@ std::expected<int, std::string> start_mux(VideoJobRecord& job, const std::vector
                                           const std::filesystem::path& output, bool input_pipe);
 
 // Waits for the run `start_mux` started to end; its failure text, empty
-// when it was stopped.
-std::expected<void, std::string> wait_mux(VideoJobRecord& job);
+// when it was stopped. A run whose `output` stops growing is ended after
+// a bound of two minutes, with its own words.
+std::expected<void, std::string> wait_mux(VideoJobRecord& job, const std::filesystem::path& output);
 
 // The run with the picture from its pipe ("pipe:0" first among `inputs`).
 // Dropped without `finish`, it ends the run and its feeder at once, even
@@ -53,6 +54,8 @@ class PipedMux {
 
     // After the fetch: the made file, or the failure text (empty when
     // stopped). With `fetched` false the run is ended and nothing is kept.
+    // A run that takes nothing from its pipe and writes nothing for the
+    // bound is ended, with its own words.
     std::expected<void, std::string> finish(bool fetched);
 
     const std::filesystem::path& pieces_folder() const { return folder_; }
@@ -67,6 +70,8 @@ class PipedMux {
     std::jthread feeder_;
     std::atomic<bool> fed_all_{false};
     std::atomic<bool> mux_ended_{false};
+    std::atomic<bool> feeder_done_{false};
+    std::atomic<std::uint64_t> fed_bytes_{0};
     bool started_ = false;
     std::optional<std::string> failure_;  // the run could not start (empty: stopped)
 };

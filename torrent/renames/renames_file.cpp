@@ -8,6 +8,7 @@
 #include "i18n/atomic_save.h"
 #include "torrent/names/name_check.h"
 #include "torrent/session/session_files.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::torrent {
 RenamesRead read_renames(const std::filesystem::path& folder) {
@@ -37,7 +38,7 @@ void save_renames(const std::filesystem::path& folder, const RenameMap& renames)
         std::filesystem::remove(folder / renames_file_name, ignored);
         return;
     }
-    std::filesystem::create_directories(folder, ignored);
+    (void)i18n::create_private_folders(folder);
     const nlohmann::json object(renames);
     (void)i18n::atomic_write_with(i18n::FileAccess::Private, folder / renames_file_name,
                              object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));

@@ -14,6 +14,7 @@
 #include "torrent/session/dht_state_file.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/session_options.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::torrent {
 namespace {
@@ -114,9 +115,8 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
                                                        const HostNames& refused) {
     const std::string failed = "torrents could not start: ";
     const auto session_folder = config.folder / "session";
-    std::error_code error;
-    std::filesystem::create_directories(session_folder, error);
-    if (error) return std::unexpected(failed + error.message());
+    if (auto made = i18n::create_private_folders(session_folder); !made)
+        return std::unexpected(failed + made.error().code.message());
 
     ensure_rename_plugin(session_folder);  // the renames the restore lays out
     const NetChoices choices = net_choices(config);

@@ -11,6 +11,7 @@
 #include "i18n/atomic_save.h"
 #include "torrent/session/alert_pump.h"
 #include "torrent/session/session_files.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::torrent {
 namespace {
@@ -83,8 +84,7 @@ bool SessionRecords::add(const std::string& key, const std::string& metainfo, co
                          const std::filesystem::path& save_path) {
     if (!is_torrent_key(key)) return false;
     const std::scoped_lock lock(lock_);
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
+    (void)i18n::create_private_folders(folder_);
     if (!i18n::atomic_write_with(i18n::FileAccess::Private, kept_metainfo_path(folder_, key), metainfo)) return false;
     records_[key] = Record{trackers, save_path.string()};
     return write_locked();

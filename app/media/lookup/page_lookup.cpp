@@ -3,11 +3,14 @@
 #include <utility>
 
 #include "app/media/lookup/direct_size.h"
+#include "app/media/lookup/own_playlist_read.h"
 #include "app/media/texts/lookup_facts.h"
 #include "app/netwatch/tool_settings.h"
+#include "i18n/tr.h"
 #include "model/network/shared_network.h"
 #include "tools/declared/declared_lookup.h"
 #include "tools/manifest/hls_sizes.h"
+#include "tools/manifest/manifest_probe.h"
 #include "tools/work_folder.h"
 
 namespace harvel::app::media {
@@ -34,6 +37,17 @@ tools::PageContext declared_probe_context(const tools::DeclaredVideo& declared,
 
 LookupOutcome run_dialog_lookup(const std::filesystem::path& ytdlp, std::string_view page,
                                 const tools::PageContext& context, engine::Runtime& runtime) {
+    // A playlist given directly is read by the program's own reader, as its
+    // download reads it again: yt-dlp (when `ytdlp` is not empty) only for
+    // one the reader cannot take.
+    if (tools::manifest::manifest_address(page)) {
+        if (auto read = read_own_playlist(page, context, runtime))
+            return FoundVideo{.video = std::move(*read), .declared = std::nullopt};
+        if (ytdlp.empty())
+            return LookupFailed{i18n::tr("This playlist could not be read, and yt-dlp, which might read it, "
+                                         "is not installed"),
+                                lookup_facts()};
+    }
     const tools::DeclaredFetch fetch{.runtime = runtime, .options = model::net_config_snapshot()};
     auto looked = tools::lookup_declared_video(ytdlp, page, context, fetch, tool_settings(),
                                                tools::work_folder());

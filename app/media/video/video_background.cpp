@@ -11,6 +11,7 @@
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
+#include "tools/manifest/manifest_probe.h"
 #include "tools/video/video_pages.h"
 
 namespace harvel::app::media {
@@ -76,9 +77,13 @@ void take_tools(VideoDialog& dialog, const WakeFunction& wake) {
 
 }  // namespace
 
+bool reads_itself(std::string_view address) {
+    return tools::manifest::manifest_address(tools::player_url_to_page(i18n::trim_unicode_space(address))).has_value();
+}
+
 bool can_look_up(const VideoDialog& dialog) {
     return is_lookup_address(dialog.address) && !dialog.lookup && dialog.install == VideoTool::none &&
-           dialog.ytdlp_found();
+           (dialog.ytdlp_found() || (dialog.tools && reads_itself(dialog.address)));
 }
 
 std::optional<std::string> download_blocked(const VideoDialog& dialog) {
@@ -106,9 +111,10 @@ bool start_lookup(VideoDialog& dialog, engine::Runtime& runtime, const WakeFunct
     dialog.address = tools::player_url_to_page(i18n::trim_unicode_space(dialog.address));
     auto slot = LookupSlot::make_empty();
     const tools::PageContext context = page_context_of_request(dialog.lookup_request());
-    dialog.lookup_context = LookupContext{dialog.tools->ytdlp->exe, context};
+    const std::filesystem::path ytdlp = dialog.ytdlp_found() ? dialog.tools->ytdlp->exe : std::filesystem::path();
+    dialog.lookup_context = LookupContext{ytdlp, context};
     const std::string page(i18n::trim_unicode_space(dialog.address));
-    start_dialog_lookup(DialogLookup{dialog.tools->ytdlp->exe, page, context}, runtime, slot, wake);
+    start_dialog_lookup(DialogLookup{ytdlp, page, context}, runtime, slot, wake);
     dialog.lookup = std::move(slot);
     dialog.looked_up = page;
     dialog.found.reset();

@@ -15,8 +15,12 @@ class Runtime;
 
 namespace harvel::app::media {
 
+// The address is an HLS playlist's own, which the program reads without
+// yt-dlp.
+bool reads_itself(std::string_view address);
+
 // The trimmed address is http(s), and no look-up or install runs, and
-// yt-dlp is found.
+// yt-dlp is found or the address is one the program reads itself.
 bool can_look_up(const VideoDialog& dialog);
 
 // Empty when "Download Now" and "Later" can be pressed, else why not: the

@@ -1,8 +1,9 @@
 """What the built `harvel --headless` answered "ok" is on the disk: an add
 and a removal survive kill -9 50 ms after their answer (20 rounds), a
 burst of 500 adds from 8 clients at once is all answered and all kept,
-a damaged list's repeated ids become one row each, and a resume sidecar
-that no row names is told at start and left where it is.
+a damaged list's repeated ids become one row each, a resume sidecar
+that no row names is told at start and left where it is, and one left
+beside a finished row's whole file is removed at the next start.
 
 Usage: headless_kept_test.py HARVEL_PROGRAM"""
 import concurrent.futures
@@ -149,12 +150,60 @@ def stray_sidecar_is_told(folder):
     check("the stray sidecar is left", os.path.exists(stray), True)
 
 
+def finished_row(row_id, name, folder, size):
+    url = f"http://127.0.0.1:9/{name}"
+    return {"id": row_id, "url": url, "file_name": name, "dest": os.path.join(folder, name), "size": size,
+            "downloaded": size, "status": "Complete", "category": "General", "description": "", "last_try": None,
+            "error": None, "resumable": True, "checksum": None, "added": "Dec 31 09:16:01 2026", "own_limit": None,
+            "video": None, "torrent": None, "log": []}
+
+
+def plant_sidecar(folder, name, url, size):
+    """The sidecar a run killed between the list's save and the sidecar's
+    removal leaves: every byte saved."""
+    path = os.path.join(folder, name + ".qrv.json")
+    with open(path, "w") as file:
+        json.dump({"version": 1, "url": url, "final_url": url, "dest": os.path.join(folder, name), "size": size,
+                   "segments": [{"start": 0, "cursor": size, "end": size}]}, file)
+    return path
+
+
+def finished_rows_leftover_sidecars(folder):
+    """Beside three finished rows' files, a sidecar each: the one of a
+    whole file naming its row goes at the start; beside a file shorter
+    than its row, or naming another address, it stays."""
+    data = os.path.join(folder, "finished")
+    got = os.path.join(folder, "finished-got")
+    os.makedirs(got)
+    size = 4096
+    rows = [finished_row(1, "whole.bin", got, size), finished_row(2, "short.bin", got, size),
+            finished_row(3, "other.bin", got, size)]
+    check("the first run ends with 0", prepared_list(HARVEL, data, lambda listed: listed.update(items=rows, next_id=4)),
+          0)
+    for row, length in zip(rows, (size, size - 1, size)):
+        with open(row["dest"], "wb") as file:
+            file.write(b"x" * length)
+    whole = plant_sidecar(got, "whole.bin", rows[0]["url"], size)
+    short = plant_sidecar(got, "short.bin", rows[1]["url"], size)
+    other = plant_sidecar(got, "other.bin", "http://127.0.0.1:9/elsewhere.bin", size)
+    instance = Instance(HARVEL, data)
+    check("the whole file's sidecar is removed", wait_for("its removal", lambda: not os.path.exists(whole)), True)
+    check("and the removal is logged", wait_for("the removal's line", lambda: (
+        f"the resume sidecar a stopped run left beside a finished file was removed: {whole}" in log_text(data))),
+          True)
+    check("the other two stay", (os.path.exists(short), os.path.exists(other)), (True, True))
+    check("every file stays", [os.path.getsize(row["dest"]) for row in rows], [size, size - 1, size])
+    code, _, _ = instance.end(signal.SIGTERM)
+    check("the run ends", code, 0)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         killed_after_ok(folder)
         burst_of_adds(folder)
         repeated_ids_are_made_apart(folder)
         stray_sidecar_is_told(folder)
+        finished_rows_leftover_sidecars(folder)
     finish()
 
 

@@ -1,8 +1,9 @@
 """The built `harvel` without a window, driven as a user and the other
 programs drive it: it starts, answers on the channel, stops on signals and
 on `harvel /exit` with the list saved, keeps its own settings out of the
-list file, refuses a second instance and bad ports, and a windowed start
-hands its request over or says why not.
+list file, refuses a second instance and bad ports, makes every folder of
+its data folder 0700 (torrents/, files/, session/ among them), and a
+windowed start hands its request over or says why not.
 
 Usage: headless_run_test.py HARVEL_PROGRAM"""
 import fcntl
@@ -16,7 +17,7 @@ import tempfile
 import time
 
 import harvel_instance
-from checks import check, environment, finish
+from checks import check, environment, finish, wait_for
 
 HARVEL = sys.argv[1]
 STOPPED_LINE = "Stopping: the list is saved.\n"
@@ -57,6 +58,16 @@ def find_setting(record, name):
 
 def mode(path):
     return stat.S_IMODE(os.stat(path).st_mode)
+
+
+def folder_modes(data, aside):
+    """Each folder under `data`, but the one named `aside`, with its mode."""
+    modes = {}
+    for root, folders, _ in os.walk(data):
+        if root == data and aside in folders:
+            folders.remove(aside)
+        modes[os.path.relpath(root, data)] = oct(mode(root))
+    return modes
 
 
 def starts_answers_and_stops_on_signals(folder):
@@ -126,6 +137,12 @@ def exit_from_a_second_start_stops_it(folder):
                           timeout=60)
     # Taken over (made absolute): its look-up reads it from the given path.
     check("a relative .torrent is handed over", (done.returncode, done.stderr), (0, ""))
+    torrents = os.path.join(data, "torrents")
+    wait_for("the torrent is kept in torrents/files and its session in torrents/session",
+             lambda: all(os.path.isdir(os.path.join(torrents, name)) for name in ("files", "session")))
+    check("every folder the program made in the data folder is 0700 (the downloads folder aside)",
+          {name: folder_mode for name, folder_mode in folder_modes(data, "dl").items() if folder_mode != oct(0o700)},
+          {})
     check("harvel /exit", run(["/exit"], data), (0, "", ""))
     code, out, _ = instance.end()
     check("the instance stops after /exit", (code, out.endswith(STOPPED_LINE)), (0, True))

@@ -6,8 +6,9 @@ row's own limit holds (measured within 15 %), a kill -9 part way and a start
 of a new instance resume without asking for any finished piece again, and
 the file ends with the duration ffprobe expects. Then, under a global limit
 of 1 MiB/s, the video row and a web download take at most 1.1 MiB/s
-together. Last, a single-file HLS from a server that ignores Range fails
-its row naming the server.
+together. A single-file HLS from a server that ignores Range fails its
+row naming the server. Last, an ffmpeg that never ends is stopped after
+the mux's bound, the row failing in its words.
 
 Usage: video_rows_run_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM"""
 import json
@@ -157,6 +158,40 @@ def a_server_that_ignores_range(folder):
         server.stop()
 
 
+def a_mux_that_never_ends(folder, master):
+    """An ffmpeg that takes nothing and never exits (a stand-in first on
+    PATH): the mux is stopped once it made no progress for the bound
+    (3 s here), the row fails in its words, and the stand-in is gone."""
+    tools = os.path.join(folder, "hanging-tools")
+    os.makedirs(tools)
+    runs = os.path.join(folder, "hanging-runs")
+    stand_in = os.path.join(tools, "ffmpeg")
+    with open(stand_in, "w") as file:
+        file.write(f"#!/bin/sh\necho \"$$\" >> '{runs}'\nexec sleep 3600\n")
+    os.chmod(stand_in, 0o755)
+    data = os.path.join(folder, "hanging-data")
+    got = os.path.join(folder, "hanging-got")
+    row = video_row(1, master, got)
+    check("the hanging mux's list is made",
+          prepared_list(HARVEL, data, lambda listed: listed.update(items=[row], next_id=2)), 0)
+    instance = Instance(HARVEL, data, PATH=tools + os.pathsep + os.environ["PATH"], QRV_TEST_MUX_STALL_SECONDS="3")
+    try:
+        check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
+        cli(data, "start", "1")
+        wait_for("the row ends", lambda: row_status(data)["status"] in ("Complete", "Error"), 120)
+        ended = row_status(data)
+        print(f"the row's end: {ended['status']}, {ended.get('error')}")
+        check("the row fails in the mux's own words", (ended["status"], ended.get("error")),
+              ("Error", "ffmpeg made no progress for 3 seconds and was stopped"))
+        with open(runs) as file:
+            pids = [int(line) for line in file.read().split()]
+        check("the stand-in ffmpeg ran once", len(pids), 1)
+        check("and it was stopped", [pid for pid in pids if os.path.exists(f"/proc/{pid}")], [])
+    finally:
+        code, _, _ = instance.end(signal.SIGTERM)
+    check("the hanging mux's run ends with 0", code, 0)
+
+
 def main():
     for tool in ("yt-dlp", "ffmpeg", "ffprobe", "nginx"):
         if shutil.which(tool) is None:
@@ -228,6 +263,7 @@ def main():
                 check("the file lasts the source's length", abs(length - SECONDS) < 0.5, True)
             under_the_global_limit(folder, master)
             a_server_that_ignores_range(folder)
+            a_mux_that_never_ends(folder, master)
         finally:
             server.stop()
     finish()

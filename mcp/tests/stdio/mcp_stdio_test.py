@@ -259,9 +259,13 @@ def transport(data):
     server.raw(b"[1,2]\n")
     check("a batch", server.answer(), {"jsonrpc": "2.0", "id": None,
                                        "error": {"code": -32600, "message": "Invalid request"}})
-    long_line = b'{"jsonrpc":"2.0","id":9,"method":"ping","params":{"pad":"' + b"x" * (17 << 20) + b'"}}\n'
+    # 60 MB: answered as a request too large, and the ping after it served.
+    long_line = b'{"jsonrpc":"2.0","id":9,"method":"ping","params":{"pad":"' + b"x" * (60 * 1000 * 1000) + b'"}}\n'
     server.raw(long_line + b'{"jsonrpc":"2.0","id":10,"method":"ping"}\n')
-    check("a 17 MiB line, then ping", server.answer(), {"jsonrpc": "2.0", "id": 10, "result": {}})
+    check("a 60 MB line", server.answer(),
+          {"jsonrpc": "2.0", "id": None,
+           "error": {"code": -32600, "message": "Invalid request: the line is longer than 16 MiB"}})
+    check("then ping", server.answer(), {"jsonrpc": "2.0", "id": 10, "result": {}})
     server.raw(b'\xef\xbb\xbf{"jsonrpc":"2.0","id":11,"method":"ping"}\n')
     check("a line with a byte-order mark", server.answer(), {"jsonrpc": "2.0", "id": 11, "result": {}})
     server.raw(b'{"jsonrpc":"2.0","id":"c","method":"ping"}\r\n')

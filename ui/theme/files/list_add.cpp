@@ -17,6 +17,7 @@
 #include "i18n/tr.h"
 #include "ui/theme/files/schemes.h"
 #include "ui/theme/files/theme_file.h"
+#include "i18n/private_folders.h"
 
 namespace harvel::ui::theme::themefile {
 namespace {
@@ -156,10 +157,10 @@ std::expected<std::string, std::string> add(const std::filesystem::path& path) {
     }
     if (base.empty()) base = "theme";
 
-    std::error_code error;
-    std::filesystem::create_directories(*folder, error);
-    if (error) return std::unexpected(folder->string() + ": " + error.message());
+    if (auto made = i18n::create_private_folders(*folder); !made)
+        return std::unexpected(folder->string() + ": " + made.error().code.message());
 
+    std::error_code error;
     for (unsigned number = 1;; ++number) {
         const std::string candidate = number == 1 ? base : base + "-" + std::to_string(number);
         if (reserved(candidate)) continue;

@@ -19,7 +19,10 @@ looked up by Debian's yt-dlp (the system's, found on the PATH):
   look-up line from the first second; a port that refuses the connection,
   a missing page and a page without video each end in a sentence of
   advice, not yt-dlp's error; an ffmpeg-made HLS master offers its
-  qualities sized "about" from its bit rates and its media list's length.
+  qualities sized "about" from its bit rates and its media list's length;
+- that master asked for from the channel is looked up and downloaded by
+  the program itself, with Debian's ffmpeg: a yt-dlp stand-in first on
+  the PATH is never run.
 
 Leaves video-*.png in the shots folder.
 
@@ -329,6 +332,50 @@ def advice_and_sizes(display, folder, pages, language):
         session.kill()
 
 
+def direct_master_reads_itself(display, folder, pages):
+    """The HLS master asked for from the channel is looked up and downloaded
+    by the program's own reader, with Debian's ffmpeg: a yt-dlp stand-in
+    first on the PATH records every run, and none comes."""
+    tools = os.path.join(folder, "ytdlp-stand-in")
+    os.makedirs(tools, exist_ok=True)
+    runs = os.path.join(folder, "ytdlp-runs")
+    stand_in = os.path.join(tools, "yt-dlp")
+    with open(stand_in, "w") as file:
+        file.write(f"#!/bin/sh\necho \"$*\" >> '{runs}'\nexit 1\n")
+    os.chmod(stand_in, 0o755)
+    _, session = new_session(display, folder, "direct-hls", PATH=tools + os.pathsep + os.environ["PATH"])
+    try:
+        if not session.started():
+            fail("the main window shows", session.errors())
+            return
+        client = session.channel()
+        if client is None:
+            fail("the channel answers", session.errors())
+            return
+        master = pages.url + "/hls/master.m3u8"
+        client.ask(url=master, video_page=master)
+        if opened(session) is None:
+            fail("the master opens the dialog", session.errors())
+            return
+        time.sleep(8)
+        session.shot("video-direct-hls-en.png")
+        session.click(*DOWNLOAD_NOW, window=TITLE)
+        if not session.wait_gone(TITLE):
+            fail("Download Now closes the dialog", session.errors())
+            return
+        wait_for("the master's row ends",
+                 lambda: [row.get("status") for row in session.rows()] in (["Complete"], ["Error"]), seconds=120)
+        rows = session.rows()
+        check("the master's row completes", [(row.get("status"), row.get("error")) for row in rows],
+              [("Complete", None)])
+        check("the row's file is the master's MP4", [os.path.basename(row.get("path", "")) for row in rows],
+              ["master.mp4"])
+        ran = open(runs).read().splitlines() if os.path.exists(runs) else []
+        check("no yt-dlp was run, neither to look up nor to download", ran, [])
+    finally:
+        session.kill()
+
+
 def show_words(display, folder, language):
     suffix = "fa" if language == "fa" else "en"
     title = TITLE_FA if language == "fa" else TITLE
@@ -363,6 +410,7 @@ def main():
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         pages = Pages(folder)
         try:
+            direct_master_reads_itself(display, folder, pages)
             advice_and_sizes(display, folder, pages, "en")
             advice_and_sizes(display, folder, pages, "fa")
             show_words(display, folder, "en")
