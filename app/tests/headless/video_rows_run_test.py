@@ -158,6 +158,16 @@ def a_server_that_ignores_range(folder):
         server.stop()
 
 
+def running(pid):
+    """Whether the process runs: neither gone nor a zombie waiting for
+    whoever inherited it."""
+    try:
+        with open(f"/proc/{pid}/stat") as file:
+            return file.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
 def a_mux_that_never_ends(folder, master):
     """An ffmpeg that takes nothing and never exits (a stand-in first on
     PATH): the mux is stopped once it made no progress for the bound
@@ -186,7 +196,7 @@ def a_mux_that_never_ends(folder, master):
         with open(runs) as file:
             pids = [int(line) for line in file.read().split()]
         check("the stand-in ffmpeg ran once", len(pids), 1)
-        check("and it was stopped", [pid for pid in pids if os.path.exists(f"/proc/{pid}")], [])
+        check("and it was stopped", wait_for("the stand-in's end", lambda: not any(map(running, pids)), 30), True)
     finally:
         code, _, _ = instance.end(signal.SIGTERM)
     check("the hanging mux's run ends with 0", code, 0)

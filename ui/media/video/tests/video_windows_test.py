@@ -20,9 +20,9 @@ looked up by Debian's yt-dlp (the system's, found on the PATH):
   a missing page and a page without video each end in a sentence of
   advice, not yt-dlp's error; an ffmpeg-made HLS master offers its
   qualities sized "about" from its bit rates and its media list's length;
-- that master asked for from the channel is looked up and downloaded by
-  the program itself, with Debian's ffmpeg: a yt-dlp stand-in first on
-  the PATH is never run.
+- that master, and one of its media playlists, asked for from the channel
+  are looked up and downloaded by the program itself, with Debian's
+  ffmpeg: a yt-dlp stand-in first on the PATH is never run.
 
 Leaves video-*.png in the shots folder.
 
@@ -332,10 +332,11 @@ def advice_and_sizes(display, folder, pages, language):
         session.kill()
 
 
-def direct_master_reads_itself(display, folder, pages):
-    """The HLS master asked for from the channel is looked up and downloaded
-    by the program's own reader, with Debian's ffmpeg: a yt-dlp stand-in
-    first on the PATH records every run, and none comes."""
+def direct_playlists_read_themselves(display, folder, pages):
+    """The HLS master, and one of its media playlists, asked for from the
+    channel are looked up and downloaded by the program's own reader, with
+    Debian's ffmpeg: a yt-dlp stand-in first on the PATH records every run,
+    and none comes."""
     tools = os.path.join(folder, "ytdlp-stand-in")
     os.makedirs(tools, exist_ok=True)
     runs = os.path.join(folder, "ytdlp-runs")
@@ -352,24 +353,26 @@ def direct_master_reads_itself(display, folder, pages):
         if client is None:
             fail("the channel answers", session.errors())
             return
-        master = pages.url + "/hls/master.m3u8"
-        client.ask(url=master, video_page=master)
-        if opened(session) is None:
-            fail("the master opens the dialog", session.errors())
-            return
-        time.sleep(8)
-        session.shot("video-direct-hls-en.png")
-        session.click(*DOWNLOAD_NOW, window=TITLE)
-        if not session.wait_gone(TITLE):
-            fail("Download Now closes the dialog", session.errors())
-            return
-        wait_for("the master's row ends",
-                 lambda: [row.get("status") for row in session.rows()] in (["Complete"], ["Error"]), seconds=120)
+        # The master, then one of its media playlists given on its own.
+        for number, (name, stem) in enumerate((("master", "master"), ("media", "out_1")), 1):
+            playlist = f"{pages.url}/hls/{stem}.m3u8"
+            client.ask(url=playlist, video_page=playlist)
+            if opened(session) is None:
+                fail(f"the {name} playlist opens the dialog", session.errors())
+                return
+            time.sleep(8)
+            session.shot(f"video-direct-{name}-en.png")
+            session.click(*DOWNLOAD_NOW, window=TITLE)
+            if not session.wait_gone(TITLE):
+                fail(f"Download Now closes the {name} playlist's dialog", session.errors())
+                return
+            wait_for(f"the {name} playlist's row ends", lambda: len(session.rows()) == number and all(
+                row.get("status") in ("Complete", "Error") for row in session.rows()), seconds=120)
         rows = session.rows()
-        check("the master's row completes", [(row.get("status"), row.get("error")) for row in rows],
-              [("Complete", None)])
-        check("the row's file is the master's MP4", [os.path.basename(row.get("path", "")) for row in rows],
-              ["master.mp4"])
+        check("both rows complete", [(row.get("status"), row.get("error")) for row in rows],
+              [("Complete", None), ("Complete", None)])
+        check("their files are the playlists' MP4s", sorted(os.path.basename(row.get("path", "")) for row in rows),
+              ["master.mp4", "out_1.mp4"])
         ran = open(runs).read().splitlines() if os.path.exists(runs) else []
         check("no yt-dlp was run, neither to look up nor to download", ran, [])
     finally:
@@ -410,7 +413,7 @@ def main():
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         pages = Pages(folder)
         try:
-            direct_master_reads_itself(display, folder, pages)
+            direct_playlists_read_themselves(display, folder, pages)
             advice_and_sizes(display, folder, pages, "en")
             advice_and_sizes(display, folder, pages, "fa")
             show_words(display, folder, "en")
