@@ -1,10 +1,11 @@
 // What a finished or running video job leaves on its row without running
-// one: the subtitle notes of its results, and the address File Properties
-// shows while it runs.
+// one: the subtitle notes of its results, the address File Properties
+// shows while it runs, and its size read "about" until the job measured it.
 
 #include <gtest/gtest.h>
 
 #include "app/core/app.h"
+#include "app/core/row_texts.h"
 #include "app/core/video_transfer.h"
 #include "app/dialogs/properties_state.h"
 #include "engine/tests/rig/download.h"
@@ -79,6 +80,41 @@ TEST(VideoNotes, PropertiesFollowTheAddressTheJobFetches) {
         follow_video_address(state, row);
         EXPECT_EQ(state.address, c.box);
         EXPECT_EQ(state.shows_other_address, c.shows_other);
+    }
+}
+
+// The look-up's figure (a master's bit rates times its length) is the
+// row's size until the job names a total: "about" until then, and while
+// the total it names is a guess too.
+TEST(VideoNotes, TheLookUpsSizeReadsAboutUntilTheJobMeasuresIt) {
+    model::Item row = model::Item::create(1, engine::test::url_of("https://clips.example/master.m3u8"),
+                                          "/dl/clip.mp4", {});
+    row.video = model::VideoSpec{"b", {}, {}, false};
+    row.size = 32 * 1024 * 1024;
+    auto status = std::make_shared<tools::SharedStatus>();
+    tools::VideoJob job(status, std::make_shared<tools::ChildSlot>(),
+                        std::make_shared<tools::StreamControl>(std::nullopt));
+    auto video = std::make_shared<VideoTransfer>(VideoTransfer{std::move(job), row.clone()});
+    attach_run(row, video, {});
+    EXPECT_EQ(row_texts(row, row_live(row), false).size, "about 32.00 MB") << "before the first snapshot";
+    struct Case {
+        std::optional<std::uint64_t> total;
+        bool estimated;
+        std::string size;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, "about 32.00 MB"},
+        {32 * 1024 * 1024, true, "about 32.00 MB"},
+        {32 * 1024 * 1024, false, "32.00 MB"},
+    };
+    for (const Case& c : cases) {
+        {
+            std::lock_guard lock(status->mutex);
+            status->status.total = c.total;
+            status->status.total_estimated = c.estimated;
+        }
+        (void)video_live_state(*video);
+        EXPECT_EQ(row_texts(row, row_live(row), false).size, c.size) << c.total.value_or(0) << " " << c.estimated;
     }
 }
 
