@@ -159,6 +159,17 @@ def show(session, word, title=TITLE):
     return opened(session, title)
 
 
+def channel_of(session):
+    """The started session's channel, or none with the failure told."""
+    if not session.started():
+        fail("the main window shows", session.errors())
+        return None
+    client = session.channel()
+    if client is None:
+        fail("the channel answers", session.errors())
+    return client
+
+
 def close_dialog(session, title=TITLE):
     """Escape in the dialog; whether it went."""
     window = session.display.window(title)
@@ -308,12 +319,8 @@ def advice_and_sizes(display, folder, pages, language):
     title = TITLE_FA if language == "fa" else TITLE
     _, session = new_session(display, folder, "advice-" + suffix, language)
     try:
-        if not session.started():
-            fail("the main window shows", session.errors())
-            return
-        client = session.channel()
+        client = channel_of(session)
         if client is None:
-            fail("the channel answers", session.errors())
             return
         pages_asked = [("refused", refused_address()), ("missing", pages.url + "/missing.html"),
                        ("novideo", pages.url + "/plain.html"), ("hls", pages.url + "/hls/master.m3u8")]
@@ -346,12 +353,8 @@ def direct_playlists_read_themselves(display, folder, pages):
     os.chmod(stand_in, 0o755)
     _, session = new_session(display, folder, "direct-hls", PATH=tools + os.pathsep + os.environ["PATH"])
     try:
-        if not session.started():
-            fail("the main window shows", session.errors())
-            return
-        client = session.channel()
+        client = channel_of(session)
         if client is None:
-            fail("the channel answers", session.errors())
             return
         # The master, then one of its media playlists given on its own.
         for number, (name, stem) in enumerate((("master", "master"), ("media", "out_1")), 1):
