@@ -222,6 +222,7 @@ std::size_t StreamedTransfer::on_header(char* data, std::size_t size, std::size_
     auto& transfer = *static_cast<StreamedTransfer*>(self);
     const std::size_t length = size * count;
     transfer.last_activity_ = Clock::now();
+    transfer.thread_.touched(transfer.easy_, transfer);
     transfer.header_data(std::string_view(data, length));
     // Anything but the length handed in makes curl end the transfer.
     return transfer.head_refused_ ? 0 : length;
@@ -232,6 +233,7 @@ std::size_t StreamedTransfer::on_write(char* data, std::size_t size, std::size_t
     auto& transfer = *static_cast<StreamedTransfer*>(self);
     const std::size_t length = size * count;
     transfer.last_activity_ = Clock::now();
+    transfer.thread_.touched(transfer.easy_, transfer);
     if (!transfer.head_sent_) transfer.deliver_head(transfer.read_head());
     if (transfer.head_refused_) return 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
@@ -248,6 +250,8 @@ int StreamedTransfer::on_prereq(void* self, char*, char*, int, int) {
     // Connected (or a pooled connection taken): from here on silence counts.
     transfer.connected_ = true;
     transfer.last_activity_ = Clock::now();
+    // From now on it has a silence deadline.
+    transfer.thread_.touched(transfer.easy_, transfer);
     return CURL_PREREQFUNC_OK;
 }
 

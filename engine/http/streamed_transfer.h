@@ -62,7 +62,7 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     void after_round() override { queue_.announce(); }
     // A partly filled block of the body is handed to the reader in time
     // even when no socket has news.
-    std::optional<Clock::time_point> rerun_at() const override { return queue_.handover_at(); }
+    std::optional<Clock::time_point> after_round_at() const override { return queue_.handover_at(); }
 
   protected:
     // `thread` drives the transfer from start to end.
