@@ -81,7 +81,7 @@ asio::awaitable<CommandOutcome> with_private_session(Body body, bool json) {
     watch.reset();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
-    co_return fail("stopped by a signal");
+    co_return fail(i18n::tr("stopped by a signal"));
 }
 
 torrent::TorrentSource engine_source(const TorrentSource& source) {
@@ -276,7 +276,7 @@ asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const
                 print_json({{"event", "done"}, {"path", target.string()}, {"size", snapshot->total_bytes}});
             } else {
                 print_err("\n");
-                print("saved in " + target.string() + "\n");
+                print(i18n::format_named(i18n::tr("saved in {folder}"), {{"folder", target.string()}}) + "\n");
             }
             co_return CommandOutcome{};
         }
@@ -322,9 +322,11 @@ asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool jso
     const auto existing = torrent::torrent_file_targets(info, output);
     if (!existing.empty() && !get.use_existing) {
         co_await own.close();
-        co_return fail("files of the torrent are already there (" + std::to_string(existing.size()) +
-                       ", first: " + existing.front().string() +
-                       "); add --use-existing to use them, or choose another folder with -o");
+        co_return fail(i18n::format_named(i18n::tr("files of the torrent are already there ({count}, first: "
+                                                   "{first}); add --use-existing to use them, or choose "
+                                                   "another folder with -o"),
+                                          {{"count", i18n::format_integer(existing.size())},
+                                           {"first", existing.front().string()}}));
     }
     const std::filesystem::path target = torrent::torrent_target_folder(info, output);
     const auto key = co_await torrent::start_torrent_from_listing(own.session(), info, output, get.files);
