@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/tr.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 
@@ -193,8 +194,22 @@ TEST(feeds_reading, RefusalsSayWhatAndWhere) {
         SCOPED_TRACE(c.document);
         const auto parsed = parse_feed(c.document);
         ASSERT_FALSE(parsed);
-        EXPECT_EQ(parsed.error(), (FeedRefusal{FeedRefusal::Kind::NotRead, c.error}));
+        EXPECT_EQ(parsed.error().text, c.error);
     }
+}
+
+// The window tells a web page from a broken feed by the refusal's kind, so
+// a refusal worded in any language is still known for what it is.
+TEST(feeds_reading, ARefusalIsWordedInTheInterfaceLanguageAndKnownByItsKind) {
+    i18n::set_catalogue([](std::string_view english) { return "[" + std::string(english) + "]"; });
+    const auto page = parse_feed(fixture("html_page.xml"));
+    const auto text = parse_feed("text<rss/>");
+    i18n::set_catalogue({});
+    ASSERT_FALSE(page);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(page.error(), (FeedRefusal{FeedRefusal::Kind::WebPage,
+                                         "[this address is a web page, not a feed (RSS or Atom)]"}));
+    EXPECT_EQ(text.error(), (FeedRefusal{FeedRefusal::Kind::NotRead, "[unknown token at 1:1]"}));
 }
 
 std::string refusal(const std::string& document) {
