@@ -98,7 +98,7 @@ void wide_feeds_beside_a_download() {
     const auto start = Clock::now();
     const auto read = harvel::app::feeds::parse_feed(wide);
     std::printf("%.1f MB, one element of 100,000 attributes: %s in %.0f ms (target: under 1000)\n",
-                static_cast<double>(wide.size()) / 1e6, read ? "read" : read.error().c_str(),
+                static_cast<double>(wide.size()) / 1e6, read ? "read" : read.error().text.c_str(),
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 
     auto server = harvel::testing::HttpServer::start();
@@ -136,7 +136,7 @@ int main() {
     const auto refused = harvel::app::feeds::parse_feed(flood);
     const long after = peak_kib();
     std::printf("5 MiB of <a/>: %s, peak resident size %ld KiB above the body's (target at most 16384)\n",
-                refused ? "read" : refused.error().c_str(), after - before);
+                refused ? "read" : refused.error().text.c_str(), after - before);
 
     const std::string document = feed_of_items(5000);
     const harvel::testing::TempFolder folder;

@@ -74,7 +74,8 @@ struct AskPassword {
 asio::awaitable<std::optional<std::string>> password_for(const std::string& user,
                                                          const engine::Url& address, bool json) {
     if (json) co_return std::nullopt;
-    AskPassword ask{"password for " + user + " at " + address.host() + ": "};
+    AskPassword ask{i18n::format_named(i18n::tr("password for {user} at {host}: "),
+                                       {{"user", user}, {"host", address.host()}})};
     auto asking = engine::run_blocking(std::move(ask));
     co_return co_await std::move(asking);
 }

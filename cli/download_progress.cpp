@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <limits>
 
+#include "i18n/format_named.h"
 #include "i18n/size_texts.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::cli {
 namespace {
@@ -26,9 +29,11 @@ std::uint64_t whole_speed(double speed) {
 
 std::string percentage(std::uint64_t downloaded, std::uint64_t size) {
     const double whole = static_cast<double>(std::max<std::uint64_t>(size, 1));
-    char text[32];
-    std::snprintf(text, sizeof text, "%5.1f%% ", static_cast<double>(downloaded) * 100.0 / whole);
-    return text;
+    std::string text = i18n::format_percent(static_cast<double>(downloaded) / whole, 1);
+    // Right-aligned in six characters, so the sizes after it stand still.
+    const auto characters = std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; });
+    if (characters < 6) text.insert(0, static_cast<std::size_t>(6 - characters), ' ');
+    return text + " ";
 }
 
 double SpeedGauge::measure(std::uint64_t downloaded, Clock::time_point now) {
@@ -61,8 +66,10 @@ std::string progress_line(const ProgressFigures& figures) {
     line += i18n::size_text(figures.downloaded) + " / " +
             (figures.size ? i18n::size_text(*figures.size) : "?");
     line += "  " + i18n::speed_text(static_cast<double>(figures.speed));
-    line += "  conns " + std::to_string(figures.connections);
-    line += "  segs " + std::to_string(figures.segments) + "   ";
+    line += "  " + i18n::format_named(i18n::tr("conns {connections}  segs {segments}"),
+                                      {{"connections", i18n::format_integer(figures.connections)},
+                                       {"segments", i18n::format_integer(figures.segments)}});
+    line += "   ";
     return line;
 }
 

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+
 namespace harvel::cli {
 namespace {
 
@@ -38,10 +41,10 @@ ConsoleText failure_output(const CommandError& error, bool json) {
         for (const std::string& cause : error.causes()) text += ": " + cause;
         return {Stream::Out, json_line(nlohmann::json{{"error", text}})};
     }
-    std::string text = "Error: " + error.message() + "\n";
+    std::string text = i18n::format_named(i18n::tr("Error: {error}"), {{"error", error.message()}}) + "\n";
     const auto& causes = error.causes();
     if (causes.empty()) return {Stream::Err, text};
-    text += "\nCaused by:\n";
+    text += "\n" + i18n::tr("Caused by:") + "\n";
     if (causes.size() == 1) return {Stream::Err, text + cause_lines("    ", causes.front())};
     for (std::size_t i = 0; i < causes.size(); ++i) text += cause_lines(number_lead(i), causes[i]);
     return {Stream::Err, text};

@@ -25,7 +25,10 @@
 #include "engine/async/task_join.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
+#include "i18n/format_named.h"
 #include "i18n/size_texts.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::cli {
 namespace {
@@ -79,12 +82,6 @@ Wake chosen(const Woken& woken) {
     return woken.interrupted ? Wake::Interrupt : Wake::Tick;
 }
 
-std::string seconds_text(double seconds) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    return text;
-}
-
 // The sidecar beside the destination, when the engine left one there: a
 // download it could not make resumable (no size, no ranges) has none.
 std::optional<std::string> kept_sidecar(const std::optional<std::filesystem::path>& destination) {
@@ -102,9 +99,10 @@ void report_pause(const std::optional<std::filesystem::path>& destination, bool 
         if (state) paused["state"] = *state;
         print_json(std::move(paused));
     } else if (state) {
-        print("paused. continue with:\n  harvel-cli resume \"" + *state + "\"\n");
+        const std::string resume = "harvel-cli resume \"" + *state + "\"";
+        print(i18n::tr("paused. continue with:") + "\n  " + resume + "\n");
     } else if (destination) {
-        print("stopped: this download cannot continue and must start again\n");
+        print(i18n::tr("stopped: this download cannot continue and must start again") + "\n");
     }
 }
 
@@ -118,8 +116,11 @@ CommandOutcome report_end(const DownloadEnd& end, bool json) {
             print_json({{"event", "done"}, {"path", path}, {"seconds", end.seconds},
                         {"size", result->size}});
         } else {
-            print("saved " + path + " (" + i18n::size_text(result->size) + ") in " +
-                  seconds_text(end.seconds) + "s\n");
+            print(i18n::format_named(i18n::tr("saved {path} ({size}) in {seconds}s"),
+                                     {{"path", path},
+                                      {"size", i18n::size_text(result->size)},
+                                      {"seconds", i18n::format_decimal(end.seconds, 1)}}) +
+                  "\n");
         }
         return {};
     }
@@ -141,7 +142,7 @@ asio::awaitable<DownloadEnd> follow_to_end(engine::DownloadHandle handle, bool j
     // `lead` ends the progress line the notice follows.
     const auto stop = [&](std::string_view lead) {
         engine::Download::cancel(handle);
-        if (!json) print(std::string(lead) + "pausing…\n");
+        if (!json) print(std::string(lead) + i18n::tr("pausing…") + "\n");
     };
     // One watch for the whole download: a signal that comes while no pass
     // waits (one prints) is kept for the next wait, never lost.

@@ -107,7 +107,7 @@ CommandOutcome gallery_outcome(const tools::VideoStatus& status, bool json) {
         }
         return {};
     }
-    return command_failure(job_state_words(status.state));
+    return command_failure(job_state_sentence(status.state));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <variant>
 
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+
 namespace harvel::cli {
 namespace {
 
@@ -44,6 +47,18 @@ std::string job_state_words(const tools::VideoState& state) {
                           [](const tools::VideoDone& done) { return "Done(" + quoted_text(done.file.string()) + ")"; },
                           [](const tools::VideoFailed& failed) { return "Failed(" + quoted_text(failed.text) + ")"; },
                           [](const tools::VideoCancelled&) { return std::string("Stopped"); },
+                      },
+                      state);
+}
+
+std::string job_state_sentence(const tools::VideoState& state) {
+    return std::visit(Overloaded{
+                          [](const tools::VideoRunning&) { return i18n::tr("Running"); },
+                          [](const tools::VideoDone& done) {
+                              return i18n::format_named(i18n::tr("saved {path}"), {{"path", done.file.string()}});
+                          },
+                          [](const tools::VideoFailed& failed) { return failed.text; },
+                          [](const tools::VideoCancelled&) { return i18n::tr("Stopped"); },
                       },
                       state);
 }

@@ -55,7 +55,7 @@ void print_entry(const tools::PlaylistEntry& entry, bool json) {
     const std::string duration = entry.duration ? tools::format_duration(*entry.duration) : std::string("--:--");
     write_console({Stream::Out, right_aligned(std::to_string(entry.index), 6) + "  " + right_aligned(duration, 8) +
                                     "  " + entry.title + "  " + entry.url +
-                                    (entry.unavailable ? "  (unavailable)" : "") + "\n"});
+                                    (entry.unavailable ? "  " + i18n::tr("(unavailable)") : std::string()) + "\n"});
 }
 
 void print_listing_end(const tools::ListingStatus& status, bool json) {
@@ -66,9 +66,19 @@ void print_listing_end(const tools::ListingStatus& status, bool json) {
                     {"total", or_null(status.total)}});
         return;
     }
-    const std::string total = status.total ? " of " + std::to_string(*status.total) : std::string();
-    write_console({Stream::Err, status.title.value_or("the list") + ": " + std::to_string(status.listed) +
-                                    " listed" + total + (status.capped ? " (the most kept)" : "") + "\n"});
+    std::string sentence;
+    if (status.total) {
+        sentence = status.capped ? i18n::tr("{title}: {listed} listed of {total} (the most kept)")
+                                 : i18n::tr("{title}: {listed} listed of {total}");
+    } else {
+        sentence = status.capped ? i18n::tr("{title}: {listed} listed (the most kept)") : i18n::tr("{title}: {listed} listed");
+    }
+    const std::string total = status.total ? i18n::format_integer(*status.total) : std::string();
+    const std::string title = status.title.value_or(i18n::tr("the list"));
+    write_console({Stream::Err, i18n::format_named(sentence, {{"title", title},
+                                                              {"listed", i18n::format_integer(status.listed)},
+                                                              {"total", total}}) +
+                                    "\n"});
 }
 
 std::expected<tools::PlaylistListing, CommandOutcome> start_listing(const std::filesystem::path& ytdlp,
@@ -124,7 +134,7 @@ void print_video_end(const tools::PlaylistEntry& entry, std::size_t position, st
     const std::string line =
         done ? i18n::format_named(i18n::tr("saved {path}"), {{"path", saved_path_text(state)}})
              : i18n::format_named(i18n::tr("failed: {title} ({reason})"),
-                                  {{"title", entry.title}, {"reason", job_state_words(state)}});
+                                  {{"title", entry.title}, {"reason", job_state_sentence(state)}});
     write_console({Stream::Out, place + line + "\n"});
 }
 
@@ -141,7 +151,7 @@ asio::awaitable<CommandOutcome> run_playlist_info(CliCommand::PlaylistInfo info,
         for (const tools::PlaylistEntry& entry : entries) print_entry(entry, json);
     };
     const tools::ListingStatus status = co_await wait_for_listing(*listing, false, print_entries, &stop);
-    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
+    if (stop.asked()) co_return command_failure(job_state_sentence(tools::VideoCancelled{}));
     if (status.error) co_return command_failure(*status.error);
     print_listing_end(status, json);
     co_return CommandOutcome{};
@@ -155,7 +165,7 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
     auto listing = start_listing(*ytdlp, get.url, get.from, get.count);
     if (!listing) co_return std::move(listing.error());
     const tools::ListingStatus status = co_await wait_for_listing(*listing, true, nullptr, &stop);
-    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
+    if (stop.asked()) co_return command_failure(job_state_sentence(tools::VideoCancelled{}));
     if (status.error) co_return command_failure(*status.error);
     const std::vector<tools::PlaylistEntry> videos = available_entries(listing->entries_since(0));
     const std::filesystem::path folder = get.output / engine::sanitize_file_name(status.title.value_or("playlist"));
@@ -165,7 +175,7 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
     const std::string ext = tools::mp3_quality(get.format) ? "mp3" : "mp4";
     std::size_t failed = 0;
     for (std::size_t position = 0; position < videos.size(); ++position) {
-        if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
+        if (stop.asked()) co_return command_failure(job_state_sentence(tools::VideoCancelled{}));
         const tools::PlaylistEntry& entry = videos[position];
         auto job = start_console_video_job({.ytdlp = *ytdlp,
                                             .page = entry.url,
@@ -180,7 +190,7 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
         if (!job) co_return command_failure(job.error().text());
         const tools::VideoStatus ended = co_await follow_video_job(*job, stop, nullptr);
         print_video_end(entry, position + 1, videos.size(), ended.state, context.json);
-        if (std::holds_alternative<tools::VideoCancelled>(ended.state)) co_return command_failure(job_state_words(ended.state));
+        if (std::holds_alternative<tools::VideoCancelled>(ended.state)) co_return command_failure(job_state_sentence(ended.state));
         if (!std::holds_alternative<tools::VideoDone>(ended.state)) ++failed;
     }
     if (failed > 0)

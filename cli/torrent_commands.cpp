@@ -12,9 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "cli/download_inputs.h"
 #include "cli/output.h"
@@ -50,6 +52,16 @@ void print(std::string text) { write_console({Stream::Out, std::move(text)}); }
 // The command's failures, from a message or from the torrent layer; what
 // came from a torrent may hold control characters, printed escaped.
 CommandOutcome fail(std::string message) { return command_failure(i18n::escape_control_characters(message)); }
+// A sentence of the catalogue filled with values from outside: the values
+// escaped, the isolates that keep them apart in a Persian line kept.
+CommandOutcome fail_with(std::string_view sentence, std::initializer_list<i18n::NamedValue> values) {
+    std::vector<std::string> escaped;
+    std::vector<i18n::NamedValue> named;
+    escaped.reserve(values.size());
+    for (const i18n::NamedValue& value : values) escaped.push_back(i18n::escape_control_characters(value.value));
+    for (std::size_t i = 0; i < values.size(); ++i) named.push_back({values.begin()[i].name, escaped[i]});
+    return command_failure(i18n::format_named(sentence, named));
+}
 CommandOutcome fail(const torrent::TorrentError& error) { return fail(torrent::torrent_error_display(error)); }
 
 // The session's records reach the console as `get`'s do (warnings, unless
@@ -81,7 +93,7 @@ asio::awaitable<CommandOutcome> with_private_session(Body body, bool json) {
     watch.reset();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
-    co_return fail("stopped by a signal");
+    co_return fail(i18n::tr("stopped by a signal"));
 }
 
 torrent::TorrentSource engine_source(const TorrentSource& source) {
@@ -94,9 +106,8 @@ std::optional<CommandOutcome> refuse_unknown_files(const torrent::TorrentInfo& i
     if (!files) return std::nullopt;
     const auto unknown = torrent::unknown_file_number(info, *files);
     if (!unknown) return std::nullopt;
-    return fail(i18n::format_named(
-        i18n::tr("there is no file {number} in this torrent: `torrent-info` lists its numbers"),
-        {{"number", i18n::ui_digits(std::to_string(*unknown))}}));
+    return fail_with(i18n::tr("there is no file {number} in this torrent: `torrent-info` lists its numbers"),
+                     {{"number", i18n::ui_digits(std::to_string(*unknown))}});
 }
 
 struct Listed {
@@ -276,7 +287,7 @@ asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const
                 print_json({{"event", "done"}, {"path", target.string()}, {"size", snapshot->total_bytes}});
             } else {
                 print_err("\n");
-                print("saved in " + target.string() + "\n");
+                print(i18n::format_named(i18n::tr("saved in {folder}"), {{"folder", target.string()}}) + "\n");
             }
             co_return CommandOutcome{};
         }
@@ -322,9 +333,9 @@ asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool jso
     const auto existing = torrent::torrent_file_targets(info, output);
     if (!existing.empty() && !get.use_existing) {
         co_await own.close();
-        co_return fail("files of the torrent are already there (" + std::to_string(existing.size()) +
-                       ", first: " + existing.front().string() +
-                       "); add --use-existing to use them, or choose another folder with -o");
+        co_return fail_with(i18n::tr("files of the torrent are already there ({count}, first: {first}); add "
+                                     "--use-existing to use them, or choose another folder with -o"),
+                            {{"count", i18n::format_integer(existing.size())}, {"first", existing.front().string()}});
     }
     const std::filesystem::path target = torrent::torrent_target_folder(info, output);
     const auto key = co_await torrent::start_torrent_from_listing(own.session(), info, output, get.files);

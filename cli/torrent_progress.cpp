@@ -2,14 +2,29 @@
 
 #include <array>
 
+#include "i18n/format_named.h"
 #include "i18n/size_texts.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::cli {
 namespace {
 
 std::string peers_text(std::uint64_t connected, std::uint64_t known) {
-    return "peers " + std::to_string(connected) + "/" + std::to_string(known) + "      ";
+    return i18n::format_named(i18n::tr("peers {connected}/{known}"),
+                              {{"connected", i18n::format_integer(connected)}, {"known", i18n::format_integer(known)}}) +
+           "      ";
+}
+
+// The phase as a person reads it; torrent_phase_word is the --json word.
+std::string torrent_phase_text(std::uint8_t phase) {
+    switch (phase) {
+        case 0: return i18n::tr("Checking");
+        case 1: return i18n::tr("Downloading");
+        case 2: return i18n::tr("Finished");
+        case 3: return i18n::tr("Paused");
+        default: return i18n::tr("Error");
+    }
 }
 
 }  // namespace
@@ -20,7 +35,7 @@ std::string_view torrent_phase_word(std::uint8_t phase) {
 }
 
 std::string torrent_progress_line(const torrent::TorrentSnapshot& snapshot, double speed) {
-    return "\r" + std::string(torrent_phase_word(snapshot.phase)) + " " +
+    return "\r" + torrent_phase_text(snapshot.phase) + " " +
            percentage(snapshot.have_bytes, snapshot.total_bytes) +
            i18n::size_text(snapshot.have_bytes) + " / " + i18n::size_text(snapshot.total_bytes) +
            "  " + i18n::speed_text(static_cast<double>(whole_speed(speed))) + "  " +

@@ -52,7 +52,7 @@ asio::awaitable<std::expected<tools::DeclaredLookup, CommandOutcome>> look_up(co
         co_return std::unexpected(command_failure(i18n::tr("the command has no runtime")));
     auto answer = co_await lookup_video(*context.runtime, ytdlp, page, std::move(options),
                                         stop ? &stop->flag() : nullptr);
-    if (stop && stop->asked()) co_return std::unexpected(command_failure(job_state_words(tools::VideoCancelled{})));
+    if (stop && stop->asked()) co_return std::unexpected(command_failure(job_state_sentence(tools::VideoCancelled{})));
     if (!answer) co_return std::unexpected(command_failure(answer.error().text()));
     co_return std::move(*answer);
 }
@@ -96,7 +96,7 @@ CommandOutcome job_outcome(const tools::VideoStatus& status, bool json) {
                 {{"path", *path}}));
         }
     }
-    return command_failure(job_state_words(status.state));
+    return command_failure(job_state_sentence(status.state));
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ asio::awaitable<CommandOutcome> run_video_info(CliCommand::VideoInfo info, Comma
     const auto ytdlp = find_video_program();
     if (!ytdlp) co_return std::unexpected(ytdlp.error());
     auto answer = co_await look_up(context, *ytdlp, info.url, engine::DownloadOptions::defaults(), &stop);
-    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
+    if (stop.asked()) co_return command_failure(job_state_sentence(tools::VideoCancelled{}));
     if (!answer) co_return std::move(answer.error());
     const Found found = found_in(*answer);
     if (found.list) {
@@ -166,7 +166,7 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
             video.context = tools::declared_video_context(*answer->declared, {});
         }
     }
-    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
+    if (stop.asked()) co_return command_failure(job_state_sentence(tools::VideoCancelled{}));
     auto job = start_console_video_job(std::move(video));
     if (!job) co_return command_failure(job.error().text());
     const bool json = context.json;

@@ -8,6 +8,7 @@
 #include "i18n/format_named.h"
 #include "i18n/size_texts.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "model/guides/guide_address.h"
 
 namespace harvel::cli {
@@ -20,13 +21,13 @@ constexpr std::string_view js_runtime_topic = "video.md#javascript-runtime";
 }  // namespace
 
 std::string js_runtime_notice() {
-    return "YouTube needs a JavaScript runtime to list its video qualities: install Node.js or Deno, then look it "
-           "up again (" +
-           model::guide_address(js_runtime_topic) + ")";
+    return i18n::format_named(i18n::tr("YouTube needs a JavaScript runtime to list its video qualities: install "
+                                       "Node.js or Deno, then look it up again ({guide})"),
+                              {{"guide", model::guide_address(js_runtime_topic)}});
 }
 
 std::string declared_line(std::string_view address) {
-    return "the page declares its video: " + std::string(address) + "\n";
+    return i18n::format_named(i18n::tr("the page declares its video: {address}"), {{"address", address}}) + "\n";
 }
 
 std::string size_part(std::optional<std::uint64_t> size, bool approx) {
@@ -41,7 +42,7 @@ std::string video_text(std::string_view title, std::span<const tools::QualityCho
         text += "  " + tools::choice_label(choice) + size_part(choice.size, choice.approx) + "    -f \"" + choice.selector + "\"\n";
     }
     if (languages.empty()) return text;
-    text += "subtitles:\n";
+    text += i18n::tr("subtitles:") + "\n";
     for (const tools::SubtitleLanguage& language : languages) {
         text += "  " + language.name + "    --subs " + language.code + (language.automatic ? "  --auto-subs" : "") +
                 "\n";
@@ -50,8 +51,12 @@ std::string video_text(std::string_view title, std::span<const tools::QualityCho
 }
 
 std::string list_text(const tools::PlaylistSummary& list) {
-    const std::string count = list.count ? ", " + std::to_string(*list.count) + " videos" : std::string();
-    return list.title + ": a list of videos" + count + "; see playlist-info\n";
+    const std::string text =
+        list.count ? i18n::format_named(i18n::tr_n(*list.count, "{title}: a list of videos, {n} video; see playlist-info",
+                                                   "{title}: a list of videos, {n} videos; see playlist-info"),
+                                        {{"title", list.title}})
+                   : i18n::format_named(i18n::tr("{title}: a list of videos; see playlist-info"), {{"title", list.title}});
+    return text + "\n";
 }
 
 nlohmann::json list_json(const tools::PlaylistSummary& list) {
@@ -82,7 +87,7 @@ std::string video_progress_line(const tools::VideoStatus& status, double bytes_p
     std::string line = "\r" + i18n::size_text(status.downloaded) + " / ";
     if (status.total && *status.total > 0) {
         const auto percent = std::min<std::uint64_t>(100, status.downloaded * 100 / *status.total);
-        line += i18n::size_text(*status.total) + " (" + std::to_string(percent) + "%)";
+        line += i18n::size_text(*status.total) + " (" + i18n::format_percent(static_cast<double>(percent) / 100, 0) + ")";
     } else {
         line += "?";
     }
@@ -101,8 +106,11 @@ nlohmann::json video_progress_event(const tools::VideoStatus& status) {
 }
 
 std::string video_done_text(const std::filesystem::path& video, const tools::VideoStatus& status) {
-    std::string text = "saved " + video.string() + "\n";
-    for (const std::filesystem::path& subtitle : status.sidecars) text += "saved " + subtitle.string() + "\n";
+    const auto saved = [](const std::filesystem::path& path) {
+        return i18n::format_named(i18n::tr("saved {path}"), {{"path", path.string()}}) + "\n";
+    };
+    std::string text = saved(video);
+    for (const std::filesystem::path& subtitle : status.sidecars) text += saved(subtitle);
     for (const tools::SubtitleResult& problem : status.subtitles) {
         text +=
             problem.second_try

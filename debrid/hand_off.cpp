@@ -5,7 +5,6 @@
 
 #include "debrid/hand_off.h"
 
-#include <fmt/format.h>
 
 #include <asio/this_coro.hpp>
 #include <cmath>
@@ -16,7 +15,10 @@
 #include "debrid/clock_wait.h"
 #include "debrid/service_module.h"
 #include "debrid/shared_failures.h"
+#include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "debrid/torrent_paths.h"
 #include "debrid/torrent_requests.h"
 #include "debrid/unlock_steps.h"
@@ -61,7 +63,7 @@ asio::awaitable<Outcome<std::string>> transfer_of(HandOff& hand) {
     Outcome<std::string> id = co_await std::move(submitting);
     if (hand.stopped()) co_return cancelled();
     if (!id) co_return std::unexpected(std::move(id.error()));
-    hand.state->log(fmt::format("Sent to {}", hand.service));
+    hand.state->log(i18n::format_named(i18n::tr("Sent to {service}"), {{"service", hand.service}}));
     hand.state->with([&](RemoteTorrentState& s) { s.transfer = *id; });
     co_return id;
 }
@@ -106,8 +108,8 @@ bool holds_entries(const fs::path& folder) {
 
 Outcome<fs::path> prepare(HandOff& hand, const TorrentReady& ready) {
     hand.state->with([](RemoteTorrentState& s) { s.progress.reset(); });
-    hand.state->log(fmt::format("{} has the torrent: {} file(s), downloading them", hand.service,
-                                ready.files.size()));
+    hand.state->log(i18n::format_named(i18n::tr("{service} has the torrent: {count} file(s), downloading them"),
+                                       {{"service", hand.service}, {"count", i18n::format_integer(ready.files.size())}}));
     std::uint64_t total = 0;
     for (const auto& file : ready.files) total += file.size;
     hand.state->with(
@@ -296,22 +298,28 @@ asio::awaitable<void> remove(HandOff& hand, const std::string& id) {
     auto removing = remove_torrent(hand.client, id);
     Outcome<void> removed = co_await std::move(removing);
     if (removed) {
-        hand.state->log(fmt::format("Removed from {}'s list", hand.service));
+        hand.state->log(i18n::format_named(i18n::tr("Removed from {service}'s list"), {{"service", hand.service}}));
     } else {
-        hand.state->log(fmt::format("Not removed from {}'s list: {}", hand.service,
-                                    unsupported_host_error(removed.error()).display_text()));
+        hand.state->log(i18n::format_named(i18n::tr("Not removed from {service}'s list: {reason}"),
+                                           {{"service", hand.service},
+                                            {"reason", unsupported_host_error(removed.error()).display_text()}}));
     }
 }
 
 }  // namespace
 
 std::string service_progress_line(std::string_view service, const InProgress& step) {
-    if (!step.fraction)
-        return fmt::format("{} is downloading the torrent: {}", service, step.status);
+    if (!step.fraction) {
+        return i18n::format_named(i18n::tr("{service} is downloading the torrent: {status}"),
+                                  {{"service", service}, {"status", step.status}});
+    }
     const double fraction = std::clamp(static_cast<double>(*step.fraction), 0.0, 1.0);
     // A float's 0.7 lies just below 0.7; the small allowance keeps it at 70.
     const int percent = 10 * static_cast<int>(std::floor(10.0 * fraction + 1e-6));
-    return fmt::format("{} is downloading the torrent: {}, {}%", service, step.status, percent);
+    return i18n::format_named(i18n::tr("{service} is downloading the torrent: {status}, {percent}"),
+                              {{"service", service},
+                               {"status", step.status},
+                               {"percent", i18n::format_percent(percent / 100.0, 0)}});
 }
 
 asio::awaitable<Outcome<void>> hand_torrent_to_service(HandOffRequest request,
@@ -343,10 +351,10 @@ asio::awaitable<Outcome<void>> hand_torrent_to_service(HandOffRequest request,
     // The service's copy is the only one of a file it gives no link for:
     // the transfer stays in its list, and the row names the file.
     if (linkless) {
-        co_return fail(other_error(fmt::format("{} lists {} without a link, so the torrent is not whole; its "
-                                               "transfer stays in {}'s list",
-                                               hand.service, linkless->path.empty() ? ready->name : linkless->path,
-                                               hand.service)));
+        co_return fail(other_error(i18n::format_named(
+            i18n::tr("{service} lists {file} without a link, so the torrent is not whole; its transfer stays in "
+                     "{service}'s list"),
+            {{"service", hand.service}, {"file", linkless->path.empty() ? ready->name : linkless->path}})));
     }
     co_await remove(hand, *id);
     hand.state->with([&](RemoteTorrentState& s) {

@@ -1,11 +1,16 @@
 #include "i18n/whole_number.h"
 
 #include <limits>
+#include <string>
+
+#include "i18n/ui_numbers.h"
 
 namespace harvel::i18n {
 
-std::expected<std::uint64_t, NumberProblem> parse_whole_number(std::string_view text) {
-    if (text.empty()) return std::unexpected(NumberProblem::Empty);
+std::expected<std::uint64_t, NumberProblem> parse_whole_number(std::string_view typed) {
+    if (typed.empty()) return std::unexpected(NumberProblem::Empty);
+    const std::string ascii = ascii_digits(typed);
+    std::string_view text = ascii;
     if (text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::unexpected(NumberProblem::NotDecimal);
     constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();

@@ -1,7 +1,9 @@
 #pragma once
 // The strict decimal reader of numbers given as text on a command line:
 // digits with one optional leading '+', so "0x7", "-0" and " 7" are no
-// numbers and "010" is ten. Every program reads its switches' numbers with it.
+// numbers and "010" is ten. A digit of any script counts as its ASCII
+// digit ("۱۲" is twelve), as typed on a Persian keyboard. Every program
+// reads its switches' numbers, and the windows their typed numbers, with it.
 
 #include <cstdint>
 #include <expected>

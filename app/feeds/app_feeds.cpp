@@ -94,13 +94,13 @@ void App::apply_feed_fetch(feeds::FeedFetchResult result, std::int64_t now) {
     }
     if (!result.outcome) {
         feeds_fetching.erase(result.feed_id);
-        log()->warn("rss: feed {}: {}", result.feed_id, result.outcome.error());
-        if (result.outcome.error() == feeds::web_page_refusal() &&
+        log()->warn("rss: feed {}: {}", result.feed_id, result.outcome.error().text);
+        if (result.outcome.error().kind == feeds::FeedRefusal::Kind::WebPage &&
             drop_new_web_page_feed(rss_store, rss_dialog, result.feed_id)) {
             save_rss();
             return;
         }
-        rss_store.fetch_failed(result.feed_id, std::move(result.outcome.error()), now);
+        rss_store.fetch_failed(result.feed_id, std::move(result.outcome.error().text), now);
         return;
     }
     // The feed's fetch goes on until its new articles went through the rules.

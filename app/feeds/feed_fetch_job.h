@@ -25,7 +25,7 @@ namespace harvel::app::feeds {
 inline constexpr std::uint64_t feed_size_cap = 5 * 1024 * 1024;
 
 // What the fetch gave, as the feed records it: the articles, or why not.
-std::expected<ParsedFeed, std::string> read_fetched(CappedFetch fetched);
+std::expected<ParsedFeed, FeedRefusal> read_fetched(CappedFetch fetched);
 
 struct FeedFetch {
     std::uint64_t feed_id = 0;

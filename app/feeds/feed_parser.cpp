@@ -1,12 +1,14 @@
 #include "app/feeds/feed_parser.h"
 
-#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "app/feeds/web_page_feed.h"
 #include "app/feeds/xml_check.h"
 #include "engine/naming/unicode_text.h"
+#include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "i18n/whole_number.h"
 #include "model/feeds/child_text.h"
 
@@ -116,7 +118,7 @@ std::expected<ParsedFeed, std::string> read_rss(const pugi::xml_node& root) {
             break;
         }
     }
-    if (!channel) return std::unexpected("an RSS feed without a channel");
+    if (!channel) return std::unexpected(i18n::tr("an RSS feed without a channel"));
     ParsedFeed feed;
     feed.title = child_text(channel, "title");
     // RSS 1.0 keeps its items beside the channel, not in it.
@@ -157,23 +159,24 @@ ParsedFeed read_atom(const pugi::xml_node& root) {
     return feed;
 }
 
-// What pugixml refuses after the check passed: its own words for it.
+// What pugixml refuses after the check passed: the check's words for it.
 std::string reader_fault(const pugi::xml_parse_result& result, std::string_view text) {
-    const std::string at = text_position(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)));
+    const std::string at =
+        i18n::ui_digits(text_position(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0))));
+    const auto at_place = [&](std::string_view sentence) { return i18n::format_named(sentence, {{"at", at}}); };
     switch (result.status) {
     case pugi::status_no_document_element:
-        return "the document does not have a root node";
+        return i18n::tr("the document does not have a root node");
     case pugi::status_end_element_mismatch:
-        return fmt::format("unexpected close tag at {}", at);
     case pugi::status_bad_end_element:
-        return fmt::format("unexpected close tag at {}", at);
+        return at_place(i18n::tr("unexpected close tag at {at}"));
     case pugi::status_bad_comment:
-        return fmt::format("comment at {} contains '--'", at);
+        return at_place(i18n::tr("comment at {at} contains '--'"));
     case pugi::status_bad_cdata:
     case pugi::status_bad_pcdata:
-        return "unexpected end of stream";
+        return i18n::tr("unexpected end of stream");
     default:
-        return fmt::format("unknown token at {}", at);
+        return at_place(i18n::tr("unknown token at {at}"));
     }
 }
 
@@ -193,8 +196,9 @@ std::optional<std::uint64_t> feed_size(std::string_view text) {
     return *size;
 }
 
-std::expected<ParsedFeed, std::string> parse_feed(std::string_view text) {
-    if (is_web_page(text)) return std::unexpected(web_page_refusal());
+namespace {
+
+std::expected<ParsedFeed, std::string> read_feed_document(std::string_view text) {
     if (auto fault = check_feed_xml(text)) return std::unexpected(std::move(*fault));
     pugi::xml_document document;
     // The fetch decoded the body already: a declared encoding is not
@@ -203,11 +207,20 @@ std::expected<ParsedFeed, std::string> parse_feed(std::string_view text) {
         document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     if (!result) return std::unexpected(reader_fault(result, text));
     const pugi::xml_node root = document.document_element();
-    if (!root) return std::unexpected("the document does not have a root node");
+    if (!root) return std::unexpected(i18n::tr("the document does not have a root node"));
     const std::string name = model::rss::lower_local_name(root);
     if (name == "rss" || name == "rdf") return read_rss(root);
     if (name == "feed") return read_atom(root);
-    return std::unexpected(fmt::format("not an RSS or Atom feed (<{}>)", name));
+    return std::unexpected(i18n::format_named(i18n::tr("not an RSS or Atom feed (<{name}>)"), {{"name", name}}));
+}
+
+}  // namespace
+
+std::expected<ParsedFeed, FeedRefusal> parse_feed(std::string_view text) {
+    if (is_web_page(text)) return std::unexpected(FeedRefusal{FeedRefusal::Kind::WebPage, web_page_refusal()});
+    auto read = read_feed_document(text);
+    if (!read) return std::unexpected(FeedRefusal{FeedRefusal::Kind::NotRead, std::move(read.error())});
+    return std::move(*read);
 }
 
 }  // namespace harvel::app::feeds

@@ -25,7 +25,18 @@ struct ParsedFeed {
     bool operator==(const ParsedFeed&) const = default;
 };
 
-std::expected<ParsedFeed, std::string> parse_feed(std::string_view text);
+// Why a fetched document gave no feed: its text in the interface language,
+// and its kind, which is what the window decides by (a web page keeps no
+// row, a broken feed keeps its row and the text).
+struct FeedRefusal {
+    enum class Kind : std::uint8_t { NotRead, WebPage };
+    Kind kind = Kind::NotRead;
+    std::string text;
+
+    bool operator==(const FeedRefusal&) const = default;
+};
+
+std::expected<ParsedFeed, FeedRefusal> parse_feed(std::string_view text);
 
 // A magnet link, or an http(s) address whose path ends in ".torrent",
 // letter case ignored.

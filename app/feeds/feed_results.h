@@ -18,7 +18,7 @@ namespace harvel::app::feeds {
 
 struct FeedFetchResult {
     std::uint64_t feed_id = 0;
-    std::expected<ParsedFeed, std::string> outcome;
+    std::expected<ParsedFeed, FeedRefusal> outcome;
 };
 
 struct RuleLookupResult {

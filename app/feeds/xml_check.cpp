@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/naming/unicode_text.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::app::feeds {
 namespace {
@@ -112,17 +115,20 @@ public:
             }
             if (fault) return fault->text;
         }
-        if (!open_.empty()) return "the root node was opened but never closed";
-        if (!root_seen_) return "the document does not have a root node";
+        if (!open_.empty()) return i18n::tr("the root node was opened but never closed");
+        if (!root_seen_) return i18n::tr("the document does not have a root node");
         return std::nullopt;
     }
 
 private:
-    std::string at_text(std::size_t offset) const { return text_position(text_, offset); }
-    Fault fault_at(std::string_view words, std::size_t offset) const {
-        return {fmt::format("{} at {}", words, at_text(offset))};
+    // The place as the interface writes numbers, kept left to right.
+    std::string at_text(std::size_t offset) const { return i18n::ui_digits(text_position(text_, offset)); }
+    // `sentence` looked up already, "{at}" its place and "{found}" the
+    // character found there.
+    Fault fault_at(std::string_view sentence, std::size_t offset, std::string_view found = {}) const {
+        return {i18n::format_named(sentence, {{"at", at_text(offset)}, {"found", found}})};
     }
-    Fault end_of_stream() const { return {"unexpected end of stream"}; }
+    Fault end_of_stream() const { return {i18n::tr("unexpected end of stream")}; }
 
     std::optional<std::string> check_characters() const {
         for (std::size_t at = 0; at < text_.size();) {
@@ -131,8 +137,9 @@ private:
             // are what XML does not allow.
             const bool invalid = c.value == 0xFFFD && text_.substr(at, 3) != "\xEF\xBF\xBD";
             if (invalid || !is_xml_char(c.value)) {
-                return fmt::format("a non-XML character '\\u{{{:x}}}' found at {}", static_cast<std::uint32_t>(c.value),
-                                   at_text(at));
+                return i18n::format_named(i18n::tr("a non-XML character '{character}' found at {at}"),
+                                          {{"character", fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c.value))},
+                                           {"at", at_text(at)}});
             }
             at += c.size;
         }
@@ -178,26 +185,26 @@ private:
             const std::size_t before = pos;
             pos = skip_space(pos);
             if (pos == end) break;
-            if (pos == before) return fault_at("unknown token", pos);
+            if (pos == before) return fault_at(i18n::tr("unknown token at {at}"), pos);
             const std::string_view name = name_at(pos);
             const auto known = std::find(keys.begin() + static_cast<std::ptrdiff_t>(next_key), keys.end(), name);
             if (name.empty() || known == keys.end() || (next_key == 0 && name != "version")) {
-                return fault_at(next_key == 0 ? "expected 'version'" : "unknown token", pos);
+                return fault_at(next_key == 0 ? i18n::tr("expected 'version' at {at}") : i18n::tr("unknown token at {at}"), pos);
             }
             next_key = static_cast<std::size_t>(known - keys.begin()) + 1;
             pos = skip_space(pos + name.size());
-            if (pos >= end || text_[pos] != '=') return fault_at(fmt::format("expected '=' not '{}'", shown_char(text_, pos)), pos);
+            if (pos >= end || text_[pos] != '=') return fault_at(i18n::tr("expected '=' not '{found}' at {at}"), pos, shown_char(text_, pos));
             pos = skip_space(pos + 1);
             if (pos >= end || (text_[pos] != '"' && text_[pos] != '\'')) {
-                return fault_at(fmt::format("expected a quote not '{}'", shown_char(text_, pos)), pos);
+                return fault_at(i18n::tr("expected a quote not '{found}' at {at}"), pos, shown_char(text_, pos));
             }
             const std::size_t close = text_.find(text_[pos], pos + 1);
-            if (close == std::string_view::npos || close > end) return fault_at("unknown token", pos);
+            if (close == std::string_view::npos || close > end) return fault_at(i18n::tr("unknown token at {at}"), pos);
             const std::string_view value = text_.substr(pos + 1, close - pos - 1);
-            if (!declaration_value_ok(name, value)) return fault_at("unknown token", pos + 1);
+            if (!declaration_value_ok(name, value)) return fault_at(i18n::tr("unknown token at {at}"), pos + 1);
             pos = close + 1;
         }
-        if (next_key == 0) return fault_at("expected 'version'", pos);
+        if (next_key == 0) return fault_at(i18n::tr("expected 'version' at {at}"), pos);
         at = end + 2;
         return std::nullopt;
     }
@@ -219,7 +226,7 @@ private:
         const std::string_view rest = text_.substr(at);
         if (rest.starts_with("<!--")) return comment(at);
         if (rest.starts_with("<![CDATA[")) return cdata(at);
-        if (rest.starts_with("<!DOCTYPE")) return Fault{"XML with DTD detected"};
+        if (rest.starts_with("<!DOCTYPE")) return Fault{i18n::tr("XML with DTD detected")};
         if (rest.starts_with("<?")) return instruction(at);
         if (rest.starts_with("</")) return end_tag(at);
         if (rest.size() == 1) return end_of_stream();
@@ -229,16 +236,16 @@ private:
     std::optional<Fault> comment(std::size_t& at) {
         const std::size_t end = text_.find("-->", at + 4);
         if (end == std::string_view::npos) return end_of_stream();
-        if (text_.find("--", at + 4) != end) return Fault{fmt::format("comment at {} contains '--'", at_text(at))};
+        if (text_.find("--", at + 4) != end) return Fault{i18n::format_named(i18n::tr("comment at {at} contains '--'"), {{"at", at_text(at)}})};
         at = end + 3;
         return std::nullopt;
     }
 
     std::optional<Fault> cdata(std::size_t& at) {
-        if (open_.empty()) return fault_at("unknown token", at);
+        if (open_.empty()) return fault_at(i18n::tr("unknown token at {at}"), at);
         const std::size_t end = text_.find("]]>", at + 9);
         if (end == std::string_view::npos) return end_of_stream();
-        if (count_node(at)) return Fault{"nodes limit reached"};
+        if (count_node(at)) return Fault{i18n::tr("nodes limit reached")};
         at = end + 3;
         return std::nullopt;
     }
@@ -247,14 +254,14 @@ private:
         const std::size_t end = text_.find("?>", at + 2);
         if (end == std::string_view::npos) return end_of_stream();
         const std::string_view target = name_at(at + 2);
-        if (target.empty()) return fault_at("invalid name token", at + 2);
+        if (target.empty()) return fault_at(i18n::tr("invalid name token at {at}"), at + 2);
         if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
             (target[2] | 0x20) == 'l') {
-            return fault_at("unexpected XML declaration", at);
+            return fault_at(i18n::tr("unexpected XML declaration at {at}"), at);
         }
         const std::size_t after = at + 2 + target.size();
         if (after != end && !is_space(text_[after])) {
-            return fault_at(fmt::format("expected a whitespace not '{}'", shown_char(text_, after)), after);
+            return fault_at(i18n::tr("expected a whitespace not '{found}' at {at}"), after, shown_char(text_, after));
         }
         at = end + 2;
         return std::nullopt;
@@ -263,13 +270,14 @@ private:
     std::optional<Fault> end_tag(std::size_t& at) {
         const std::size_t start = at;
         const std::string_view name = name_at(at + 2);
-        if (name.empty()) return at + 2 >= text_.size() ? end_of_stream() : fault_at("invalid name token", at + 2);
+        if (name.empty()) return at + 2 >= text_.size() ? end_of_stream() : fault_at(i18n::tr("invalid name token at {at}"), at + 2);
         std::size_t pos = skip_space(at + 2 + name.size());
         if (pos >= text_.size()) return end_of_stream();
-        if (text_[pos] != '>') return fault_at(fmt::format("expected '>' not '{}'", shown_char(text_, pos)), pos);
-        if (open_.empty()) return fault_at("unexpected close tag", start);
+        if (text_[pos] != '>') return fault_at(i18n::tr("expected '>' not '{found}' at {at}"), pos, shown_char(text_, pos));
+        if (open_.empty()) return fault_at(i18n::tr("unexpected close tag at {at}"), start);
         if (open_.back().name != name) {
-            return Fault{fmt::format("expected '{}' tag, not '{}' at {}", open_.back().name, name, at_text(start))};
+            return Fault{i18n::format_named(i18n::tr("expected '{open}' tag, not '{name}' at {at}"),
+                                            {{"open", open_.back().name}, {"name", name}, {"at", at_text(start)}})};
         }
         close_element();
         at = pos + 1;
@@ -284,10 +292,10 @@ private:
 
     std::optional<Fault> start_tag(std::size_t& at) {
         const std::size_t start = at;
-        if (open_.empty() && root_seen_) return fault_at("unknown token", start);
+        if (open_.empty() && root_seen_) return fault_at(i18n::tr("unknown token at {at}"), start);
         const std::string_view name = name_at(at + 1);
-        if (name.empty()) return fault_at("unknown token", start);
-        if (count_node(start)) return Fault{"nodes limit reached"};
+        if (name.empty()) return fault_at(i18n::tr("unknown token at {at}"), start);
+        if (count_node(start)) return Fault{i18n::tr("nodes limit reached")};
         std::vector<Attribute> attributes;
         std::size_t pos = at + 1 + name.size();
         bool closed_here = false;
@@ -302,17 +310,17 @@ private:
             if (text_[pos] == '/') {
                 if (pos + 1 >= text_.size()) return end_of_stream();
                 if (text_[pos + 1] != '>') {
-                    return fault_at(fmt::format("expected '>' not '{}'", shown_char(text_, pos + 1)), pos + 1);
+                    return fault_at(i18n::tr("expected '>' not '{found}' at {at}"), pos + 1, shown_char(text_, pos + 1));
                 }
                 pos += 2;
                 closed_here = true;
                 break;
             }
-            if (pos == before) return fault_at(fmt::format("expected a whitespace not '{}'", shown_char(text_, pos)), pos);
+            if (pos == before) return fault_at(i18n::tr("expected a whitespace not '{found}' at {at}"), pos, shown_char(text_, pos));
             auto attribute = attribute_at(pos);
             if (!attribute) return std::move(attribute.error());
             // An attribute costs the tree a node of its own.
-            if (count_node(attribute->at)) return Fault{"nodes limit reached"};
+            if (count_node(attribute->at)) return Fault{i18n::tr("nodes limit reached")};
             attributes.push_back(*attribute);
         }
         if (auto fault = bind_names(name, attributes, start)) return fault;
@@ -327,21 +335,21 @@ private:
         Attribute attribute;
         attribute.at = pos;
         attribute.name = name_at(pos);
-        if (attribute.name.empty()) return std::unexpected(fault_at("invalid name token", pos));
+        if (attribute.name.empty()) return std::unexpected(fault_at(i18n::tr("invalid name token at {at}"), pos));
         pos = skip_space(pos + attribute.name.size());
         if (pos >= text_.size()) return std::unexpected(end_of_stream());
         if (text_[pos] != '=') {
-            return std::unexpected(fault_at(fmt::format("expected '=' not '{}'", shown_char(text_, pos)), pos));
+            return std::unexpected(fault_at(i18n::tr("expected '=' not '{found}' at {at}"), pos, shown_char(text_, pos)));
         }
         pos = skip_space(pos + 1);
         if (pos >= text_.size()) return std::unexpected(end_of_stream());
         const char quote = text_[pos];
         if (quote != '"' && quote != '\'') {
-            return std::unexpected(fault_at(fmt::format("expected a quote not '{}'", shown_char(text_, pos)), pos));
+            return std::unexpected(fault_at(i18n::tr("expected a quote not '{found}' at {at}"), pos, shown_char(text_, pos)));
         }
         const std::size_t value_start = ++pos;
         while (pos < text_.size() && text_[pos] != quote) {
-            if (text_[pos] == '<') return std::unexpected(fault_at("unescaped '<' found", pos));
+            if (text_[pos] == '<') return std::unexpected(fault_at(i18n::tr("unescaped '<' found at {at}"), pos));
             if (text_[pos] == '&') {
                 if (auto fault = reference(pos)) return std::unexpected(std::move(*fault));
                 continue;
@@ -363,25 +371,27 @@ private:
         for (const Attribute& attribute : attributes) {
             if (!names.first_time(attribute.name)) {
                 const bool declaration = attribute.name.starts_with("xmlns:");
-                return Fault{fmt::format("{} '{}' at {} is already defined", declaration ? "namespace" : "attribute",
-                                         declaration ? attribute.name.substr(6) : attribute.name,
-                                         at_text(attribute.at))};
+                const std::string at = at_text(attribute.at);
+                return Fault{declaration ? i18n::format_named(i18n::tr("namespace '{name}' at {at} is already defined"),
+                                                              {{"name", attribute.name.substr(6)}, {"at", at}})
+                                         : i18n::format_named(i18n::tr("attribute '{name}' at {at} is already defined"),
+                                                              {{"name", attribute.name}, {"at", at}})};
             }
             if (attribute.name == "xmlns") {
-                if (attribute.value == xml_namespace) return fault_at("the 'xml' namespace URI is used for not 'xml' prefix", attribute.at);
+                if (attribute.value == xml_namespace) return fault_at(i18n::tr("the 'xml' namespace URI is used for not 'xml' prefix at {at}"), attribute.at);
                 if (attribute.value == xmlns_namespace) return xmlns_declared(attribute.at);
                 continue;
             }
             if (!attribute.name.starts_with("xmlns:")) continue;
             const std::string_view prefix = attribute.name.substr(6);
-            if (prefix.empty() || prefix.find(':') != std::string_view::npos) return fault_at("invalid name token", attribute.at);
+            if (prefix.empty() || prefix.find(':') != std::string_view::npos) return fault_at(i18n::tr("invalid name token at {at}"), attribute.at);
             if (prefix == "xmlns" || attribute.value == xmlns_namespace) return xmlns_declared(attribute.at);
             if (prefix == "xml") {
-                if (attribute.value != xml_namespace) return fault_at("'xml' namespace prefix mapped to wrong URI", attribute.at);
+                if (attribute.value != xml_namespace) return fault_at(i18n::tr("'xml' namespace prefix mapped to wrong URI at {at}"), attribute.at);
                 continue;
             }
             if (attribute.value == xml_namespace) {
-                return fault_at("the 'xml' namespace URI is used for not 'xml' prefix", attribute.at);
+                return fault_at(i18n::tr("the 'xml' namespace URI is used for not 'xml' prefix at {at}"), attribute.at);
             }
             bind_prefix(prefix);
             ++element.bindings;
@@ -412,7 +422,8 @@ private:
     }
 
     Fault xmlns_declared(std::size_t at) const {
-        return {fmt::format("the 'xmlns' URI is used at {}, but it must not be declared", at_text(at))};
+        return {i18n::format_named(i18n::tr("the 'xmlns' URI is used at {at}, but it must not be declared"),
+                                   {{"at", at_text(at)}})};
     }
 
     std::optional<Fault> check_prefix(std::string_view name, std::size_t at, bool element) const {
@@ -422,14 +433,16 @@ private:
         const std::string_view local = name.substr(colon + 1);
         if (prefix.empty() || local.empty() || local.find(':') != std::string_view::npos ||
             !is_name_start(engine::utf8_char_at(local, 0).value)) {
-            return fault_at("invalid name token", at);
+            return fault_at(i18n::tr("invalid name token at {at}"), at);
         }
         if (prefix == "xmlns" && element) {
-            return Fault{fmt::format("the 'xmlns' prefix is used at {}, but it must not be", at_text(at))};
+            return Fault{i18n::format_named(i18n::tr("the 'xmlns' prefix is used at {at}, but it must not be"),
+                                            {{"at", at_text(at)}})};
         }
         if (prefix == "xml") return std::nullopt;
         if (bound_.contains(prefix)) return std::nullopt;
-        return Fault{fmt::format("an unknown namespace prefix '{}' at {}", prefix, at_text(at))};
+        return Fault{i18n::format_named(i18n::tr("an unknown namespace prefix '{prefix}' at {at}"),
+                                        {{"prefix", prefix}, {"at", at_text(at)}})};
     }
 
     // A run of text up to the next "<": only inside the root, and never
@@ -440,7 +453,7 @@ private:
         for (std::size_t pos = at; pos < end;) {
             const char c = text_[pos];
             if (!is_space(c)) {
-                if (open_.empty()) return fault_at("unknown token", pos);
+                if (open_.empty()) return fault_at(i18n::tr("unknown token at {at}"), pos);
                 blank = false;
             }
             if (c == '&') {
@@ -448,11 +461,12 @@ private:
                 continue;
             }
             if (c == ']' && text_.substr(pos, 3) == "]]>") {
-                return Fault{fmt::format("']]>' at {} is not allowed inside a character data", at_text(pos))};
+                return Fault{i18n::format_named(i18n::tr("']]>' at {at} is not allowed inside a character data"),
+                                                {{"at", at_text(pos)}})};
             }
             ++pos;
         }
-        if (!blank && count_node(at)) return Fault{"nodes limit reached"};
+        if (!blank && count_node(at)) return Fault{i18n::tr("nodes limit reached")};
         at = end;
         return std::nullopt;
     }
@@ -476,7 +490,7 @@ private:
                 value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(v), 0x110000);
             }
             if (count == 0 || digit >= text_.size() || text_[digit] != ';' || !is_xml_char(value)) {
-                return fault_at("malformed entity reference", start);
+                return fault_at(i18n::tr("malformed entity reference at {at}"), start);
             }
             pos = digit + 1;
             return std::nullopt;
@@ -484,11 +498,12 @@ private:
         const std::string_view name = name_at(start + 1);
         const std::size_t semicolon = start + 1 + name.size();
         if (name.empty() || semicolon >= text_.size() || text_[semicolon] != ';') {
-            return fault_at("malformed entity reference", start);
+            return fault_at(i18n::tr("malformed entity reference at {at}"), start);
         }
         constexpr std::array<std::string_view, 5> predefined{"lt", "gt", "amp", "quot", "apos"};
         if (std::find(predefined.begin(), predefined.end(), name) == predefined.end()) {
-            return Fault{fmt::format("unknown entity reference '{}' at {}", name, at_text(start))};
+            return Fault{i18n::format_named(i18n::tr("unknown entity reference '{name}' at {at}"),
+                                            {{"name", name}, {"at", at_text(start)}})};
         }
         pos = semicolon + 1;
         return std::nullopt;

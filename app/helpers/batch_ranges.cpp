@@ -4,16 +4,15 @@
 #include <charconv>
 
 #include "engine/naming/unicode_text.h"
+#include "i18n/whole_number.h"
 
 namespace harvel::app {
 
 std::uint32_t wildcard_digits(std::string_view field) {
-    field = engine::trim_white_space(field);
-    std::uint64_t digits = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), digits);
-    if (error == std::errc::result_out_of_range) return largest_wildcard_digits;
-    if (error != std::errc{} || end != field.data() + field.size() || digits == 0) return 1;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(digits, largest_wildcard_digits));
+    const auto digits = i18n::parse_whole_number(engine::trim_white_space(field));
+    if (!digits && digits.error() == i18n::NumberProblem::TooLarge) return largest_wildcard_digits;
+    if (!digits || *digits == 0) return 1;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(*digits, largest_wildcard_digits));
 }
 
 std::vector<std::string> batch_numbers(std::uint64_t from, std::uint64_t to, std::uint32_t digits) {

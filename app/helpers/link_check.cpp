@@ -7,6 +7,7 @@
 #include "app/errors/error_sentences.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::app {
 
@@ -25,7 +26,7 @@ model::grabber::LinkCheck link_check_of(const engine::ProbeFailure& failure) {
             if (failure.status == 403) {
                 return {LinkCheckKind::Failed, 403,
                         std::make_shared<const std::string>(
-                            i18n::format_named(i18n::tr("Refused ({status})"), {{"status", "403"}}))};
+                            i18n::format_named(i18n::tr("Refused ({status})"), {{"status", i18n::ui_digits("403")}}))};
             }
             return {LinkCheckKind::NeedsLogin, 0, {}};
         case Kind::Gone: return {LinkCheckKind::Offline, failure.status.value_or(0), {}};

@@ -103,9 +103,11 @@ void move_segment(DateFieldState& state, int delta, platform::DateOrder order) {
 }
 
 bool type_date_digit(Date& date, DateFieldState& state, char32_t typed) {
-    if (typed < U'0' || typed > U'9') return false;
+    // A digit of any script (۳ typed on a Persian keyboard) is its ASCII digit.
+    const auto digit = i18n::digit_value(typed);
+    if (!digit) return false;
     const auto segment = static_cast<DateSegment>(state.field);
-    state.typed.push_back(static_cast<char>(typed));
+    state.typed.push_back(static_cast<char>('0' + *digit));
     unsigned number = 0;
     for (const char c : state.typed) number = number * 10 + static_cast<unsigned>(c - '0');
     if (segment == YearSegment && state.typed.size() == 4) {

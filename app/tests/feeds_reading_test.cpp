@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/tr.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 
@@ -81,7 +82,7 @@ TEST(feeds_reading, TheShapesFeedGeneratorsEmit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const auto parsed = parse_feed(fixture(c.file));
-        ASSERT_TRUE(parsed) << parsed.error();
+        ASSERT_TRUE(parsed) << parsed.error().text;
         EXPECT_EQ(parsed->title, c.feed.title);
         EXPECT_EQ(parsed->articles, c.feed.articles);
     }
@@ -122,7 +123,7 @@ TEST(feeds_reading, WhatEachItemYields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto parsed = parse_feed(c.document);
-        ASSERT_TRUE(parsed) << parsed.error();
+        ASSERT_TRUE(parsed) << parsed.error().text;
         EXPECT_EQ(parsed->articles, c.articles);
     }
 }
@@ -193,13 +194,27 @@ TEST(feeds_reading, RefusalsSayWhatAndWhere) {
         SCOPED_TRACE(c.document);
         const auto parsed = parse_feed(c.document);
         ASSERT_FALSE(parsed);
-        EXPECT_EQ(parsed.error(), c.error);
+        EXPECT_EQ(parsed.error().text, c.error);
     }
+}
+
+// The window tells a web page from a broken feed by the refusal's kind, so
+// a refusal worded in any language is still known for what it is.
+TEST(feeds_reading, ARefusalIsWordedInTheInterfaceLanguageAndKnownByItsKind) {
+    i18n::set_catalogue([](std::string_view english) { return "[" + std::string(english) + "]"; });
+    const auto page = parse_feed(fixture("html_page.xml"));
+    const auto text = parse_feed("text<rss/>");
+    i18n::set_catalogue({});
+    ASSERT_FALSE(page);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(page.error(), (FeedRefusal{FeedRefusal::Kind::WebPage,
+                                         "[this address is a web page, not a feed (RSS or Atom)]"}));
+    EXPECT_EQ(text.error(), (FeedRefusal{FeedRefusal::Kind::NotRead, "[unknown token at 1:1]"}));
 }
 
 std::string refusal(const std::string& document) {
     const auto parsed = parse_feed(document);
-    return parsed ? "" : parsed.error();
+    return parsed ? "" : parsed.error().text;
 }
 
 // `count` nodes: the root and `count - 1` empty elements in it.
@@ -337,9 +352,9 @@ TEST(feeds_reading, XmllintJudgesTheFixturesAndTheirMutations) {
             ++refused;
             EXPECT_FALSE(parsed) << xmllint.refusals << texts[i];
         } else if (!parsed) {
-            const bool own = refused_for_a_reason_of_its_own(parsed.error()) ||
-                             (!xmllint.namespace_faults.empty() && is_namespace_refusal(parsed.error()));
-            EXPECT_TRUE(own) << parsed.error() << " for what xmllint accepts, " << files[i] << ":\n"
+            const bool own = refused_for_a_reason_of_its_own(parsed.error().text) ||
+                             (!xmllint.namespace_faults.empty() && is_namespace_refusal(parsed.error().text));
+            EXPECT_TRUE(own) << parsed.error().text << " for what xmllint accepts, " << files[i] << ":\n"
                              << xmllint.namespace_faults << texts[i];
         }
     }

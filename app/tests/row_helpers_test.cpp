@@ -119,7 +119,8 @@ TEST(BatchRanges, NumbersAndLetters) {
         const char* field;
         std::uint32_t digits;
     };
-    const std::vector<Case> cases{{"", 1}, {"0", 1}, {"abc", 1}, {"3", 3}, {"12", 10}, {"99999999999999999999", 10}};
+    const std::vector<Case> cases{{"", 1},   {"0", 1},  {"abc", 1}, {"3", 3}, {"\u06F3", 3}, {"\u0661\u0662", 10},
+                                  {"12", 10}, {"99999999999999999999", 10}};
     for (const Case& c : cases) EXPECT_EQ(wildcard_digits(c.field), c.digits) << c.field;
 }
 

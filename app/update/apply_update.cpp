@@ -7,6 +7,8 @@
 #include "app/helpers/update_leftovers.h"
 #include "app/update/update_moves.h"
 #include "app/update/update_unpack.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 #include "ipc/data_dir.h"
 #include "platform/programs/child_program.h"
 
@@ -22,6 +24,11 @@ const std::array<std::string, 1> kept_at_top = {"data"};
 
 ApplyOutcome failed(std::string text) { return std::unexpected(std::move(text)); }
 
+// A disk failure's own words in the sentence the update window shows.
+ApplyOutcome disk_failed(std::string_view error) {
+    return failed(i18n::format_named(i18n::tr("disk: {error}"), {{"error", error}}));
+}
+
 ApplyOutcome restart(const ApplyRequest& request, const fs::path& program) {
     if (auto started = relaunch_updated_program(*request.cancel, program); !started) return failed(started.error());
     return false;
@@ -36,14 +43,14 @@ ApplyOutcome unpack_over(const ApplyRequest& request, const fs::path& program) {
     auto copies = move_update_files(update_top_folder(staging->path()), folder, kept_at_top);
     if (!copies) return failed(copies.error().text());
     if (auto recorded = record_replaced_files(*request.updates, folder, *copies); !recorded)
-        return failed("disk: " + recorded.error());
+        return disk_failed(recorded.error());
     return restart(request, program);
 }
 
 // The new AppImage beside the old one first, so the swap is two renames.
 ApplyOutcome replace_appimage(const ApplyRequest& request) {
     const char* given = std::getenv("APPIMAGE");
-    if (given == nullptr || *given == '\0') return failed("no AppImage to replace");
+    if (given == nullptr || *given == '\0') return failed(i18n::tr("no AppImage to replace"));
     const fs::path image = given;
     fs::path fresh = image;
     fresh += ".new";
@@ -54,7 +61,7 @@ ApplyOutcome replace_appimage(const ApplyRequest& request) {
     if (error) {
         std::error_code ignored;
         fs::remove(fresh, ignored);
-        return failed("disk: " + error.message());
+        return disk_failed(error.message());
     }
     std::error_code ignored;
     const auto old = move_aside(image);
@@ -65,19 +72,19 @@ ApplyOutcome replace_appimage(const ApplyRequest& request) {
     }
     if (error) {
         fs::remove(fresh, ignored);
-        return failed("disk: " + error.message());
+        return disk_failed(error.message());
     }
     if (request.updates) {
         if (auto recorded = record_replaced_files(*request.updates, image.parent_path(), {old->filename()}); !recorded)
-            return failed("disk: " + recorded.error());
+            return disk_failed(recorded.error());
     }
     return restart(request, image);
 }
 
 ApplyOutcome open_in_package_installer(const ApplyRequest& request) {
-    if (request.cancel->load()) return failed("cancelled");
+    if (request.cancel->load()) return failed(i18n::tr("cancelled"));
     if (!command_succeeds({"xdg-open", request.file.string()}))
-        return failed("the system's package installer couldn't be opened");
+        return failed(i18n::tr("the system's package installer couldn't be opened"));
     return true;
 }
 
@@ -92,16 +99,16 @@ ApplyOutcome apply_update(const ApplyRequest& request) {
         return apply_update(known);
     }
     const fs::path& program = *request.program;
-    if (!program.has_parent_path()) return failed("no program folder");
+    if (!program.has_parent_path()) return failed(i18n::tr("no program folder"));
     switch (request.kind) {
         case 1:
         case 7: return unpack_over(request, program);
         case 4: return replace_appimage(request);
         case 5:
         case 6: return open_in_package_installer(request);
-        case 8: return failed("installed by the system's package manager: update it there");
-        case 9: return failed("built from source: update it from the repository");
-        default: return failed("not an update for this system");
+        case 8: return failed(i18n::tr("installed by the system's package manager: update it there"));
+        case 9: return failed(i18n::tr("built from source: update it from the repository"));
+        default: return failed(i18n::tr("not an update for this system"));
     }
 }
 
@@ -123,7 +130,7 @@ std::vector<std::string> updated_environment(const char* const* inherited, const
 }
 
 std::expected<void, std::string> relaunch_updated_program(const std::atomic<bool>& cancel, const fs::path& program) {
-    if (cancel.load()) return std::unexpected(std::string("cancelled"));
+    if (cancel.load()) return std::unexpected(i18n::tr("cancelled"));
     return platform::start_program({program.string(), "/updated"}, platform::ProgramLookup::exact,
                                    updated_environment(environ, ipc::data_dir()));
 }

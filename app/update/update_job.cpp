@@ -84,7 +84,7 @@ asio::awaitable<std::expected<fs::path, InstallError>> fetch_proven_file(const U
 
 asio::awaitable<UpdateOutcome> run_update(UpdateRequest request, UpdateShared shared, WakeFunction wake) {
     logging::logger("harvel::help")->info("updating with {}", request.asset);
-    if (!request.updates) co_return UpdateFailed{"no data folder"};
+    if (!request.updates) co_return UpdateFailed{i18n::tr("no data folder")};
     auto fetching = fetch_proven_file(request, shared);
     const auto proven = co_await std::move(fetching);
     if (!proven) co_return UpdateFailed{proven.error().text()};

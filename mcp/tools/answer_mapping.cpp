@@ -13,12 +13,12 @@ namespace harvel::mcp {
 
 std::expected<std::string, std::string> mcp_ipc_error_text(const SenderOutcome& outcome) {
     if (!outcome) {
-        if (outcome.error() == ipc::busy_text()) return std::unexpected(outcome.error());
+        if (outcome.error().kind == ipc::IpcSendError::Kind::Busy) return std::unexpected(outcome.error().user_text());
         const auto folder = ipc::data_dir();
         return std::unexpected(i18n::format_named(
             i18n::tr("Harvel isn't running. Ask the user to start it, then try again. ({failure}; data folder "
                      "looked in: {folder})"),
-            {{"failure", outcome.error()},
+            {{"failure", outcome.error().user_text()},
              {"folder", folder ? folder->string() : i18n::tr("none found; harvel-mcp --data DIR names one")}}));
     }
     const std::string& answer = *outcome;

@@ -11,7 +11,7 @@ RequestSender channel_sender() {
     return std::make_shared<const std::function<SenderOutcome(const ipc::IpcRequest&)>>(
         [](const ipc::IpcRequest& request) -> SenderOutcome {
             auto answer = ipc::exchange(request, ipc::answer_wait);
-            if (!answer) return std::unexpected(answer.error().user_text());
+            if (!answer) return std::unexpected(std::move(answer.error()));
             return std::move(*answer);
         });
 }

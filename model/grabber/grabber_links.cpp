@@ -8,6 +8,7 @@
 
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::model::grabber {
 
@@ -73,7 +74,7 @@ std::string link_check_text(const GrabberLink& link) {
     case LinkCheckKind::Checking: return i18n::tr("Checking...");
     case LinkCheckKind::Online: return i18n::tr("Online");
     case LinkCheckKind::Offline: {
-        const std::string status = std::to_string(link.check.status);
+        const std::string status = i18n::ui_digits(std::to_string(link.check.status));
         return i18n::format_named(i18n::tr("Offline ({status})"), {{"status", status}});
     }
     case LinkCheckKind::NeedsLogin: return i18n::tr("Needs a login");

@@ -91,12 +91,13 @@ void place_in_file(std::vector<ReplacedSetting>& replaced, json::TextPlace start
 std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced) {
     std::string text;
     for (const ReplacedSetting& one : replaced) {
-        if (!text.empty()) text += ", ";
-        text += i18n::format_named(i18n::tr("{setting} ({kind} at {line}:{column})"),
-                                   {{"setting", setting_name(one)},
-                                    {"kind", fault_kind_text(one.kind)},
-                                    {"line", i18n::ui_digits(std::to_string(one.place.line))},
-                                    {"column", std::to_string(one.place.column)}});
+        const std::string named = i18n::format_named(i18n::tr("{setting} ({kind} at {line}:{column})"),
+                                                     {{"setting", setting_name(one)},
+                                                      {"kind", fault_kind_text(one.kind)},
+                                                      {"line", i18n::ui_digits(std::to_string(one.place.line))},
+                                                      {"column", i18n::ui_digits(std::to_string(one.place.column))}});
+        text = text.empty() ? named
+                            : i18n::format_named(i18n::tr("{earlier}, {next}"), {{"earlier", text}, {"next", named}});
     }
     return text;
 }

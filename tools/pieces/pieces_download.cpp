@@ -188,7 +188,7 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
                            "{n} files, {connections} at once, from {place}")
               : i18n::tr_n(count, "{n} piece, {connections} at once, from {place}",
                            "{n} pieces, {connections} at once, from {place}");
-    const std::string at_once = std::to_string(connections);
+    const std::string at_once = i18n::format_integer(connections);
     progress->log(
         i18n::format_named(counted, {{"connections", at_once}, {"place", folder_text(folder)}}));
     progress->set_status_text(i18n::format_named(

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/naming/unicode_text.h"
+#include "i18n/tr.h"
 #include "json/bounded_json.h"
 #include "tools/proc/run_tool.h"
 #include "tools/videojob/job_arguments.h"
@@ -212,7 +213,7 @@ std::expected<nlohmann::json, std::string> read_resolution_output(std::string_vi
         if (!parsed) break;
         return std::move(*parsed);
     }
-    return std::unexpected(std::string("yt-dlp gave no choice of formats"));
+    return std::unexpected(i18n::tr("yt-dlp gave no choice of formats"));
 }
 
 std::expected<nlohmann::json, std::string> resolve_formats(const std::filesystem::path& ytdlp,

@@ -17,7 +17,7 @@ std::expected<LookedUpInfo, std::string> look_up_video_info(const std::filesyste
     auto looked = run_ytdlp_lookup(ytdlp, arguments, page, info_lookup_limit, settings);
     if (!looked) return std::unexpected(looked.error().text());
     auto info = json::parse_bounded_json(looked->output);
-    if (!info) return std::unexpected(std::string("yt-dlp gave no video information"));
+    if (!info) return std::unexpected(i18n::tr("yt-dlp gave no video information"));
     return LookedUpInfo{std::move(*info), looked->cookies_dropped};
 }
 

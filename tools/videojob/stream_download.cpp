@@ -13,6 +13,7 @@
 #include "engine/naming/unicode_text.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "tools/pieces/pieces_folder.h"
 #include "tools/pieces/playlist_pieces.h"
 #include "tools/streams/format_streams.h"
@@ -98,8 +99,9 @@ StreamEnd engine_stream(const std::vector<Stream>& streams, std::size_t index, S
         if (resumed) {
             handle = std::move(*resumed);
         } else {
-            reporter.say("Format " + stream.format_id + ": its saved progress can't be continued (" + resumed.error().text() +
-                         "); starting it again");
+            reporter.say(i18n::format_named(
+                i18n::tr("Format {format}: its saved progress can't be continued ({reason}); starting it again"),
+                {{"format", stream.format_id}, {"reason", resumed.error().text()}}));
             std::filesystem::remove(sidecar, error);
             std::filesystem::remove(engine::part_path(stream.file), error);
         }
@@ -209,7 +211,10 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
                                                        refresher),
                                asio::use_future);
     const auto pass_lines = [&] {
-        for (auto& line : progress->take_log()) reporter.say("Format " + stream.format_id + ": " + line);
+        for (auto& line : progress->take_log()) {
+            reporter.say(i18n::format_named(i18n::tr("Format {format}: {line}"),
+                                            {{"format", stream.format_id}, {"line", line}}));
+        }
     };
     bool cancel_sent = false;
     for (;;) {
@@ -257,8 +262,9 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
     if (const auto* done = std::get_if<pieces::PiecesOutcome::Done>(&outcome->kind)) {
         sizes[index] = KnownSize{done->bytes, true};
         if (!reader)
-            reporter.say("Format " + stream.format_id + ": " + std::to_string(count) + " pieces joined into " +
-                         stream.file.string());
+            reporter.say(i18n::format_named(i18n::tr_n(count, "Format {format}: {n} piece joined into {file}",
+                                                       "Format {format}: {n} pieces joined into {file}"),
+                                            {{"format", stream.format_id}, {"file", stream.file.string()}}));
         return std::nullopt;
     }
     if (std::holds_alternative<pieces::PiecesOutcome::Cancelled>(outcome->kind)) {
@@ -273,7 +279,7 @@ PreparedPieces prepare_stream_pieces(const Stream& stream, const engine::Downloa
                                      engine::Runtime& runtime) {
     if (const auto* dash = std::get_if<DashTransport>(&stream.transport)) return dash->pieces;
     const auto* hls = std::get_if<HlsTransport>(&stream.transport);
-    if (!hls) return std::unexpected(std::string("not a stream in pieces"));
+    if (!hls) return std::unexpected(i18n::tr("not a stream in pieces"));
     auto listed = runtime.block_on(pieces::list_playlist_pieces(stream.address, header_map_from_pairs(stream.headers),
                                                                hls->segment_query, hls->key_query, options));
     if (listed) return std::move(*listed);
@@ -291,7 +297,10 @@ std::expected<std::vector<pieces::Piece>, std::string> PiecesRefetch::refresh() 
     auto format = (*refetch_)(format_id_);
     if (!format) return std::unexpected(format.error());
     const auto stream = stream_of_format(*format);
-    if (!stream) return std::unexpected("yt-dlp gave no address for format " + format_id_);
+    if (!stream) {
+        return std::unexpected(
+            i18n::format_named(i18n::tr("yt-dlp gave no address for format {format}"), {{"format", format_id_}}));
+    }
     auto prepared = prepare_stream_pieces(*stream, options_, runtime_);
     if (prepared) return std::move(*prepared);
     if (const auto* reason = std::get_if<ToolDownloadReason>(&prepared.error())) {

@@ -215,11 +215,11 @@ AttemptOutcome download_and_finish(VideoJobRecord& job, DriverState& state, cons
         produced = std::filesystem::path(*run.file);
     } else if (run.succeeded()) {
         if (!find_saved_file(download)) {
-            return std::string(run.file ? "yt-dlp said it saved the file, but it isn't there"
-                                        : "yt-dlp didn't say where it saved the file");
+            return run.file ? i18n::tr("yt-dlp said it saved the file, but it isn't there")
+                            : i18n::tr("yt-dlp didn't say where it saved the file");
         }
         produced = find_saved_file(download);
-        if (!produced) throw std::runtime_error("the saved file vanished");
+        if (!produced) return i18n::tr("the saved file vanished before Harvel could take it");
     } else if (run.merge_file) {
         std::filesystem::remove(*run.merge_file, error);
         end_after_merge_failure(job, download, run);
@@ -230,7 +230,10 @@ AttemptOutcome download_and_finish(VideoJobRecord& job, DriverState& state, cons
     // The path comes from yt-dlp: it must lie in the "-o" folder.
     const auto place = output_folder_and_stem(download);
     const auto inside = place ? inside_folder(*produced, place->first) : std::nullopt;
-    if (!inside) return "yt-dlp saved the file outside its folder: " + produced->string();
+    if (!inside) {
+        return i18n::format_named(i18n::tr("yt-dlp saved the file outside its folder: {path}"),
+                                  {{"path", produced->string()}});
+    }
     auto subtitles = subtitle_results(job, state, run, info, info_file);
     finish_file(job, state, *inside, run, std::move(subtitles));
     return AttemptEnd::Done;
@@ -370,7 +373,7 @@ void run_video_job(VideoJobRecord& job) {
     if (is_direct_playlist(job) && run_direct_playlist(job) == DirectEnd::Ended) return;
     if (job.ytdlp.empty()) {
         std::lock_guard lock(job.status->mutex);
-        if (!job.status->status.cancelled()) job.status->status.state = VideoFailed{"yt-dlp is not installed"};
+        if (!job.status->status.cancelled()) job.status->status.state = VideoFailed{i18n::tr("yt-dlp is not installed")};
         return;
     }
     DriverState state;

@@ -133,7 +133,7 @@ TEST(FeedsTab, AWebPageIsToldApartFromAFeed) {
         SCOPED_TRACE(c.document);
         EXPECT_EQ(is_web_page(c.document), c.web_page);
         const auto parsed = parse_feed(c.document);
-        EXPECT_EQ(!parsed && parsed.error() == "this address is a web page, not a feed (RSS or Atom)", c.web_page);
+        EXPECT_EQ(!parsed && parsed.error().kind == FeedRefusal::Kind::WebPage, c.web_page);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/naming/unicode_text.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "model/categories/absolute_folder.h"
 #include "model/network/shared_network.h"
 #include "tools/find_tool.h"
@@ -154,6 +155,7 @@ void gallery_helpers_closed(GalleryState& state) {
 }
 
 void keep_digits(std::string& text) {
+    text = i18n::ascii_digits(text);
     std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
 }
 

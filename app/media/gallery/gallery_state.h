@@ -107,7 +107,7 @@ void open_gallery_helpers(GalleryState& state);
 // The page closed: the program is looked up again and the address checked again.
 void gallery_helpers_closed(GalleryState& state);
 
-// Only the ASCII digits are kept.
+// Only the digits are kept, a digit of any script (Persian ۳) as its ASCII digit.
 void keep_digits(std::string& text);
 // An unsigned decimal in 64 bits; none when empty, zero or too large.
 std::optional<std::uint64_t> gallery_limit(std::string_view digits);

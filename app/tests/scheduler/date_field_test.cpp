@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "app/scheduler/calendar.h"
@@ -104,6 +105,17 @@ TEST(DateFieldDigits, MonthKeepsTheDayOrTakesTheFirst) {
     type_all(ymd(2026, 3, 31), MonthSegment, {{'4', ymd(2026, 4, 1), false}});
     type_all(ymd(2026, 3, 15), MonthSegment, {{'1', ymd(2026, 1, 15), false}, {'5', ymd(2026, 12, 15), true}});
     type_all(ymd(2026, 3, 15), MonthSegment, {{'0', ymd(2026, 1, 15), false}});
+}
+
+// A Persian keyboard types ۲۰۲۷ and an Arabic one ٢٠٢٧: the same year as 2027.
+TEST(DateFieldDigits, DigitsOfEveryScriptTypeTheSameNumber) {
+    for (const std::u32string year : {U"\u06F2\u06F0\u06F2\u06F7", U"\u0662\u0660\u0662\u0667", U"2\u06F0\u06627"}) {
+        Date date = ymd(2026, 12, 15);
+        DateFieldState state;
+        state.field = YearSegment;
+        for (const char32_t digit : year) type_date_digit(date, state, digit);
+        EXPECT_EQ(date, ymd(2027, 12, 15));
+    }
 }
 
 TEST(DateFieldDigits, WeekdayAndLettersChangeNothing) {

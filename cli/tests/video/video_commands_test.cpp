@@ -605,7 +605,9 @@ TEST_F(VideoCommands, PlaylistGetDownloadsTheAvailableEntriesAndCountsFailures) 
     const auto lines = lines_of(get.out);
     ASSERT_EQ(lines.size(), 2u) << get.out << get.err;
     EXPECT_EQ(lines[0], "[1/2] saved " + (folder / "Good one.mp4").string());
-    EXPECT_TRUE(lines[1].starts_with("[2/2] failed: Broken one (Failed(\"")) << lines[1];
+    // The failure's own sentence, never the --json line's Failed("...") words.
+    EXPECT_TRUE(lines[1].starts_with("[2/2] failed: Broken one (")) << lines[1];
+    EXPECT_EQ(lines[1].find("Failed(\""), std::string::npos) << lines[1];
     EXPECT_EQ(get.err, "Error: 1 of 2 videos failed\n");
     EXPECT_EQ(sha256_of(folder / "Good one.mp4"), sha256_of(pages_->media.path() / "clip.mp4"));
 }
