@@ -20,6 +20,12 @@ bool outside_link_may_reach(const asio::ip::address& address) {
     return loopback_links_allowed() && is_loopback_ip(address);
 }
 
+bool names_held_to_rule(const std::optional<std::string>& remote_ip, bool proxied) {
+    if (proxied || !remote_ip) return true;
+    const auto address = parse_ip(*remote_ip);
+    return !address || outside_link_may_reach(*address);
+}
+
 std::string outside_link_refusal(const asio::ip::address& address) {
     return i18n::format_named(
         i18n::tr("{address} is on this computer or its network, which a link from elsewhere may not reach"),

@@ -32,6 +32,7 @@ struct ChosenStream {
     std::string address;
     std::string format_id;
     bool picture = true;
+    bool named_by_master = false;  // not the address the job was given
 };
 
 void end_failed(SharedStatus& shared, std::string text) {
@@ -78,7 +79,8 @@ std::optional<std::vector<ChosenStream>> chosen_streams(const manifest::FetchedT
     const auto picked = select_hls_streams(streams, ids, selector);
     if (!picked) return std::nullopt;
     std::vector<ChosenStream> chosen;
-    for (const std::size_t i : *picked) chosen.push_back({streams[i].url.href(), ids[i], streams[i].has_video()});
+    for (const std::size_t i : *picked)
+        chosen.push_back({streams[i].url.href(), ids[i], streams[i].has_video(), true});
     return chosen;
 }
 
@@ -275,7 +277,13 @@ DirectEnd run_direct_playlist(VideoJobRecord& job) {
     const bool pipe = job.ffmpeg && !std::filesystem::exists(fetch_order.back().file, error);
     std::optional<HeldPiecesFolder> held;
     if (pipe) held.emplace(pieces::pieces_folder_for(fetch_order.back().file));
-    const auto outcome = download_streams(fetch_order, *job.runtime, *job.stream_options, *page, no_refetch,
+    // A master's media playlists are the master's to name: held to the rule
+    // for addresses named elsewhere unless the master came from this
+    // computer or its network. Their pieces and keys are then held by what
+    // each media playlist's own answer says.
+    engine::DownloadOptions options = *job.stream_options;
+    if (chosen->front().named_by_master) options.public_peers_only |= fetched->names_held;
+    const auto outcome = download_streams(fetch_order, *job.runtime, options, *page, no_refetch,
                                           *job.control, reporter, pipe ? &reader : nullptr);
     settle_stream_rows(shared, std::holds_alternative<StreamsOutcome::Finished>(outcome.kind));
     if (!std::holds_alternative<StreamsOutcome::Finished>(outcome.kind) && mux.started()) {

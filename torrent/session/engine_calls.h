@@ -34,6 +34,10 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
 // (named_hosts.h) before the engine gets them back.
 std::vector<std::string> kept_named_addresses(const std::filesystem::path& session_folder, const ListedKeys& listed);
 
+// The trackers and web seeds on `refused` hosts taken from every torrent
+// the engine holds (the kept torrents' names, looked up once they are back).
+void leave_out_named_hosts(TorrentSession& session, const HostNames& refused);
+
 // A magnet link added list-only; the key, or why it could not be added.
 // `done` runs once, when the file list arrives or the engine gives up.
 // Trackers on `refused` hosts are left out (named_hosts.h).

@@ -492,4 +492,8 @@ std::optional<std::uint16_t> listening_port(TorrentSession& session) {
     return port != 0 ? std::optional(port) : std::nullopt;
 }
 
+void leave_out_named_hosts(TorrentSession& session, const HostNames& refused) {
+    if (session.engine.session) leave_out_hosts(*session.engine.session, session.proxied, refused);
+}
+
 }  // namespace harvel::torrent

@@ -140,6 +140,9 @@ asio::awaitable<std::optional<TorrentError>> pause_torrent(SharedSession session
 
 asio::awaitable<std::optional<TorrentError>> resume_torrent(SharedSession session, std::string key,
                                                            std::chrono::steady_clock::time_point now) {
+    {
+        const auto checked_names = co_await session_runtime(*session).kept_names_lock.lock();
+    }
     EngineAnswer<bool> checked(co_await asio::this_coro::executor);
     auto send = checked.sender();
     const auto start = begin_resume(*session, key, now, [send] { send(true); });

@@ -1,5 +1,7 @@
 #include "torrent/session/web_seeds.h"
 
+#include <libtorrent/announce_entry.hpp>
+#include <libtorrent/torrent_handle.hpp>
 #include <libtorrent/torrent_info.hpp>
 
 #include <algorithm>
@@ -20,6 +22,22 @@ void keep_usable_web_seeds(lt::add_torrent_params& params, const HostNames& refu
     const auto unusable = [&refused](const std::string& url) { return !web_seed_url_ok(url, refused); };
     std::erase_if(params.url_seeds, unusable);
     std::erase_if(params.http_seeds, unusable);
+}
+
+void leave_out_hosts(lt::session& session, bool refuse_udp, const HostNames& refused) {
+    if (refused.empty()) return;
+    for (const lt::torrent_handle& handle : session.get_torrents()) {
+        std::vector<lt::announce_entry> trackers = handle.trackers();
+        const std::size_t before = trackers.size();
+        std::erase_if(trackers, [&](const lt::announce_entry& entry) {
+            return !tracker_url_ok(entry.url, refuse_udp, refused);
+        });
+        if (trackers.size() != before) handle.replace_trackers(trackers);
+        for (const std::string& seed : handle.url_seeds())
+            if (!web_seed_url_ok(seed, refused)) handle.remove_url_seed(seed);
+        for (const std::string& seed : handle.http_seeds())
+            if (!web_seed_url_ok(seed, refused)) handle.remove_http_seed(seed);
+    }
 }
 
 }  // namespace harvel::torrent
