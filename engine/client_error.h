@@ -51,9 +51,6 @@ struct ClientError {
     std::optional<Lookup> lookup{};
     std::vector<std::string> causes;    // outermost first
     std::optional<RouteError> route;    // an adapter refusal inside the chain
-    // The rule for addresses named elsewhere (engine/net/outside_links.h)
-    // refused the peer: asking again reaches it no more.
-    bool refused_by_rule = false;
     // Set when the peer's certificate failed verification for a known reason.
     std::optional<CertificateProblem> certificate;
 };

@@ -16,19 +16,19 @@
 namespace harvel::engine {
 namespace {
 
-struct Batch {
+struct NameBatch {
     std::vector<BatchAnswer> answers;
     std::size_t pending = 0;
 };
 
-struct Asked {
-    Batch* batch;
+struct AskedName {
+    NameBatch* batch;
     std::size_t index;
 };
 
-void answered(void* arg, int status, int /*timeouts*/, ares_addrinfo* result) {
-    const auto* asked = static_cast<Asked*>(arg);
-    Batch& batch = *asked->batch;
+void on_answer(void* arg, int status, int /*timeouts*/, ares_addrinfo* result) {
+    const auto* asked = static_cast<AskedName*>(arg);
+    NameBatch& batch = *asked->batch;
     BatchAnswer& answer = batch.answers[asked->index];
     --batch.pending;
     delete asked;
@@ -57,7 +57,7 @@ void answered(void* arg, int status, int /*timeouts*/, ares_addrinfo* result) {
 
 // Waits for the channel's sockets (at most until c-ares's next time-out or
 // `left`) and lets c-ares read and write them.
-void step(ares_channel channel, std::chrono::milliseconds left) {
+void poll_channel(ares_channel channel, std::chrono::milliseconds left) {
     std::array<ares_socket_t, ARES_GETSOCK_MAXNUM> sockets{};
     const int mask = ares_getsock(channel, sockets.data(), ARES_GETSOCK_MAXNUM);
     std::vector<pollfd> polled;
@@ -88,7 +88,7 @@ void step(ares_channel channel, std::chrono::milliseconds left) {
 std::vector<BatchAnswer> look_up_names(const std::vector<std::string>& names, BatchLimits limits) {
     static std::once_flag library;
     std::call_once(library, [] { ares_library_init(ARES_LIB_INIT_ALL); });
-    Batch batch;
+    NameBatch batch;
     for (const std::string& name : names)
         batch.answers.push_back({name, std::unexpected(std::string("timed out"))});
     if (names.empty()) return batch.answers;
@@ -111,7 +111,7 @@ std::vector<BatchAnswer> look_up_names(const std::vector<std::string>& names, Ba
             hints.ai_socktype = SOCK_STREAM;
             ++batch.pending;
             // A name the hosts file answers calls back at once, within.
-            ares_getaddrinfo(channel, names[next].c_str(), nullptr, &hints, answered, new Asked{&batch, next});
+            ares_getaddrinfo(channel, names[next].c_str(), nullptr, &hints, on_answer, new AskedName{&batch, next});
             ++next;
         }
         if (batch.pending == 0 && next == names.size()) break;
@@ -121,7 +121,7 @@ std::vector<BatchAnswer> look_up_names(const std::vector<std::string>& names, Ba
             ares_cancel(channel);
             continue;
         }
-        step(channel, left);
+        poll_channel(channel, left);
     }
     ares_destroy(channel);
     return batch.answers;

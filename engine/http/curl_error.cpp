@@ -123,7 +123,6 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
         error.causes.push_back(IoError::from_errno(static_cast<int>(failure.os_errno)).text);
     }
     error.route = failure.route;
-    error.refused_by_rule = failure.refused_by_rule;
     if (error.category == Category::Tls) {
         error.certificate = curl_certificate_problem(error.causes, failure.verify_result);
     }

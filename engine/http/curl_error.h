@@ -27,7 +27,6 @@ struct CurlFailure {
     bool head_received = false;
     std::optional<RouteError> route;  // a socket the adapter rules refused
     std::optional<std::string> socket_failure;
-    bool refused_by_rule = false;  // ClientError::refused_by_rule
 };
 
 // curl's codes for a failed secure channel (handshake, certificate, TLS

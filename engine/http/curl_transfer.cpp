@@ -57,8 +57,7 @@ ClientError CurlTransfer::failure(CURLcode result) {
                         .connected = connected(),
                         .head_received = head_sent(),
                         .route = binding_.refusal,
-                        .socket_failure = binding_.failure,
-                        .refused_by_rule = binding_.refused_by_rule};
+                        .socket_failure = binding_.failure};
     curl_easy_getinfo(easy(), CURLINFO_SSL_VERIFYRESULT, &failure.verify_result);
     curl_easy_getinfo(easy(), CURLINFO_OS_ERRNO, &failure.os_errno);
     curl_easy_getinfo(easy(), CURLINFO_HTTP_CONNECTCODE, &failure.proxy_answer);

@@ -33,12 +33,6 @@ ClientError connect_error(const Url& url, std::string detail,
     return error;
 }
 
-ClientError rule_refusal(const Url& url, std::string refusal) {
-    ClientError error = connect_error(url, std::move(refusal));
-    error.refused_by_rule = true;
-    return error;
-}
-
 // "host:port:addr,addr" for CURLOPT_RESOLVE, or nothing for an IP literal,
 // which curl never looks up. With `outside_link` the host is one someone
 // else named: any address of it the rule refuses refuses the request
@@ -49,7 +43,7 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     using Pin = std::expected<std::optional<std::string>, ClientError>;
     if (const auto literal = parse_ip(host)) {
         if (outside_link && !outside_link_may_reach(*literal))
-            co_return std::unexpected(rule_refusal(url, outside_link_refusal(*literal)));
+            co_return std::unexpected(connect_error(url, outside_link_refusal(*literal)));
         co_return Pin(std::nullopt);
     }
     auto looking_up = detail::or_cancelled(client.settings.resolver->resolve(host, port), cancel);
@@ -68,7 +62,7 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     }
     if (outside_link) {
         if (auto refused = outside_link_refusal_of(**found))
-            co_return std::unexpected(rule_refusal(url, std::move(*refused)));
+            co_return std::unexpected(connect_error(url, std::move(*refused)));
     }
     std::vector<asio::ip::address> addresses;
     std::optional<RouteError> refusal;

@@ -22,7 +22,6 @@ curl_socket_t open_bound_socket(void* opaque, curlsocktype /*purpose*/, curl_soc
     const auto peer = detail::address_of(&address->addr);
     if (peer && binding.public_only && !outside_link_may_reach(*peer)) {
         binding.failure = outside_link_refusal(*peer);
-        binding.refused_by_rule = true;
         return CURL_SOCKET_BAD;
     }
     if (peer) {

@@ -24,7 +24,6 @@ struct SocketBinding {
     // What made the last refused socket fail, for the transfer's error.
     std::optional<RouteError> refusal{};
     std::optional<std::string> failure{};
-    bool refused_by_rule = false;  // `failure` is the rule's refusal
 };
 
 // `binding` is a SocketBinding*.

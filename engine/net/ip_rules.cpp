@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/net/local_ranges.h"
+
 namespace harvel::engine {
 
 IpFamily family_of(const asio::ip::address& address) {
@@ -43,15 +45,15 @@ struct V4Range {
     std::uint32_t mask() const { return ~std::uint32_t{0} << (32 - bits); }
 };
 
-constexpr std::uint32_t v4(unsigned a, unsigned b, unsigned c, unsigned d) {
+constexpr std::uint32_t ipv4_of(unsigned a, unsigned b, unsigned c, unsigned d) {
     return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
 }
 
 constexpr std::array local_v4_ranges{
-    V4Range{v4(0, 0, 0, 0), 8},     V4Range{v4(10, 0, 0, 0), 8},    V4Range{v4(100, 64, 0, 0), 10},
-    V4Range{v4(127, 0, 0, 0), 8},   V4Range{v4(169, 254, 0, 0), 16}, V4Range{v4(172, 16, 0, 0), 12},
-    V4Range{v4(192, 0, 0, 0), 24},  V4Range{v4(192, 168, 0, 0), 16}, V4Range{v4(198, 18, 0, 0), 15},
-    V4Range{v4(224, 0, 0, 0), 4},   V4Range{v4(240, 0, 0, 0), 4},
+    V4Range{ipv4_of(0, 0, 0, 0), 8},     V4Range{ipv4_of(10, 0, 0, 0), 8},    V4Range{ipv4_of(100, 64, 0, 0), 10},
+    V4Range{ipv4_of(127, 0, 0, 0), 8},   V4Range{ipv4_of(169, 254, 0, 0), 16}, V4Range{ipv4_of(172, 16, 0, 0), 12},
+    V4Range{ipv4_of(192, 0, 0, 0), 24},  V4Range{ipv4_of(192, 168, 0, 0), 16}, V4Range{ipv4_of(198, 18, 0, 0), 15},
+    V4Range{ipv4_of(224, 0, 0, 0), 4},   V4Range{ipv4_of(240, 0, 0, 0), 4},
 };
 
 using V6Bytes = asio::ip::address_v6::bytes_type;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace harvel::engine {
 
@@ -29,15 +28,6 @@ bool is_unique_local(const asio::ip::address_v6& address);
 // compatible and NAT64 forms of such an IPv4 address.
 bool is_local_network_ipv4(std::uint32_t address);
 bool is_local_network_ip(const asio::ip::address& address);
-
-// The same addresses as ranges, first and last address, for a filter that
-// takes ranges (the torrent engine's): an address is in one of them
-// exactly when is_local_network_ip holds for it.
-struct IpRange {
-    asio::ip::address first;
-    asio::ip::address last;
-};
-std::vector<IpRange> local_network_ranges();
 
 // The same address with its zone dropped, so that addresses compare by
 // their bytes alone.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/net/ip_rules.h"
+#include "engine/net/local_ranges.h"
 #include "engine/net/outside_links.h"
 #include "engine/tests/rig/download.h"
 #include "testing/proxy_servers.h"

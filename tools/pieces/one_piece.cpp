@@ -54,14 +54,6 @@ std::string client_text(const engine::ClientError& error) {
     return engine::DownloadError::from_client(error).text();
 }
 
-// A connection's failure; one the rule for addresses named elsewhere
-// refused is no address to retry.
-PieceError client_failed(Cause cause, const engine::ClientError& error) {
-    PieceFault fault{cause, 0, client_text(error)};
-    if (error.refused_by_rule) return PieceError{PieceError::Unusable{std::move(fault)}};
-    return PieceError{PieceError::Failed{std::move(fault)}};
-}
-
 bool on_host(std::string_view host, std::string_view cookie_host) {
     if (cookie_host.empty()) return false;
     if (host == cookie_host) return true;
@@ -107,7 +99,7 @@ asio::awaitable<std::expected<Key, PieceError>> fetch_key(PiecesShared& shared, 
     auto answer = co_await shared.client.send(std::move(request), limit.token());
     if (!answer) {
         if (engine::is_cancelled_error(answer.error())) co_return std::unexpected(gave_up());
-        co_return std::unexpected(client_failed(Cause::key_client, answer.error()));
+        co_return std::unexpected(failed(Cause::key_client, 0, client_text(answer.error())));
     }
     const std::uint16_t status = answer->head.status;
     if (status < 200 || status > 299)
@@ -206,7 +198,7 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
     if (!answer) {
         if (shared.cancel.is_cancelled() || engine::is_cancelled_error(answer.error()))
             co_return std::unexpected(cancelled());
-        co_return std::unexpected(client_failed(Cause::client, answer.error()));
+        co_return std::unexpected(failed(Cause::client, 0, client_text(answer.error())));
     }
     const std::uint16_t status = answer->head.status;
     if (status < 200 || status > 299)

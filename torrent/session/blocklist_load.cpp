@@ -1,7 +1,6 @@
 #include "torrent/session/blocklist_load.h"
 
-#include "engine/net/ip_rules.h"
-#include "engine/net/outside_links.h"
+#include "engine/net/outside_link_ranges.h"
 #include "torrent/blocklist/blocklist_convert.h"
 #include "torrent/blocklist/blocklist_lines.h"
 
@@ -38,13 +37,8 @@ std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path, 
 
 lt::ip_filter outside_links_filter() {
     lt::ip_filter filter;
-    for (const engine::IpRange& range : engine::local_network_ranges())
-        filter.add_rule(lt::make_address(range.first.to_string()), lt::make_address(range.last.to_string()),
-                        lt::ip_filter::blocked);
-    if (engine::loopback_links_allowed()) {
-        filter.add_rule(lt::make_address("127.0.0.0"), lt::make_address("127.255.255.255"), 0);
-        filter.add_rule(lt::make_address("::1"), lt::make_address("::1"), 0);
-    }
+    for (const engine::AddressTextRange& range : engine::refused_outside_link_ranges())
+        filter.add_rule(lt::make_address(range.first), lt::make_address(range.last), lt::ip_filter::blocked);
     return filter;
 }
 

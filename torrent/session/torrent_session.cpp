@@ -50,8 +50,11 @@ asio::awaitable<void> leave_out_kept_names(std::weak_ptr<TorrentSession> weak,
         return kept_named_addresses(folder, listed);
     };
     auto named = co_await engine::run_blocking(std::move(reading));
-    const HostNames refused = co_await names_reaching_here(host_names_of(named));
-    if (const SharedSession session = weak.lock()) leave_out_named_hosts(*session, refused);
+    const LeftOutNames left = co_await names_left_out(host_names_of(named));
+    if (const SharedSession session = weak.lock()) {
+        for (const auto& [key, hosts] : leave_out_named_hosts(*session, names_of(left)))
+            keep_row_notes(*session, key, left_out_lines(hosts, left));
+    }
     { [[maybe_unused]] const auto released = std::move(held); }
 }
 

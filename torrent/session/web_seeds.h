@@ -7,6 +7,9 @@
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/session.hpp>
 
+#include <map>
+#include <string>
+
 #include "torrent/trackers/tracker_url.h"
 
 namespace harvel::torrent {
@@ -16,7 +19,8 @@ namespace harvel::torrent {
 void keep_usable_web_seeds(lt::add_torrent_params& params, const HostNames& refused = {});
 
 // The trackers and web seeds on `refused` hosts taken from every torrent
-// the engine holds: names looked up once the torrents were back.
-void leave_out_hosts(lt::session& session, bool refuse_udp, const HostNames& refused);
+// the engine holds (names looked up once the torrents were back); for each
+// torrent that had some, its key and those hosts.
+std::map<std::string, HostNames> leave_out_hosts(lt::session& session, bool refuse_udp, const HostNames& refused);
 
 }  // namespace harvel::torrent

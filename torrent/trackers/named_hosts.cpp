@@ -49,11 +49,25 @@ asio::awaitable<LeftOutNames> names_left_out(HostNames names) {
     co_return left;
 }
 
+HostNames names_of(const LeftOutNames& left) {
+    HostNames names;
+    for (const auto& [name, reason] : left) names.insert(name);
+    return names;
+}
+
 asio::awaitable<HostNames> names_reaching_here(HostNames names) {
-    const LeftOutNames left = co_await names_left_out(std::move(names));
-    HostNames refused;
-    for (const auto& [name, reason] : left) refused.insert(name);
-    co_return refused;
+    co_return names_of(co_await names_left_out(std::move(names)));
+}
+
+std::vector<std::string> left_out_lines(const HostNames& hosts, const LeftOutNames& left) {
+    std::vector<std::string> lines;
+    for (const std::string& host : hosts) {
+        const auto found = left.find(host);
+        if (found == left.end()) continue;
+        lines.push_back(i18n::format_named(i18n::tr("The trackers and web seeds on {host} are left out: {reason}"),
+                                           {{"host", host}, {"reason", found->second}}));
+    }
+    return lines;
 }
 
 }  // namespace harvel::torrent

@@ -33,5 +33,10 @@ asio::awaitable<LeftOutNames> names_left_out(HostNames names);
 
 // Only the names of names_left_out.
 asio::awaitable<HostNames> names_reaching_here(HostNames names);
+HostNames names_of(const LeftOutNames& left);
+
+// A row log's line for each of `hosts` that `left` holds: that its
+// trackers and web seeds are left out, and why.
+std::vector<std::string> left_out_lines(const HostNames& hosts, const LeftOutNames& left);
 
 }  // namespace harvel::torrent

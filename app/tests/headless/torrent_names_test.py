@@ -39,7 +39,7 @@ own_network("HARVEL_TORRENT_NAMES_NAMESPACE", resolver=RESOLVER)
 from checks import check, environment, finish, wait_for  # noqa: E402
 from data_folder import set_settings  # noqa: E402
 from harvel_instance import Instance, log_text  # noqa: E402
-from outside_names import OUTSIDE, PIECE, PUBLIC, bencoded, torrent_of  # noqa: E402
+from outside_names import OUTSIDE, PIECE, PUBLIC, bencoded, listed_rows, torrent_of  # noqa: E402
 from port53_dns import Silent, Unbound  # noqa: E402
 from range_server import RangeServer  # noqa: E402
 
@@ -138,6 +138,8 @@ def main():
             torrent.completes(run, "named elsewhere")
             check(f"{torrent.name}: its control tracker was asked",
                   wait_for("an announce", lambda: announces(torrent.control) > 0, 120), True)
+        check("the row of the name that failed says so in its log", wait_for("the row's log", lambda: any(
+            f"on {FAILS} are left out" in json.dumps(row.get("log", [])) for row in listed_rows(data)), 30), True)
         check("the engine looked the turned name up itself, after the check",
               wait_for("a second look-up", lambda: TURNS in named_twice(dns, [TURNS]), 60), True)
         check("the loopback server saw no request", guarded.paths, [])
