@@ -4,14 +4,14 @@
 #include "engine/dns/name_batch.h"
 
 #include <ares.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
 #include <mutex>
+
+#include "engine/net/detail/sockaddr.h"
 
 namespace harvel::engine {
 namespace {
@@ -41,15 +41,7 @@ void on_answer(void* arg, int status, int /*timeouts*/, ares_addrinfo* result) {
     }
     std::vector<asio::ip::address> addresses;
     for (const ares_addrinfo_node* node = result ? result->nodes : nullptr; node; node = node->ai_next) {
-        if (node->ai_family == AF_INET) {
-            const auto* v4 = reinterpret_cast<const sockaddr_in*>(node->ai_addr);
-            addresses.emplace_back(asio::ip::address_v4(ntohl(v4->sin_addr.s_addr)));
-        } else if (node->ai_family == AF_INET6) {
-            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(node->ai_addr);
-            asio::ip::address_v6::bytes_type bytes{};
-            std::copy(std::begin(v6->sin6_addr.s6_addr), std::end(v6->sin6_addr.s6_addr), bytes.begin());
-            addresses.emplace_back(asio::ip::address_v6(bytes));
-        }
+        if (const auto address = detail::address_of(node->ai_addr)) addresses.push_back(*address);
     }
     if (result) ares_freeaddrinfo(result);
     answer.addresses = std::move(addresses);

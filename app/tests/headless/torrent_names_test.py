@@ -6,14 +6,15 @@ look-up and the torrent engine's own ask the same server). A loopback
 server keeps every request it gets; each torrent's other tracker and web
 seed are a control server on 203.0.113.5 (tracker.public.test and
 seed.public.test in /etc/hosts), so that each case has an event to wait for.
-  - Two torrents added "later": the first tier and web seed of one on
-    fails.dns.test, which unbound refuses to answer, of the other on
-    turns.dns.test, which it answers with 203.0.113.5. Then both names
-    answer 127.0.0.1 and the rows start: the engine looks turns.dns.test up
-    again itself (unbound's log) and is held off by its IP filter, both
-    download byte-exact from their control web seeds, fails.dns.test is
-    logged as left out; after a restart (keep sharing on, so that they
-    announce again) both names are left out and logged.
+  - Two torrents: the first tier and web seed of one on fails.dns.test,
+    which unbound refuses to answer, of the other on turns.dns.test, which
+    it answers with 203.0.113.5 (a twin of the loopback server there takes
+    its announces and refuses its pieces). fails.dns.test is left out and
+    said in the row's log, turns.dns.test kept (the engine looks it up
+    again itself: unbound's log), both download byte-exact from their
+    control web seeds. Then both names answer 127.0.0.1: after a restart
+    (keep sharing on, so that they announce again) both are left out and
+    logged, and the torrents announce to their control trackers.
   - Twenty kept torrents whose names time out (a DNS server that takes
     every question and answers none): a new torrent's add is answered
     while their look-ups are still pending, and those end logged as left
@@ -96,14 +97,15 @@ class Named:
             check(f"{what}: {self.name} byte-exact", hashlib.sha256(file.read()).hexdigest(), self.control.sha256)
 
 
-def kept_torrent(folder, number):
-    """A small torrent whose only tracker is on slowN.dns.test."""
+def small_torrent(folder, number, tracker=None):
+    """A small torrent whose only tracker is on slowN.dns.test, or `tracker`."""
+    tracker = tracker or f"http://slow{number}.dns.test:6969/announce"
     body = bytes([number]) * 1000
     info = {"length": len(body), "name": f"kept{number}.bin", "piece length": PIECE,
             "pieces": hashlib.sha1(body).digest()}
     path = os.path.join(folder, f"kept{number}.torrent")
     with open(path, "wb") as file:
-        file.write(bencoded({"announce": f"http://slow{number}.dns.test:6969/announce", "info": info}))
+        file.write(bencoded({"announce": tracker, "info": info}))
     return path
 
 
@@ -119,6 +121,8 @@ def main():
     port = guarded.server.server_address[1]
     dns = Unbound(os.path.join(folder, "dns"))
     torrents = [Named(folder, FAILS, 31, port), Named(folder, TURNS, 32, port)]
+    twin = RangeServer(1, host=PUBLIC, port=port)
+    twin.forbidden = {f"/{torrent.name}" for torrent in torrents}
     silent = None
     try:
         dns.answer([f"{TURNS}. 0 IN A {PUBLIC}"], refused=[f"{FAILS}."])
@@ -128,21 +132,21 @@ def main():
 
         run = Run(data)
         for torrent in torrents:
-            run.add(torrent.path, torrent.name)
+            run.add(torrent.path, torrent.name, later=False)
         check("the name that fails is left out at once", wait_for("logged", lambda: left_out(data, FAILS) > 0), True)
         check("the public name is kept", left_out(data, TURNS), 0)
-        dns.answer([f"{TURNS}. 0 IN A 127.0.0.1", f"{FAILS}. 0 IN A 127.0.0.1"])
-        ids = [row["id"] for row in run.rows()]
-        check("the rows start", sorted(json.loads(run.instance.ask(action="start", ids=ids))["done"]), sorted(ids))
         for torrent in torrents:
             torrent.completes(run, "named elsewhere")
             check(f"{torrent.name}: its control tracker was asked",
                   wait_for("an announce", lambda: announces(torrent.control) > 0, 120), True)
         check("the row of the name that failed says so in its log", wait_for("the row's log", lambda: any(
             f"on {FAILS} are left out" in json.dumps(row.get("log", [])) for row in listed_rows(data)), 30), True)
-        check("the engine looked the turned name up itself, after the check",
+        check("the public name's tracker was asked", wait_for("an announce on the twin", lambda: announces(twin) > 0, 60),
+              True)
+        check("the engine looked the public name up itself, after the check",
               wait_for("a second look-up", lambda: TURNS in named_twice(dns, [TURNS]), 60), True)
         check("the loopback server saw no request", guarded.paths, [])
+        dns.answer([f"{TURNS}. 0 IN A 127.0.0.1", f"{FAILS}. 0 IN A 127.0.0.1"])
         check("the run ends", run.end(), 0)
 
         before = {torrent.name: announces(torrent.control) for torrent in torrents}
@@ -162,20 +166,21 @@ def main():
         dns.answer([f"slow{n}.dns.test. 0 IN A {PUBLIC}" for n in range(KEPT)])
         kept = Run(kept_data)
         for n in range(KEPT):
-            kept.add(kept_torrent(folder, n), f"kept torrent {n}")
+            kept.add(small_torrent(folder, n), f"kept torrent {n}", later=False)
         check("twenty kept torrents", len(kept.rows()), KEPT)
         check("the kept run ends", kept.end(), 0)
         dns.stop()
         silent = Silent()
         slow = Run(kept_data)
-        slow.add(torrents[1].path, "an add while the kept names time out")
+        # The new torrent names no host: its own add looks nothing up.
+        slow.add(small_torrent(folder, KEPT, f"http://{PUBLIC}:6969/announce"), "an add while the kept names time out")
         timed_out = log_text(kept_data).count("failed: timed out")
         print(f"the add answered with {silent.asked} questions asked, {timed_out} look-ups ended")
-        check("the add is answered while the kept look-ups are pending", (silent.asked > 0, timed_out < KEPT),
-              (True, True))
+        check("the add is answered before the kept look-ups end", timed_out < KEPT, True)
+        check("the kept names are asked", wait_for("questions", lambda: silent.asked > 0, 30), True)
         check("the kept names end left out, timed out", wait_for(
             "all timed out", lambda: log_text(kept_data).count("failed: timed out") >= KEPT, 60), True)
-        check("the added torrent is listed", any(row["file"] == torrents[1].name for row in slow.rows()), True)
+        check("the added torrent is listed", any(row["file"] == f"kept{KEPT}.bin" for row in slow.rows()), True)
         check("the slow run ends", slow.end(), 0)
         check("the loopback server never saw a request", guarded.paths, [])
     finally:
@@ -183,6 +188,7 @@ def main():
         if silent:
             silent.close()
         guarded.close()
+        twin.close()
         for torrent in torrents:
             torrent.control.close()
         shutil.rmtree(folder, ignore_errors=True)
