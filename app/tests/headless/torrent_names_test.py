@@ -31,6 +31,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 from outside_names import own_network
 from port53_dns import RESOLVER
@@ -172,12 +173,16 @@ def main():
         dns.stop()
         silent = Silent()
         slow = Run(kept_data)
+        # The kept rows started (on a thread: their start waits for the
+        # look-ups) start the session, whose look-ups then run.
+        ids = [row["id"] for row in slow.rows()]
+        threading.Thread(target=lambda: slow.instance.ask(action="start", ids=ids), daemon=True).start()
+        check("the kept names are asked", wait_for("questions", lambda: silent.asked > 0, 30), True)
         # The new torrent names no host: its own add looks nothing up.
         slow.add(small_torrent(folder, KEPT, f"http://{PUBLIC}:6969/announce"), "an add while the kept names time out")
         timed_out = log_text(kept_data).count("failed: timed out")
         print(f"the add answered with {silent.asked} questions asked, {timed_out} look-ups ended")
         check("the add is answered before the kept look-ups end", timed_out < KEPT, True)
-        check("the kept names are asked", wait_for("questions", lambda: silent.asked > 0, 30), True)
         check("the kept names end left out, timed out", wait_for(
             "all timed out", lambda: log_text(kept_data).count("failed: timed out") >= KEPT, 60), True)
         check("the added torrent is listed", any(row["file"] == f"kept{KEPT}.bin" for row in slow.rows()), True)
