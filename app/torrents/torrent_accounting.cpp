@@ -89,6 +89,15 @@ void App::take_torrent_outcomes(TorrentControl& control) {
         row->log_line(std::move(line));
         list_changed = true;
     }
+    // The trackers and web seeds the session left out, and why.
+    const torrent::SharedSession session = control.session();
+    if (!session) return;
+    const auto has_row = [this](const std::string& key) { return torrent_row_of(items, key) != nullptr; };
+    for (auto& [key, lines] : torrent::take_row_notes(*session, has_row)) {
+        model::Item* row = torrent_row_of(items, key);
+        for (std::string& line : lines) row->log_line(std::move(line));
+        list_changed = true;
+    }
 }
 
 void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {

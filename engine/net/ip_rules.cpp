@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/net/local_ranges.h"
+
 namespace harvel::engine {
 
 IpFamily family_of(const asio::ip::address& address) {
@@ -35,25 +37,83 @@ bool is_unique_local(const asio::ip::address_v6& address) {
     return (address.to_bytes()[0] & 0xFE) == 0xFC;
 }
 
+namespace {
+
+struct V4Range {
+    std::uint32_t base;
+    int bits;
+    std::uint32_t mask() const { return ~std::uint32_t{0} << (32 - bits); }
+};
+
+constexpr std::uint32_t ipv4_of(unsigned a, unsigned b, unsigned c, unsigned d) {
+    return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
+}
+
+constexpr std::array local_v4_ranges{
+    V4Range{ipv4_of(0, 0, 0, 0), 8},     V4Range{ipv4_of(10, 0, 0, 0), 8},    V4Range{ipv4_of(100, 64, 0, 0), 10},
+    V4Range{ipv4_of(127, 0, 0, 0), 8},   V4Range{ipv4_of(169, 254, 0, 0), 16}, V4Range{ipv4_of(172, 16, 0, 0), 12},
+    V4Range{ipv4_of(192, 0, 0, 0), 24},  V4Range{ipv4_of(192, 168, 0, 0), 16}, V4Range{ipv4_of(198, 18, 0, 0), 15},
+    V4Range{ipv4_of(224, 0, 0, 0), 4},   V4Range{ipv4_of(240, 0, 0, 0), 4},
+};
+
+using V6Bytes = asio::ip::address_v6::bytes_type;
+
+// The IPv6 range of `prefix` (its first `bytes` bytes) followed by `v4`'s
+// addresses in the last four bytes.
+IpRange embedded(V6Bytes prefix, const V4Range& range) {
+    V6Bytes first = prefix;
+    V6Bytes last = prefix;
+    const std::uint32_t low = range.base;
+    const std::uint32_t high = range.base | ~range.mask();
+    for (int i = 0; i < 4; ++i) {
+        first[static_cast<std::size_t>(12 + i)] = static_cast<unsigned char>(low >> (24 - 8 * i));
+        last[static_cast<std::size_t>(12 + i)] = static_cast<unsigned char>(high >> (24 - 8 * i));
+    }
+    return {asio::ip::address_v6(first), asio::ip::address_v6(last)};
+}
+
+// The IPv6 range whose first `bits` bits (a multiple of two, at most 16)
+// are those of `top`.
+IpRange v6_prefix(std::uint16_t top, int bits) {
+    V6Bytes first{};
+    V6Bytes last;
+    last.fill(0xFF);
+    const std::uint16_t mask = static_cast<std::uint16_t>(0xFFFF << (16 - bits));
+    const std::uint16_t low = top & mask;
+    const std::uint16_t high = static_cast<std::uint16_t>(low | static_cast<std::uint16_t>(~mask));
+    first[0] = static_cast<unsigned char>(low >> 8);
+    first[1] = static_cast<unsigned char>(low & 0xFF);
+    last[0] = static_cast<unsigned char>(high >> 8);
+    last[1] = static_cast<unsigned char>(high & 0xFF);
+    return {asio::ip::address_v6(first), asio::ip::address_v6(last)};
+}
+
+}  // namespace
+
 bool is_local_network_ipv4(std::uint32_t address) {
-    struct Range {
-        std::uint32_t base;
-        int bits;
-    };
-    constexpr auto v4 = [](unsigned a, unsigned b, unsigned c, unsigned d) {
-        return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
-    };
-    constexpr std::array ranges{
-        Range{v4(0, 0, 0, 0), 8},     Range{v4(10, 0, 0, 0), 8},    Range{v4(100, 64, 0, 0), 10},
-        Range{v4(127, 0, 0, 0), 8},   Range{v4(169, 254, 0, 0), 16}, Range{v4(172, 16, 0, 0), 12},
-        Range{v4(192, 0, 0, 0), 24},  Range{v4(192, 168, 0, 0), 16}, Range{v4(198, 18, 0, 0), 15},
-        Range{v4(224, 0, 0, 0), 4},   Range{v4(240, 0, 0, 0), 4},
-    };
-    for (const Range& range : ranges) {
-        const std::uint32_t mask = ~std::uint32_t{0} << (32 - range.bits);
-        if ((address & mask) == range.base) return true;
+    for (const V4Range& range : local_v4_ranges) {
+        if ((address & range.mask()) == range.base) return true;
     }
     return false;
+}
+
+std::vector<IpRange> local_network_ranges() {
+    std::vector<IpRange> ranges;
+    const V6Bytes compatible{};
+    V6Bytes mapped{};
+    mapped[10] = mapped[11] = 0xFF;
+    const V6Bytes nat64{0x00, 0x64, 0xFF, 0x9B};
+    for (const V4Range& range : local_v4_ranges) {
+        ranges.push_back({asio::ip::address_v4(range.base), asio::ip::address_v4(range.base | ~range.mask())});
+        for (const V6Bytes& prefix : {compatible, mapped, nat64}) ranges.push_back(embedded(prefix, range));
+    }
+    V6Bytes one{};
+    one[15] = 1;
+    ranges.push_back({asio::ip::address_v6(), asio::ip::address_v6(one)});  // the unspecified address and ::1
+    ranges.push_back(v6_prefix(0xFF00, 8));
+    ranges.push_back(v6_prefix(0xFE80, 10));
+    ranges.push_back(v6_prefix(0xFC00, 7));
+    return ranges;
 }
 
 bool is_local_network_ip(const asio::ip::address& address) {

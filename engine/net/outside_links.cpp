@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/net/ip_rules.h"
+#include "engine/net/local_ranges.h"
+#include "engine/net/outside_link_ranges.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 
@@ -18,6 +20,21 @@ bool loopback_links_allowed() {
 bool outside_link_may_reach(const asio::ip::address& address) {
     if (!is_local_network_ip(address)) return true;
     return loopback_links_allowed() && is_loopback_ip(address);
+}
+
+std::vector<AddressTextRange> refused_outside_link_ranges() {
+    std::vector<AddressTextRange> ranges;
+    for (const IpRange& range : local_network_ranges()) {
+        if (loopback_links_allowed() && is_loopback_ip(range.first) && is_loopback_ip(range.last)) continue;
+        ranges.push_back({range.first.to_string(), range.last.to_string()});
+    }
+    return ranges;
+}
+
+bool names_held_to_rule(const std::optional<std::string>& remote_ip, bool proxied) {
+    if (proxied || !remote_ip) return true;
+    const auto address = parse_ip(*remote_ip);
+    return !address || outside_link_may_reach(*address);
 }
 
 std::string outside_link_refusal(const asio::ip::address& address) {

@@ -6,6 +6,9 @@
 // It is applied to the address actually connected to, after every name
 // look-up, so a name that resolves there, now or later, is refused too.
 // Addresses the user typed or pasted stay the user's and are not held to it.
+// What a document names (a playlist's streams, pieces and keys) is held to
+// it unless the document itself came from this computer or its network:
+// the user's own place names its own.
 // DownloadOptions::public_peers_only holds a download to it (also on for
 // one a premium-link service answers); through a proxy, the user's own,
 // the target is held to it by what its host resolves to here.
@@ -38,5 +41,11 @@ std::optional<std::string> outside_link_refusal_of(const Addresses& addresses) {
     }
     return std::nullopt;
 }
+
+// Whether what a document names is held to the rule, by the address its
+// answer came from: held unless that is one the rule refuses, reached
+// directly (through a proxy the address is the proxy's, which tells
+// nothing of the document's place). An unknown address holds.
+bool names_held_to_rule(const std::optional<std::string>& remote_ip, bool proxied);
 
 }  // namespace harvel::engine

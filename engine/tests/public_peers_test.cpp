@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "engine/net/ip_rules.h"
+#include "engine/net/local_ranges.h"
 #include "engine/net/outside_links.h"
 #include "engine/tests/rig/download.h"
 #include "testing/proxy_servers.h"
@@ -41,8 +44,25 @@ TEST(OutsideLinks, ThisComputerAndTheNetworksAroundItAreRefused) {
         {"169.254.1.1", false},   {"100.64.0.1", false},        {"0.0.0.0", false},    {"fe80::1", false},
         {"fd12::1", false},       {"::ffff:192.168.1.1", false}, {"64:ff9b::7f00:1", false},
     };
+    // The ranges handed to a filter that takes ranges (the torrent
+    // engine's) hold exactly the addresses refused.
+    const std::vector<IpRange> ranges = local_network_ranges();
+    const auto in_ranges = [&](const asio::ip::address& address) {
+        return std::ranges::any_of(ranges, [&](const IpRange& range) {
+            return range.first.is_v4() == address.is_v4() && range.first <= address && address <= range.last;
+        });
+    };
     // The loopback test mode is off in this program.
-    for (const auto& c : cases) EXPECT_EQ(outside_link_may_reach(asio::ip::make_address(c.address)), c.reached) << c.address;
+    for (const auto& c : cases) {
+        const auto address = asio::ip::make_address(c.address);
+        EXPECT_EQ(outside_link_may_reach(address), c.reached) << c.address;
+        EXPECT_EQ(in_ranges(address), !c.reached) << c.address;
+    }
+    for (const char* edge : {"9.255.255.255", "11.0.0.0", "100.63.255.255", "100.128.0.0", "172.32.0.0",
+                             "198.17.255.255", "198.20.0.0", "223.255.255.255", "fbff::1", "fec0::1", "::2:0:0:0"}) {
+        const auto address = asio::ip::make_address(edge);
+        EXPECT_EQ(in_ranges(address), is_local_network_ip(address)) << edge;
+    }
     EXPECT_FALSE(loopback_links_allowed_by(nullptr));
     EXPECT_TRUE(loopback_links_allowed_by(""));
 }

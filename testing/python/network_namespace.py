@@ -10,20 +10,23 @@ import tempfile
 SKIPPED = 77
 
 
-def in_namespace(marker, or_here=False, hosts=None):
+def in_namespace(marker, or_here=False, hosts=None, resolver=None):
     """Runs this script again in a namespace of its own, with the
     environment variable `marker` set to tell that run; returns only in
     that run, or, `or_here` and no namespace to be had, here at once.
     Whether the run is in a namespace of its own. With `hosts` (the text
     of an /etc/hosts) the run also has a mount namespace of its own, in
     which a private copy of that text is /etc/hosts (`set_hosts` changes
-    it); that run is skipped where none can be made."""
+    it); that run is skipped where none can be made. `resolver`, the text
+    of an /etc/resolv.conf, is that file's so."""
     if os.environ.get(marker) == "1":
         if hosts is not None:
             own_hosts_file(hosts)
+        if resolver is not None:
+            own_file(RESOLVER, resolver)
         return True
     unshare = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-rn"]
-    if hosts is not None:
+    if hosts is not None or resolver is not None:
         unshare.append("-m")
     if subprocess.run(unshare + ["true"], capture_output=True).returncode != 0:
         if or_here and hosts is None:
@@ -35,23 +38,30 @@ def in_namespace(marker, or_here=False, hosts=None):
 
 
 HOSTS = "/etc/hosts"
+RESOLVER = "/etc/resolv.conf"
 _own_hosts = None
 
 
-def own_hosts_file(text):
-    """A private file with `text` mounted over /etc/hosts, in this run's
-    own mount namespace; exits (skipped) when it cannot be, so that the
-    machine's own file is never written."""
-    global _own_hosts
-    folder = tempfile.mkdtemp(prefix="qrv-hosts-")
-    _own_hosts = os.path.join(folder, "hosts")
-    with open(_own_hosts, "w") as file:
+def own_file(path, text):
+    """A private file with `text` mounted over `path`, in this run's own
+    mount namespace; exits (skipped) when it cannot be, so that the
+    machine's own file is never written. The private file's path."""
+    folder = tempfile.mkdtemp(prefix="qrv-etc-")
+    own = os.path.join(folder, os.path.basename(path))
+    with open(own, "w") as file:
         file.write(text)
     mounted = subprocess.run(["mount", "--make-rprivate", "/"], capture_output=True).returncode == 0 and \
-        subprocess.run(["mount", "--bind", _own_hosts, HOSTS], capture_output=True).returncode == 0
-    if not mounted or os.stat(HOSTS).st_ino != os.stat(_own_hosts).st_ino:
-        print("no /etc/hosts of the test's own here: skipped")
+        subprocess.run(["mount", "--bind", own, path], capture_output=True).returncode == 0
+    if not mounted or os.stat(path).st_ino != os.stat(own).st_ino:
+        print(f"no {path} of the test's own here: skipped")
         sys.exit(SKIPPED)
+    return own
+
+
+def own_hosts_file(text):
+    """own_file for /etc/hosts, which `set_hosts` changes."""
+    global _own_hosts
+    _own_hosts = own_file(HOSTS, text)
 
 
 def set_hosts(text):

@@ -17,6 +17,8 @@ from data_folder import set_settings
 from network_namespace import in_namespace, ip, set_hosts
 
 PUBLIC = "203.0.113.5"
+# A public site's name, on PUBLIC.
+PUBLIC_NAME = "pub.test"
 GUARDED_NAME = "files.here.test"
 TURNED_NAME = "turned.here.test"
 # The premium-link services' stand-in answers on these.
@@ -34,14 +36,15 @@ def hosts():
     where they are now."""
     return "127.0.0.1 localhost\n::1 localhost\n" + \
         "".join(f"{address} {name}\n" for name, address in _named_at.items()) + \
-        f"{PUBLIC} tracker.public.test\n{PUBLIC} seed.public.test\n" + \
+        f"{PUBLIC} tracker.public.test\n{PUBLIC} seed.public.test\n{PUBLIC} {PUBLIC_NAME}\n" + \
         "".join(f"127.0.0.1 {name}\n" for name in SERVICE_NAMES)
 
 
-def own_network(marker):
+def own_network(marker, resolver=None):
     """This script run again in a namespace of its own with that /etc/hosts
-    (exit 77 where none can be made), its loopback up with 203.0.113.5."""
-    in_namespace(marker, hosts=hosts())
+    (and `resolver` as its /etc/resolv.conf, when given; exit 77 where
+    none can be made), its loopback up with 203.0.113.5."""
+    in_namespace(marker, hosts=hosts(), resolver=resolver)
     ip("link", "set", "lo", "up")
     ip("addr", "add", PUBLIC + "/32", "dev", "lo")
 

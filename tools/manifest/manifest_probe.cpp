@@ -43,7 +43,9 @@ asio::awaitable<std::optional<VideoDetails>> fetch_manifest(std::string address,
     if (!base) co_return std::nullopt;
     auto master = hls::read_hls_master(master_text->text, *base);
     if (!master || master->streams.empty()) co_return std::nullopt;
-    // A cleared page-header flag stays cleared for the variant's hops.
+    // A cleared page-header flag stays cleared for the variant's hops; the
+    // variant is the master's to name, held to the rule as it says.
+    context.options.public_peers_only |= master_text->names_held;
     auto fetching_variant = fetch_playlist_text(master->streams.front().url, context, cancel);
     auto variant_text = co_await std::move(fetching_variant);
     if (!variant_text) co_return std::nullopt;

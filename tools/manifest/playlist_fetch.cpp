@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/naming/unicode_text.h"
+#include "engine/net/outside_links.h"
 #include "engine/request/client_waits.h"
 #include "engine/request/page_fetch.h"
 #include "tools/manifest/time_limit.h"
@@ -109,10 +110,11 @@ asio::awaitable<std::optional<FetchedText>> fetch_playlist_text(engine::WhatwgUr
         if (const auto type = response->head.headers.first("Content-Type")) {
             if (!is_visible_ascii(*type) || !is_utf8_charset(*type)) co_return std::nullopt;
         }
+        const bool names_held = engine::names_held_to_rule(response->head.remote_ip, response->connection.proxied);
         auto reading = capped_body(std::move(response->body), cancel);
         auto body = co_await std::move(reading);
         if (!body || !looks_like_playlist(*body)) co_return std::nullopt;
-        co_return FetchedText{address, std::move(*body)};
+        co_return FetchedText{address, std::move(*body), names_held};
     }
     co_return std::nullopt;
 }

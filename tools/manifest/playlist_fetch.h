@@ -35,6 +35,9 @@ struct FetchContext {
 struct FetchedText {
     std::string final_address;
     std::string text;
+    // What the text names is held to the rule for addresses named
+    // elsewhere (engine::names_held_to_rule of the answer's address).
+    bool names_held = true;
 };
 
 FetchContext fetch_context(const engine::WhatwgUrl& first, const PageContext& page,

@@ -5,6 +5,7 @@
 #include "engine/async/cancellation.h"
 #include "engine/error.h"
 #include "engine/naming/unicode_text.h"
+#include "engine/net/outside_links.h"
 #include "engine/request/client_waits.h"
 #include "engine/request/page_fetch.h"
 #include "engine/texts.h"
@@ -51,7 +52,7 @@ PieceListError from_playlist_error(const hls::PlaylistError& error) {
 
 }  // namespace
 
-asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist_pieces(
+asio::awaitable<std::expected<ListedPieces, PieceListError>> list_playlist_pieces(
     engine::Url address, engine::HeaderMap headers, std::optional<std::string> segment_query,
     std::optional<std::string> key_query, engine::DownloadOptions options) {
     const engine::CancellationToken cancel;
@@ -69,6 +70,7 @@ asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist
         co_return std::unexpected(playlist_message(i18n::format_named(
             i18n::tr("the server answered {status}"), {{"status", engine::status_text(status)}})));
     }
+    const bool names_held = engine::names_held_to_rule(response->head.remote_ip, response->connection.proxied);
     std::string bytes;
     while (true) {
         auto reading = engine::await_body_chunk(response->body, cancel);
@@ -85,7 +87,7 @@ asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist
     const std::string text = engine::utf8_lossy(bytes);
     auto pieces = hls::read_media_pieces(text, response->head.url, segment_query, key_query);
     if (!pieces) co_return std::unexpected(from_playlist_error(pieces.error()));
-    co_return std::move(*pieces);
+    co_return ListedPieces{std::move(*pieces), names_held};
 }
 
 }  // namespace harvel::tools::pieces

@@ -2,7 +2,9 @@
 // The pieces of a stream that comes as an HLS media playlist, fetched
 // through the engine: one GET with the stream's headers, the body read
 // whole (up to a cap) as UTF-8 with replacement, and the playlist read
-// against the address it finally came from.
+// against the address it finally came from. Its pieces and keys are held
+// to the rule for addresses named elsewhere (engine/net/outside_links.h)
+// unless the list itself came from this computer or its network.
 #include <asio/awaitable.hpp>
 #include <cstddef>
 #include <expected>
@@ -30,7 +32,14 @@ struct PieceListError {
     std::variant<Live, Protected, Message> kind;
 };
 
-asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist_pieces(
+struct ListedPieces {
+    std::vector<Piece> pieces;
+    // Their fetches may reach nothing the rule refuses
+    // (DownloadOptions::public_peers_only).
+    bool names_held = true;
+};
+
+asio::awaitable<std::expected<ListedPieces, PieceListError>> list_playlist_pieces(
     engine::Url address, engine::HeaderMap headers, std::optional<std::string> segment_query,
     std::optional<std::string> key_query, engine::DownloadOptions options);
 

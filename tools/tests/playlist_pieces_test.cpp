@@ -28,9 +28,11 @@ protected:
     std::expected<std::vector<Piece>, PieceListError> list(std::string path, HeaderPairs headers = {},
                                                            std::optional<std::string> segment_query = std::nullopt,
                                                            std::optional<std::string> key_query = std::nullopt) {
-        return runtime_.block_on(list_playlist_pieces(*engine::Url::parse(server_->url(path)),
-                                                      header_map_from_pairs(headers), std::move(segment_query),
-                                                      std::move(key_query), engine::DownloadOptions::defaults()));
+        auto listed = runtime_.block_on(list_playlist_pieces(*engine::Url::parse(server_->url(path)),
+                                                             header_map_from_pairs(headers), std::move(segment_query),
+                                                             std::move(key_query), engine::DownloadOptions::defaults()));
+        if (!listed) return std::unexpected(std::move(listed.error()));
+        return std::move(listed->pieces);
     }
 
     static std::string message_of(const std::expected<std::vector<Piece>, PieceListError>& listed) {

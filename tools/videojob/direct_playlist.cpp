@@ -59,13 +59,17 @@ HeaderPairs page_headers(const PageContext& page) {
     return headers;
 }
 
+bool is_master(const manifest::FetchedText& fetched) {
+    return fetched.text.find("#EXT-X-STREAM-INF") != std::string::npos;
+}
+
 // The master's streams the selector names, or the address itself when it
 // is a media playlist; none when yt-dlp must decide.
 std::optional<std::vector<ChosenStream>> chosen_streams(const manifest::FetchedText& fetched,
                                                         const std::string& selector) {
     const auto base = engine::parse_whatwg_url(fetched.final_address);
     if (!base) return std::nullopt;
-    if (fetched.text.find("#EXT-X-STREAM-INF") == std::string::npos) {
+    if (!is_master(fetched)) {
         if (parse_audio_choice(selector)) return std::nullopt;
         return std::vector<ChosenStream>{{fetched.final_address, "hls", true}};
     }
@@ -226,6 +230,13 @@ DirectEnd run_direct_playlist(VideoJobRecord& job) {
         job.runtime->block_on(manifest::fetch_playlist(job.page, job.page_context, *job.stream_options));
     if (job_cancelled(shared)) return DirectEnd::Ended;
     if (!fetched) return DirectEnd::LeftToTool;
+    // A master's media playlists are the master's to name: held to the rule
+    // for addresses named elsewhere unless the master came from this
+    // computer or its network, here and on yt-dlp's road, where the
+    // program fetches the streams yt-dlp reads from the same master. Their
+    // pieces and keys are then held by what each media playlist's own
+    // answer says.
+    if (is_master(*fetched)) job.stream_options->public_peers_only |= fetched->names_held;
     const auto chosen = chosen_streams(*fetched, job.selector);
     if (!chosen) return DirectEnd::LeftToTool;
     if (job.own_name)

@@ -189,20 +189,23 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
         }
         return StreamsOutcome{StreamsOutcome::Failed{std::get<std::string>(prepared.error())}};
     }
-    const std::uint64_t count = prepared->size();
-    auto refresher = std::make_shared<PiecesRefetch>(runtime, options, stream.format_id, refetch);
+    const std::uint64_t count = prepared->pieces.size();
+    // What the list names reaches nothing on this computer or its network
+    // unless the list came from there; its fresh lists are fetched so too.
+    engine::DownloadOptions pieces_options = options;
+    pieces_options.public_peers_only |= prepared->names_held;
+    auto refresher = std::make_shared<PiecesRefetch>(runtime, pieces_options, stream.format_id, refetch);
     engine::CancellationToken token;
     auto progress = std::make_shared<pieces::PiecesProgress>();
     control.set_pieces_token(token);
     control.set_busy(true);
     // The job's own limit is the control's limiter, which follows a change
     // while the pieces run: the options' fixed one would hold the old rate.
-    engine::DownloadOptions pieces_options = options;
     pieces_options.speed_limit.reset();
     pieces::PiecesRequest request{.options = std::move(pieces_options),
                                   .headers = header_map_from_pairs(stream.headers),
                                   .cookie_host = stream.address.host(),
-                                  .pieces = std::move(*prepared),
+                                  .pieces = std::move(prepared->pieces),
                                   .target = {pieces::PiecesTarget::Stream{stream.file, reader == nullptr}},
                                   .stream_address = stream.address.text()};
     if (reader) reader->start(progress, pieces::pieces_folder_for(stream.file), count);
@@ -277,7 +280,8 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
 
 PreparedPieces prepare_stream_pieces(const Stream& stream, const engine::DownloadOptions& options,
                                      engine::Runtime& runtime) {
-    if (const auto* dash = std::get_if<DashTransport>(&stream.transport)) return dash->pieces;
+    if (const auto* dash = std::get_if<DashTransport>(&stream.transport))
+        return pieces::ListedPieces{dash->pieces, options.public_peers_only};
     const auto* hls = std::get_if<HlsTransport>(&stream.transport);
     if (!hls) return std::unexpected(i18n::tr("not a stream in pieces"));
     auto listed = runtime.block_on(pieces::list_playlist_pieces(stream.address, header_map_from_pairs(stream.headers),
@@ -302,7 +306,7 @@ std::expected<std::vector<pieces::Piece>, std::string> PiecesRefetch::refresh() 
             i18n::format_named(i18n::tr("yt-dlp gave no address for format {format}"), {{"format", format_id_}}));
     }
     auto prepared = prepare_stream_pieces(*stream, options_, runtime_);
-    if (prepared) return std::move(*prepared);
+    if (prepared) return std::move(prepared->pieces);
     if (const auto* reason = std::get_if<ToolDownloadReason>(&prepared.error())) {
         return std::unexpected(reason->text());
     }

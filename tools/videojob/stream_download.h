@@ -19,6 +19,7 @@
 #include "engine/download.h"
 #include "engine/url.h"
 #include "tools/pieces/pieces_download.h"
+#include "tools/pieces/playlist_pieces.h"
 #include "tools/streams/stream.h"
 #include "tools/streams/stream_control.h"
 #include "tools/videojob/stream_link.h"
@@ -60,8 +61,10 @@ struct StreamsOutcome {
     std::variant<LeftToTool, Finished, Cancelled, Failed> kind;
 };
 
-// A stream's pieces, the reason yt-dlp must fetch it instead, or a failure text.
-using PreparedPieces = std::expected<std::vector<pieces::Piece>, std::variant<ToolDownloadReason, std::string>>;
+// A stream's pieces (with whether their fetches are held to the rule for
+// addresses named elsewhere), the reason yt-dlp must fetch it instead, or a
+// failure text.
+using PreparedPieces = std::expected<pieces::ListedPieces, std::variant<ToolDownloadReason, std::string>>;
 // Blocks the calling thread (never one of the runtime's) while an HLS
 // stream's playlist is fetched on `runtime`.
 PreparedPieces prepare_stream_pieces(const Stream& stream, const engine::DownloadOptions& options,

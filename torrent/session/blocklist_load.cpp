@@ -1,5 +1,6 @@
 #include "torrent/session/blocklist_load.h"
 
+#include "engine/net/outside_link_ranges.h"
 #include "torrent/blocklist/blocklist_convert.h"
 #include "torrent/blocklist/blocklist_lines.h"
 
@@ -32,6 +33,13 @@ std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path, 
     const auto fed = feed_blocklist_file(path, reader);
     if (!fed || !*fed) return std::nullopt;
     return counted(std::move(list), reader);
+}
+
+lt::ip_filter outside_links_filter() {
+    lt::ip_filter filter;
+    for (const engine::AddressTextRange& range : engine::refused_outside_link_ranges())
+        filter.add_rule(lt::make_address(range.first), lt::make_address(range.last), lt::ip_filter::blocked);
+    return filter;
 }
 
 lt::ip_filter loopback_only_filter() {

@@ -25,4 +25,14 @@ std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path, 
 // so that no peer, tracker or web seed past loopback is ever called.
 lt::ip_filter loopback_only_filter();
 
+// Outside that mode: the rule for addresses named elsewhere
+// (engine/net/outside_links.h) as the engine's filter, which it applies at
+// the moment it connects, to the address connected to: every tracker
+// (apply_ip_filter_to_trackers, HTTP and UDP alike, after each of its own
+// look-ups and redirects) and web seed (checked before each connection)
+// and every peer. Whatever a name answers, now or at a later announce,
+// never reaches this computer or its network; the engine has one filter
+// for all three, so peers on the local network are refused too.
+lt::ip_filter outside_links_filter();
+
 }  // namespace harvel::torrent

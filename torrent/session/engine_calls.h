@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,17 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
 // session kept, in their metainfo and their resume data: what is looked up
 // (named_hosts.h) before the engine gets them back.
 std::vector<std::string> kept_named_addresses(const std::filesystem::path& session_folder, const ListedKeys& listed);
+
+// The trackers and web seeds on `refused` hosts taken from every torrent
+// the engine holds (the kept torrents' names, looked up once they are back);
+// for each torrent that had some, its key and those hosts.
+std::map<std::string, HostNames> leave_out_named_hosts(TorrentSession& session, const HostNames& refused);
+
+// Lines for torrents' row logs (the hosts left out and why), kept until
+// the application takes those of the keys it has a row for.
+void keep_row_notes(TorrentSession& session, const std::string& key, std::vector<std::string> lines);
+std::map<std::string, std::vector<std::string>> take_row_notes(TorrentSession& session,
+                                                               const std::function<bool(const std::string&)>& has_row);
 
 // A magnet link added list-only; the key, or why it could not be added.
 // `done` runs once, when the file list arrives or the engine gives up.

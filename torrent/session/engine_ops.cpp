@@ -9,7 +9,9 @@
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "i18n/control_characters.h"
 #include "i18n/format_named.h"
@@ -490,6 +492,32 @@ std::optional<std::uint16_t> listening_port(TorrentSession& session) {
     if (!session.engine.session || !session.engine.session->is_listening()) return std::nullopt;
     const std::uint16_t port = session.engine.session->listen_port();
     return port != 0 ? std::optional(port) : std::nullopt;
+}
+
+std::map<std::string, HostNames> leave_out_named_hosts(TorrentSession& session, const HostNames& refused) {
+    if (!session.engine.session) return {};
+    return leave_out_hosts(*session.engine.session, session.proxied, refused);
+}
+
+void keep_row_notes(TorrentSession& session, const std::string& key, std::vector<std::string> lines) {
+    if (lines.empty()) return;
+    const std::scoped_lock lock(session.notes_lock);
+    std::vector<std::string>& kept = session.row_notes[key];
+    std::ranges::move(lines, std::back_inserter(kept));
+}
+
+std::map<std::string, std::vector<std::string>> take_row_notes(TorrentSession& session,
+                                                               const std::function<bool(const std::string&)>& has_row) {
+    std::map<std::string, std::vector<std::string>> taken;
+    const std::scoped_lock lock(session.notes_lock);
+    for (auto at = session.row_notes.begin(); at != session.row_notes.end();) {
+        if (!has_row(at->first)) {
+            ++at;
+            continue;
+        }
+        taken.insert(session.row_notes.extract(at++));
+    }
+    return taken;
 }
 
 }  // namespace harvel::torrent

@@ -144,20 +144,19 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
     started.proxied = choices.proxied;
     limit_every_peer(*started.session);
     // In the loopback test mode nothing past loopback is called: the filter
-    // stops a peer or tracker before any connection is tried.
-    lt::ip_filter filter = config.local_only ? loopback_only_filter() : lt::ip_filter{};
-    bool filtered = config.local_only;
+    // stops a peer or tracker before any connection is tried. Outside it,
+    // nothing on this computer or its network is.
+    lt::ip_filter filter = config.local_only ? loopback_only_filter() : outside_links_filter();
     if (choices.blocklist_url && config.blocklist) {
         if (auto blocklist = read_blocklist_file(*config.blocklist, filter)) {
             filter = std::move(blocklist->filter);
-            filtered = true;
             log()->info("torrents: the peer blocklist holds {} address ranges ({} lines skipped)", blocklist->ranges,
                         blocklist->skipped);
         } else {
             log()->warn("torrents: the peer blocklist {} holds no address range", config.blocklist->string());
         }
     }
-    if (filtered) started.session->set_ip_filter(std::move(filter));
+    started.session->set_ip_filter(std::move(filter));
     started.restored = restore_kept_torrents(*started.session, session_folder, config.folder / "unsorted", listed,
                                              choices.proxied, refused);
     return started;

@@ -52,6 +52,8 @@ struct TorrentSession {
     bool proxied = false;
     std::shared_ptr<AlertPump> alerts;
     std::unique_ptr<SessionRecords> records;
+    std::mutex notes_lock;
+    std::map<std::string, std::vector<std::string>> row_notes;  // by key (engine_calls.h)
     std::mutex lookups_lock;
     std::map<std::string, Lookup> lookups;  // by key
     std::shared_ptr<SessionRuntime> runtime;

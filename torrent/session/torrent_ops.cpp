@@ -97,7 +97,8 @@ asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, Shar
 
 asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session(SharedSession session,
                                                                                  AddRequest request) {
-    request.refused_names = co_await names_reaching_here(host_names_of(named_addresses(request.metainfo)));
+    const LeftOutNames left = co_await names_left_out(host_names_of(named_addresses(request.metainfo)));
+    request.refused_names = names_of(left);
     auto prepared = prepare_add(*session, request);
     if (!prepared) co_return std::unexpected(prepared.error());
     SessionRuntime& runtime = session_runtime(*session);
@@ -111,6 +112,7 @@ asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session
         // engine goes: the engine is never asked while it is torn down.
         if (key) finish_add(*session, **prepared, *key);
     }
+    if (key) keep_row_notes(*session, *key, left_out_lines(request.refused_names, left));
     co_return key;
 }
 
@@ -140,6 +142,9 @@ asio::awaitable<std::optional<TorrentError>> pause_torrent(SharedSession session
 
 asio::awaitable<std::optional<TorrentError>> resume_torrent(SharedSession session, std::string key,
                                                            std::chrono::steady_clock::time_point now) {
+    {
+        const auto checked_names = co_await session_runtime(*session).kept_names_lock.lock();
+    }
     EngineAnswer<bool> checked(co_await asio::this_coro::executor);
     auto send = checked.sender();
     const auto start = begin_resume(*session, key, now, [send] { send(true); });

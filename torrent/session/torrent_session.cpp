@@ -35,6 +35,29 @@ asio::awaitable<void> keep_resume_data(std::weak_ptr<TorrentSession> weak, std::
     }
 }
 
+// The kept torrents' names, looked up once the session is in its slot and
+// never under its lock, which a slow resolver would otherwise hold against
+// every start, add and look-up: one that fails or turned to this computer
+// or its network since goes with its trackers and web seeds. Until then
+// no resume starts a torrent (`held`); whatever a name answers later, the
+// engine's IP filter keeps what it connects to off this computer and its
+// network (blocklist_load.h). `runtime` outlives `held`, its lock's guard.
+asio::awaitable<void> leave_out_kept_names(std::weak_ptr<TorrentSession> weak,
+                                           [[maybe_unused]] std::shared_ptr<SessionRuntime> runtime,
+                                           engine::AsyncMutex::Guard held, std::filesystem::path folder,
+                                           ListedKeys listed) {
+    auto reading = [folder = std::move(folder), listed = std::move(listed)] {
+        return kept_named_addresses(folder, listed);
+    };
+    auto named = co_await engine::run_blocking(std::move(reading));
+    const LeftOutNames left = co_await names_left_out(host_names_of(named));
+    if (const SharedSession session = weak.lock()) {
+        for (const auto& [key, hosts] : leave_out_named_hosts(*session, names_of(left)))
+            keep_row_notes(*session, key, left_out_lines(hosts, left));
+    }
+    { [[maybe_unused]] const auto released = std::move(held); }
+}
+
 }  // namespace
 
 asio::awaitable<SharedSession> running_torrent_session(SessionHandles& handles) {
@@ -64,17 +87,10 @@ asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session
     if (!bind) co_return std::unexpected(bind.error());
     SessionConfig config = *wanted;
     config.bind = *bind;
-    // The kept torrents' names are looked up as an add's are: one that
-    // turned to this computer or its network since goes with its trackers
-    // and web seeds, from the resume data and from the metainfo alike.
-    auto reading = [folder = config.folder / "session", listed] { return kept_named_addresses(folder, listed); };
-    auto named = co_await engine::run_blocking(std::move(reading));
-    const HostNames refused = co_await names_reaching_here(host_names_of(named));
     auto runtime = std::make_shared<SessionRuntime>(handles.executor);
     StrandPost post = [strand = runtime->strand](std::function<void()> job) { asio::post(strand, std::move(job)); };
-    auto starting = [config = with_test_mode(config), listed = std::move(listed), refused, download, upload, runtime,
-                     post = std::move(post)] {
-        return make_torrent_session(config, listed, refused, download, upload, runtime, post);
+    auto starting = [config = with_test_mode(config), listed, download, upload, runtime, post = std::move(post)] {
+        return make_torrent_session(config, listed, {}, download, upload, runtime, post);
     };
     auto session = co_await engine::run_blocking(std::move(starting));
     if (!session) co_return session;
@@ -85,6 +101,10 @@ asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session
     }
     auto keeping = keep_resume_data(*session, runtime, handles.resume_every);
     asio::co_spawn(runtime->strand, std::move(keeping), asio::detached);
+    auto held = co_await runtime->kept_names_lock.lock();
+    auto leaving =
+        leave_out_kept_names(*session, runtime, std::move(held), config.folder / "session", std::move(listed));
+    asio::co_spawn(runtime->strand, std::move(leaving), asio::detached);
     co_return session;
 }
 

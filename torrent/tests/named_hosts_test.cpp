@@ -1,7 +1,8 @@
 // The names of a .torrent's trackers and web seeds, looked up before the
-// engine gets them: a name that resolves to this computer goes with every
-// tracker on it (web_seeds_test.cpp: with every web seed); a name that does not resolve and an address written out are
-// left to the rules of their text.
+// engine gets them: a name that resolves to this computer, or does not
+// resolve, goes with every tracker on it (web_seeds_test.cpp: with every
+// web seed), with why; an address written out is left to the rules of its
+// text.
 
 #include "torrent/trackers/named_hosts.h"
 
@@ -23,9 +24,9 @@ const std::string small_info = s("info") + "d" + s("length") + "i5e" + s("name")
 const std::string tracker_here = "http://nas.example:6969/announce";
 const std::string tracker_there = "udp://tracker.example.org:6969";
 
-HostNames looked_up(HostNames names) {
+LeftOutNames looked_up(HostNames names) {
     asio::io_context context;
-    auto done = asio::co_spawn(context, names_reaching_here(std::move(names)), asio::use_future);
+    auto done = asio::co_spawn(context, names_left_out(std::move(names)), asio::use_future);
     context.run();
     return done.get();
 }
@@ -51,10 +52,19 @@ TEST(NamedHosts, ANameLeadingHereGoesWithEveryTrackerAndWebSeedOnIt) {
 }
 
 // localhost resolves to loopback on every machine; a name under .invalid
-// never resolves.
-TEST(NamedHosts, ALookUpRefusesANameThatResolvesHereAndKeepsOneThatDoesNot) {
-    EXPECT_EQ(looked_up({"localhost", "nothing.invalid"}), HostNames{"localhost"});
-    EXPECT_EQ(looked_up({}), HostNames{});
+// never resolves; a public name written as one stays.
+TEST(NamedHosts, ALookUpRefusesANameThatResolvesHereAndOneThatDoesNot) {
+    const LeftOutNames left = looked_up({"localhost", "nothing.invalid", "203.0.113.7"});
+    EXPECT_EQ(names_of(left), (HostNames{"localhost", "nothing.invalid"}));
+    EXPECT_TRUE(left.at("localhost").ends_with("is on this computer or its network, which a link from elsewhere may "
+                                               "not reach"))
+        << left.at("localhost");
+    EXPECT_TRUE(left.at("nothing.invalid").starts_with("the look-up of nothing.invalid failed: "))
+        << left.at("nothing.invalid");
+    EXPECT_EQ(left_out_lines({"nothing.invalid", "other.example"}, left),
+              std::vector<std::string>{"The trackers and web seeds on nothing.invalid are left out: " +
+                                       left.at("nothing.invalid")});
+    EXPECT_TRUE(looked_up({}).empty());
 }
 
 }  // namespace

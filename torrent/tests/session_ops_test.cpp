@@ -5,6 +5,8 @@
 
 #include "torrent/session/torrent_ops.h"
 
+#include <stdlib.h>
+
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
@@ -278,6 +280,10 @@ namespace harvel::torrent {
 namespace {
 
 TEST(SessionOps, ATorrentDownloadsThroughASocksProxyWithALogin) {
+    // The seeder is on loopback, which the rule for addresses named
+    // elsewhere lets a session outside the torrent test mode reach only in
+    // its own test mode (read once: ctest runs each test in its own process).
+    ::setenv("QRV_TEST_LOOPBACK_LINKS", "", 1);
     auto proxy = testing::MicroSocks::start("harvel", "s3cret-word");
     ASSERT_TRUE(proxy) << proxy.error();
     const Shared shared("proxied.bin", {50000}, 1);

@@ -354,8 +354,9 @@ TEST(SessionStart, ThePeerBlocklistReachesTheEngine) {
     const fs::path list = folder.path() / "blocklist.p2p";
     testing::write_file(list, "# kept\nlab: with a colon:127.20.0.0-127.20.255.255\nnot a range\nbad:1.2.3.9-1.2.3.1\n"
                               "one:10.0.0.7-10.0.0.7\n");
-    // Outside the loopback test mode only the list blocks; in it, every
-    // address past loopback is blocked as well, the list on top.
+    // Outside the loopback test mode the list blocks on top of the rule for
+    // addresses named elsewhere (this computer and its networks); in it,
+    // every address past loopback is blocked as well, the list on top.
     SessionConfig bound = loopback_config(folder.path());
     bound.local_only = false;
     bound.bind = asio::ip::make_address("127.0.0.1");
@@ -364,9 +365,10 @@ TEST(SessionStart, ThePeerBlocklistReachesTheEngine) {
         bool blocked;
         bool blocked_in_test_mode;
     } cases[] = {
-        {"127.20.0.1", true, true}, {"127.20.255.255", true, true}, {"127.21.0.1", false, false},
-        {"10.0.0.7", true, true},   {"10.0.0.8", false, true},      {"1.2.3.5", false, true},
-        {"2001:db8::1", false, true},
+        {"127.20.0.1", true, true}, {"127.20.255.255", true, true}, {"127.21.0.1", true, false},
+        {"10.0.0.7", true, true},   {"10.0.0.8", true, true},       {"192.168.1.1", true, true},
+        {"fe80::1", true, true},    {"::ffff:10.1.2.3", true, true}, {"1.2.3.5", false, true},
+        {"203.0.113.5", false, true}, {"2001:db8::1", false, true},
     };
     for (const bool test_mode : {false, true}) {
         SessionConfig config = test_mode ? loopback_config(folder.path()) : bound;

@@ -181,7 +181,7 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     EXPECT_LT(sent_now() - sent, 3u * 16384);
 
     // New trackers without the check: kept, and no piece is lost.
-    const std::string tracker = "http://tracker.example.org/announce";
+    const std::string tracker = "http://203.0.113.9/announce";
     const std::string retracked = "d8:announce" + std::to_string(tracker.size()) + ":" + tracker + metainfo.substr(1);
     EXPECT_EQ(rig.run(relist_torrent(rig.session(), *key, retracked, false)), std::nullopt);
     EXPECT_EQ(torrent_trackers(testing::read_file(kept_metainfo_path(rig.torrents() / "session", *key))),

@@ -139,8 +139,8 @@ TEST(WebSeeds, AWebSeedOnThisComputerIsNeverAskedOutsideTheTestMode) {
 }
 
 // The name is looked up before the engine gets the torrent: the tracker
-// and web seed on it never reach the engine, those on a name that does not
-// resolve do.
+// and web seed on it never reach the engine, those on a public address
+// written out do.
 TEST(WebSeeds, ATrackerAndWebSeedOnANameThatResolvesHereNeverReachTheEngine) {
     const auto own = own_name_on_loopback();
     if (!own) GTEST_SKIP() << "this computer's name does not resolve to loopback alone here";
@@ -149,7 +149,7 @@ TEST(WebSeeds, ATrackerAndWebSeedOnANameThatResolvesHereNeverReachTheEngine) {
     const auto key = testing::make_swarm_torrent(payload.path(), "named.bin", {300000});
     ASSERT_TRUE(key) << key.error();
     const std::string at = "http://" + *own + ":" + std::to_string(listener.port());
-    const std::string elsewhere = "http://tracker.example.invalid";
+    const std::string elsewhere = "http://203.0.113.9";
     const auto s = [](const std::string& text) { return std::to_string(text.size()) + ":" + text; };
     std::string metainfo = testing::read_file(payload.path() / "named.bin.torrent");
     // "announce-list" sorts before every key of the fixture's metainfo,
