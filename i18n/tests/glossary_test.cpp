@@ -117,6 +117,11 @@ TEST(PersianGlossary, FormFaultsAreFoundWhereTheyAre) {
         {"پنجره‌ی پیشرفت", 1},
         {"پنجرهٔ پیشرفت", 0},
         {"خانه‌ای", 0},
+        {"بدون --headless شروع کنید", 1},
+        {"بدون \u200E--headless شروع کنید", 0},
+        {"پیش‌فرض: $QRV_DATA_DIR، وگرنه", 1},
+        {"  -d URL           نشانی برای دانلود", 0},
+        {"با \u200Eharvel -d URL\u200E بیفزایید", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(form_faults(decode(c.text)).size(), c.faults) << c.text;
 }

@@ -113,6 +113,17 @@ std::u32string without_isolates(std::u32string text) {
     return text;
 }
 
+// Whether the last letter before `at` on its line is Persian (a left-to-right
+// mark counts as Latin).
+bool after_persian(const std::u32string& text, std::size_t at) {
+    while (at > 0 && text[at - 1] != '\n') {
+        const char32_t c = text[--at];
+        if (c == lrm || (latin_word_char(c) && !std::isdigit(static_cast<int>(c)))) return false;
+        if (persian_letter(c)) return true;
+    }
+    return false;
+}
+
 std::string row_name(const CatalogRow& row) { return row.context + "|" + row.source + " ==> " + row.translation; }
 
 // Inline code, link targets, pictures' paths, HTML tags and a numbered
@@ -329,6 +340,14 @@ std::vector<std::string> form_faults(const std::u32string& whole) {
         const bool path = (token.size() > 1 && token[0] == '/' && latin_word_char(token[1])) ||
                           (token.size() > 2 && token[0] == '~' && token[1] == '/');
         if ((extension || path) && (first == 0 || text[first - 1] != lrm)) {
+            faults.push_back("no left-to-right mark before " + encode(token));
+        }
+        // An option or a variable (--headless, -d, $QRV_DATA_DIR) after
+        // Persian on its line: its leading signs would take the Persian
+        // side and be drawn after the name.
+        const std::size_t signs = token.find_first_not_of(U"-$#+@");
+        if (signs > 0 && signs != std::u32string::npos && latin_word_char(token[signs]) &&
+            !std::isdigit(static_cast<int>(token[signs])) && after_persian(text, first)) {
             faults.push_back("no left-to-right mark before " + encode(token));
         }
         after_latin_name = !token.empty() && latin_word_char(token.back()) && !(token.back() >= '0' && token.back() <= '9');
