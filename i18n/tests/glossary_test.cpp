@@ -1,61 +1,34 @@
 // Persian in one voice: every catalogue row and every line of the Persian
 // guides uses the glossary's rendering of each term (i18n/glossary-fa.tsv),
-// writes numbers in Persian digits, the ezafe after a final ه as ـهٔ and a
-// left-to-right mark before a file extension or path; and every bold label
-// of a Persian guide that names a control quotes the window's own text.
+// verbs included; writes numbers in Persian digits, the ezafe after a final
+// ه as ـهٔ (and wherever a phrase takes it), a left-to-right mark before a
+// file extension or path; and every bold label of a Persian guide that
+// names a control quotes the window's own text, whole. Small fixtures show
+// each check catching its fault; then the real files are held to them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
-#include <regex>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "i18n/catalog_format.h"
 #include "i18n/plural_rules.h"
+#include "i18n/tests/persian_checks.h"
 #include "testing/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using harvel::i18n::CatalogRow;
+using namespace harvel::i18n::persian;
 
-constexpr char32_t zwnj = 0x200C;
-constexpr char32_t lrm = 0x200E;
-
-struct Entry {
-    std::regex english;
-    std::string english_text;
-    std::string persian;
-    std::vector<std::string> avoided;
-    bool everywhere;
-};
-
-std::vector<std::string> split(std::string_view text, char at) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(at, start);
-        parts.emplace_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
-std::vector<Entry> glossary() {
-    std::vector<Entry> entries;
-    for (const std::string& line : split(harvel::testing::read_file(HARVEL_SOURCE_DIR "/i18n/glossary-fa.tsv"), '\n')) {
-        if (line.empty() || line.starts_with('#')) continue;
-        const auto columns = split(line, '\t');
-        EXPECT_EQ(columns.size(), 4u) << line;
-        if (columns.size() != 4) continue;
-        EXPECT_TRUE(columns[3] == "everywhere" || columns[3] == "term") << line;
-        entries.push_back({std::regex(columns[0], std::regex::icase | std::regex::ECMAScript), columns[0], columns[1],
-                           split(columns[2], '|'), columns[3] == "everywhere"});
-    }
+std::vector<GlossaryEntry> glossary() {
+    std::vector<std::string> errors;
+    auto entries = parse_glossary(harvel::testing::read_file(HARVEL_SOURCE_DIR "/i18n/glossary-fa.tsv"), errors);
+    for (const std::string& error : errors) ADD_FAILURE() << error;
     return entries;
 }
 
@@ -64,158 +37,16 @@ std::vector<CatalogRow> catalogue() {
     return harvel::i18n::parse_catalog(harvel::testing::read_file(HARVEL_CATALOG_DIR "/fa.tsv"), forms).rows;
 }
 
-// The text as code points, for the word and script tests below.
-std::u32string decode(std::string_view text) {
-    std::u32string points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        points.push_back(point);
-        i += length;
-    }
-    return points;
-}
-
-bool persian_letter(char32_t c) {
-    return (c >= 0x0620 && c <= 0x065F) || c == 0x0670 || (c >= 0x066E && c <= 0x06D3) || c == 0x06D5 ||
-           (c >= 0x06FA && c <= 0x06FF);
-}
-bool latin_word_char(char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) != 0 || c == '_'); }
-bool word_char(char32_t c) { return persian_letter(c) || latin_word_char(c) || c == zwnj; }
-bool persian_text(const std::u32string& text) { return std::ranges::any_of(text, persian_letter); }
-
-// Whether `form` stands in `text` as a word (a word's start when it ends in "*").
-bool uses_form(const std::u32string& text, std::string_view form) {
-    const bool prefix = form.ends_with('*');
-    const std::u32string word = decode(prefix ? form.substr(0, form.size() - 1) : form);
-    for (std::size_t at = text.find(word); at != std::u32string::npos; at = text.find(word, at + 1)) {
-        const bool starts = at == 0 || !word_char(text[at - 1]);
-        const std::size_t end = at + word.size();
-        const bool ends = prefix || end == text.size() || !word_char(text[end]);
-        if (starts && ends) return true;
-    }
-    return false;
-}
-
-// The text without the spans written left to right on purpose: isolates
-// (LRI, RLI or FSI to PDI).
-std::u32string without_isolates(std::u32string text) {
-    for (std::size_t open = text.find_first_of(U"\u2066\u2067\u2068"); open != std::u32string::npos;
-         open = text.find_first_of(U"\u2066\u2067\u2068", open)) {
-        const std::size_t close = text.find(U'\u2069', open);
-        text.erase(open, close == std::u32string::npos ? std::u32string::npos : close - open + 1);
-    }
-    return text;
-}
-
-// A token of a Persian line back in UTF-8, for the fault's message.
-std::string encode(const std::u32string& text) {
-    std::string bytes;
-    for (const char32_t c : text) {
-        if (c < 0x80) bytes += static_cast<char>(c);
-        else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
-
-// What is wrong with the form of one Persian text: Latin digits standing
-// as a number of their own (an IP address and a Latin name such as 7-Zip
-// keep theirs), an extension or path without a left-to-right mark before
-// it, and the ezafe after a final ه written ه‌ی.
-std::vector<std::string> form_faults(const std::u32string& whole) {
-    std::vector<std::string> faults;
-    const std::u32string text = without_isolates(whole);
-    const std::u32string edges = U"()«»،؛:!؟?…\"'.,";
-    std::size_t start = 0;
-    // A number right after a Latin name is its version (LGPL 2.1, Manifest 2).
-    bool after_latin_name = false;
-    while (start < text.size()) {
-        while (start < text.size() && (text[start] == ' ' || text[start] == '\n')) ++start;
-        std::size_t end = start;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
-        std::size_t first = start;
-        while (first < end && edges.find(text[first]) != std::u32string::npos && text[first] != '.') ++first;
-        std::size_t last = end;
-        while (last > first && edges.find(text[last - 1]) != std::u32string::npos) --last;
-        const std::u32string token = text.substr(first, last - first);
-        const bool number_only =
-            !token.empty() && std::ranges::any_of(token, [](char32_t c) { return c >= '0' && c <= '9'; }) &&
-            std::ranges::all_of(token, [](char32_t c) {
-                return (c >= '0' && c <= '9') || std::u32string_view(U":./,-%").find(c) != std::u32string_view::npos;
-            });
-        if (number_only && !after_latin_name && std::ranges::count(token, U'.') != 3) {
-            faults.push_back("Latin digits: " + encode(token));
-        }
-        const bool extension = token.size() > 1 && token[0] == '.' && latin_word_char(token[1]);
-        const bool path = (token.size() > 1 && token[0] == '/' && latin_word_char(token[1])) ||
-                          (token.size() > 2 && token[0] == '~' && token[1] == '/');
-        if ((extension || path) && (first == 0 || text[first - 1] != lrm)) {
-            faults.push_back("no left-to-right mark before " + encode(token));
-        }
-        after_latin_name = !token.empty() && latin_word_char(token.back()) && !(token.back() >= '0' && token.back() <= '9');
-        start = end;
-    }
-    const std::u32string ye_ezafe = U"\u0647\u200C\u06CC";
-    for (std::size_t at = text.find(ye_ezafe); at != std::u32string::npos; at = text.find(ye_ezafe, at + 1)) {
-        if (at + 3 == text.size() || !word_char(text[at + 3])) faults.push_back("ezafe written ه‌ی, not ـهٔ");
-    }
-    return faults;
-}
-
-struct GuideLine {
-    std::string place;
-    std::string text;
-};
-
-// Inline code, link targets, pictures' paths, HTML tags and a numbered
-// list's markers are not Persian prose: they are dropped from the line.
-std::string prose_of(std::string line) {
-    static const std::regex code("`[^`]*`");
-    static const std::regex target("\\]\\([^)]*\\)");
-    static const std::regex tag("<[^>]*>");
-    static const std::regex list_marker("^ *[0-9]+\\. ");
-    line = std::regex_replace(line, list_marker, "");
-    line = std::regex_replace(line, code, "");
-    line = std::regex_replace(line, target, "]");
-    return std::regex_replace(line, tag, "");
-}
-
-std::vector<fs::path> persian_guides() {
-    std::vector<fs::path> guides;
+std::vector<Guide> guides() {
+    std::vector<Guide> all;
     for (const auto& entry : fs::directory_iterator(HARVEL_SOURCE_DIR "/docs/fa")) {
-        if (entry.path().extension() == ".md") guides.push_back(entry.path());
+        if (entry.path().extension() != ".md") continue;
+        const std::string name = entry.path().filename().string();
+        all.push_back({name, harvel::testing::read_file(entry.path()),
+                       harvel::testing::read_file(fs::path(HARVEL_SOURCE_DIR "/docs") / name)});
     }
-    std::ranges::sort(guides);
-    return guides;
-}
-
-std::vector<GuideLine> guide_lines() {
-    std::vector<GuideLine> lines;
-    for (const fs::path& guide : persian_guides()) {
-        const auto text = split(harvel::testing::read_file(guide), '\n');
-        bool fenced = false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i].starts_with("```")) fenced = !fenced;
-            if (fenced || text[i].starts_with("```")) continue;
-            lines.push_back({"docs/fa/" + guide.filename().string() + ":" + std::to_string(i + 1), prose_of(text[i])});
-        }
-    }
-    return lines;
+    std::ranges::sort(all, {}, &Guide::name);
+    return all;
 }
 
 // The faults one a line, as gtest prints a message: raw UTF-8.
@@ -225,9 +56,20 @@ std::string listed(const std::vector<std::string>& faults) {
     return text;
 }
 
-std::string row_name(const CatalogRow& row) { return row.context + "|" + row.source + " ==> " + row.translation; }
+std::vector<PlacedText> persian_texts(const std::vector<CatalogRow>& rows, const std::vector<Guide>& all) {
+    std::vector<PlacedText> texts;
+    for (const CatalogRow& row : rows) {
+        if (persian_text(decode(row.translation))) texts.push_back({"fa.tsv: " + row.source, row.translation});
+    }
+    for (const Guide& guide : all) {
+        for (PlacedText& line : guide_prose(guide)) {
+            if (persian_text(decode(line.text))) texts.push_back(std::move(line));
+        }
+    }
+    return texts;
+}
 
-TEST(PersianGlossary, FormsAreMatchedAsWholeWordsOrAsAWordsStart) {
+TEST(PersianGlossary, FormsAreMatchedAsWordsWordStartsAndVerbForms) {
     struct Case {
         std::string text;
         std::string form;
@@ -241,6 +83,18 @@ TEST(PersianGlossary, FormsAreMatchedAsWholeWordsOrAsAWordsStart) {
         {"پرونده‌ها", "پرونده", false},
         {"روی OK بزنید", "OK", true},
         {"TOKEN", "OK", false},
+        // An infinitive stands for its past stem's forms, a "-" form for a present stem's.
+        {"و Harvel در حال اجرا را می‌راند.", "راندن*", true},
+        {"آن را نمی‌راندند", "راندن*", true},
+        {"با harvel-cli رانده می‌شود", "راندن*", true},
+        {"آن را می‌رانید", "ران-", true},
+        {"Harvel را براند", "ران-", true},
+        {"رانندگی", "ران-", false},
+        {"ران", "ران-", false},
+        {"فایل‌ها را بیفزایید", "افزا-", true},
+        {"نیفزود", "افزودن", true},
+        {"می‌افزاید", "افزا-", true},
+        {"افزایش", "افزا-", false},
     };
     for (const Case& c : cases) EXPECT_EQ(uses_form(decode(c.text), c.form), c.used) << c.text << " / " << c.form;
 }
@@ -263,123 +117,124 @@ TEST(PersianGlossary, FormFaultsAreFoundWhereTheyAre) {
         {"پنجره‌ی پیشرفت", 1},
         {"پنجرهٔ پیشرفت", 0},
         {"خانه‌ای", 0},
+        {"بدون --headless شروع کنید", 1},
+        {"بدون \u200E--headless شروع کنید", 0},
+        {"پیش‌فرض: $QRV_DATA_DIR، وگرنه", 1},
+        {"  -d URL           نشانی برای دانلود", 0},
+        {"با \u200Eharvel -d URL\u200E بیفزایید", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(form_faults(decode(c.text)).size(), c.faults) << c.text;
 }
 
-TEST(PersianGlossary, TheCatalogueUsesNoAvoidedForm) {
+TEST(PersianGlossary, AnEzafeWrittenOnceIsWrittenEverywhere) {
+    const std::vector<PlacedText> texts = {
+        {"a", "پنجرهٔ پیشرفت دانلود هنگام شروع نشان داده شود"},
+        {"b", "پنجره پیشرفت دانلود"},
+        {"c", "پنجرهٔ دانلود"},
+        {"d", "بدون پنجره دانلود می‌کند"},
+        {"f", "همان‌گونه که منطقه سیستم می‌نویسد"},
+        {"g", "منطقهٔ سیستم"},
+        {"e", "پنجره را ببندید"},
+    };
+    const auto faults = missing_ezafe(texts);
+    ASSERT_EQ(faults.size(), 2u) << listed(faults);
+    EXPECT_TRUE(faults[0].starts_with("b: «پنجره پیشرفت»")) << faults[0];
+    EXPECT_TRUE(faults[1].starts_with("f: «منطقه سیستم»")) << faults[1];
+}
+
+// Faults planted in small fixtures, judged by the real glossary.
+TEST(PersianGlossary, PlantedFaultsFailTheChecks) {
     const auto entries = glossary();
-    std::vector<std::string> faults;
-    for (const CatalogRow& row : catalogue()) {
-        const std::u32string translation = decode(row.translation);
-        for (const Entry& entry : entries) {
-            if (!entry.everywhere && !std::regex_search(row.source, entry.english)) continue;
-            for (const std::string& form : entry.avoided) {
-                if (uses_form(translation, form))
-                    faults.push_back(row_name(row) + "\n    «" + form + "» for " + entry.english_text + ": use «" +
-                                     entry.persian + "»");
-            }
-        }
+    struct RowCase {
+        CatalogRow row;
+        bool fault;
+    };
+    const RowCase rows[] = {
+        {{"", "run the download manager, driven by harvel-cli", "اجرای مدیر دانلود، که harvel-cli آن را می‌راند"}, true},
+        {{"", "run the download manager, driven by harvel-cli", "اجرای مدیر دانلود، با فرمان از harvel-cli"}, false},
+        {{"", "{host} refused the connection: a firewall", "{host} اتصال را نپذیرفت: دیواره‌آتش"}, true},
+        {{"", "{host} refused the connection: a firewall", "{host} اتصال را نپذیرفت: دیوار آتش"}, false},
+    };
+    for (const RowCase& c : rows)
+        EXPECT_EQ(catalogue_avoided_forms(entries, {c.row}).empty(), !c.fault) << c.row.translation;
+
+    struct GuideCase {
+        std::string english;
+        std::string persian;
+        std::size_t faults;
+    };
+    // آغاز is wrong for "start", right for a beginning: the English paragraph
+    // (or list item) beside the Persian line decides.
+    const GuideCase guide_cases[] = {
+        {"# Queues\n\nA queue starts at its time.\n", "# صف‌ها\n\nصف در زمان خود آغاز می‌شود.\n", 1},
+        {"# Queues\n\nA queue starts at its time.\n", "# صف‌ها\n\nصف در زمان خود شروع می‌شود.\n", 0},
+        {"# Lists\n\n- the list's beginning\n- start it\n", "# فهرست‌ها\n\n- آغاز فهرست\n- آن را شروع کنید\n", 0},
+        {"# Lists\n\n- the list's beginning\n- start it\n", "# فهرست‌ها\n\n- آغاز فهرست\n- آن را آغاز کنید\n", 1},
+        {"# A\n\none\n\ntwo\n", "# الف\n\nیک\n", 1},  // a paragraph missing
+        {"# Command line\n\nIt drives the running Harvel.\n", "# خط فرمان\n\nHarvel در حال اجرا را می‌راند.\n", 1},
+    };
+    for (const GuideCase& c : guide_cases) {
+        const auto faults = guide_avoided_forms(entries, {"guide.md", c.persian, c.english});
+        EXPECT_EQ(faults.size(), c.faults) << c.persian << listed(faults);
     }
+}
+
+TEST(PersianGlossary, ABoldLabelQuotesTheWholeControl) {
+    const std::vector<CatalogRow> rows = {
+        {"", "Stop sharing at a share ratio of", "توقف اشتراک در نسبت اشتراک"},
+        {"column", "Share ratio", "نسبت اشتراک"},
+        {"", "Selected: {files}, {size}", "انتخاب‌شده: {files}، {size}"},
+        {"", "This computer only (127.0.0.1)", "فقط همین رایانه (127.0.0.1)"},
+    };
+    struct Case {
+        std::string english;
+        std::string persian;
+        std::size_t faults;
+    };
+    const Case cases[] = {
+        {"until **a share ratio of** the limit", "تا **نسبت اشتراک**", 2},
+        {"**Stop sharing at a share ratio of** the limit", "**نسبت اشتراک**", 1},
+        {"**Stop sharing at a share ratio of** the limit", "**توقف اشتراک در نسبت\nاشتراک**", 0},
+        {"**Selected** shows how many", "**برگزیده** نشان می‌دهد", 1},
+        {"**Selected** shows how many", "**انتخاب‌شده** نشان می‌دهد", 0},
+        {"**This computer only** listens", "**فقط همین رایانه** گوش می‌دهد", 0},
+        {"**Share ratio** column", "ستون **نسبت اشتراک**", 0},
+    };
+    for (const Case& c : cases) {
+        const auto faults = bold_label_faults(rows, {"guide.md", c.persian, c.english});
+        EXPECT_EQ(faults.size(), c.faults) << c.english << "\n" << listed(faults);
+    }
+}
+
+TEST(PersianGlossary, TheCatalogueUsesNoAvoidedForm) {
+    const auto faults = catalogue_avoided_forms(glossary(), catalogue());
     EXPECT_TRUE(faults.empty()) << listed(faults) << "rows of i18n/catalogs/fa.tsv against i18n/glossary-fa.tsv";
 }
 
 TEST(PersianGlossary, ThePersianGuidesUseNoAvoidedForm) {
     const auto entries = glossary();
     std::vector<std::string> faults;
-    for (const GuideLine& line : guide_lines()) {
-        const std::u32string text = decode(line.text);
-        for (const Entry& entry : entries) {
-            if (!entry.everywhere) continue;
-            for (const std::string& form : entry.avoided) {
-                if (uses_form(text, form)) faults.push_back(line.place + ": «" + form + "»: use «" + entry.persian + "»");
-            }
-        }
-    }
+    for (const Guide& guide : guides()) std::ranges::move(guide_avoided_forms(entries, guide), std::back_inserter(faults));
     EXPECT_TRUE(faults.empty()) << listed(faults) << "lines of docs/fa against i18n/glossary-fa.tsv";
 }
 
 TEST(PersianGlossary, PersianTextsWriteDigitsMarksAndTheEzafeOneWay) {
+    const auto texts = persian_texts(catalogue(), guides());
     std::vector<std::string> faults;
-    for (const CatalogRow& row : catalogue()) {
-        const std::u32string translation = decode(row.translation);
-        if (!persian_text(translation)) continue;
-        for (const std::string& fault : form_faults(translation)) faults.push_back(row_name(row) + "\n    " + fault);
+    for (const PlacedText& text : texts) {
+        for (const std::string& fault : form_faults(decode(text.text))) faults.push_back(text.place + "\n    " + fault);
     }
-    for (const GuideLine& line : guide_lines()) {
-        const std::u32string text = decode(line.text);
-        if (!persian_text(text)) continue;
-        for (const std::string& fault : form_faults(text)) faults.push_back(line.place + ": " + fault);
-    }
+    std::ranges::move(missing_ezafe(texts), std::back_inserter(faults));
     EXPECT_TRUE(faults.empty()) << listed(faults);
 }
 
-// A label as the window and the guide both write it: without the access
-// key's "&", a closing colon or ellipsis, and spaces at the ends.
-std::string label_form(std::string text) {
-    std::erase(text, '&');
-    text = std::regex_replace(text, std::regex(" {2,}"), " ");
-    for (bool trimmed = true; trimmed;) {
-        trimmed = false;
-        for (std::string_view end : {":", "...", "…", " ", "\u200F"}) {
-            if (text.ends_with(end)) {
-                text.erase(text.size() - end.size());
-                trimmed = true;
-            }
-        }
-    }
-    return text;
-}
-
-std::vector<std::string> menu_steps(const std::string& label, const std::string& arrow) {
-    std::vector<std::string> steps;
-    std::size_t start = 0;
-    for (std::size_t at = label.find(arrow); at != std::string::npos; at = label.find(arrow, start)) {
-        steps.push_back(label.substr(start, at - start));
-        start = at + arrow.size();
-    }
-    steps.push_back(label.substr(start));
-    return steps;
-}
-
-std::vector<std::string> bold_labels(std::string_view guide) {
-    std::vector<std::string> labels;
-    std::string text(guide);
-    // A label may be wrapped over two lines.
-    std::ranges::replace(text, '\n', ' ');
-    static const std::regex bold("\\*\\*(.+?)\\*\\*");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), bold); it != std::sregex_iterator(); ++it)
-        labels.push_back((*it)[1].str());
-    return labels;
-}
-
 TEST(PersianGlossary, BoldLabelsOfTheGuidesQuoteTheWindowsText) {
-    // Every translation of each English text the windows show.
-    std::map<std::string, std::set<std::string>> shown;
-    for (const CatalogRow& row : catalogue()) {
-        if (row.context.starts_with('@')) continue;
-        shown[label_form(row.source)].insert(label_form(row.translation));
-    }
+    const auto rows = catalogue();
     std::vector<std::string> faults;
-    for (const fs::path& guide : persian_guides()) {
-        const std::string english = harvel::testing::read_file(fs::path(HARVEL_SOURCE_DIR "/docs") / guide.filename());
-        std::set<std::string> persian;
-        for (const std::string& label : bold_labels(harvel::testing::read_file(guide))) {
-            persian.insert(label_form(label));
-            for (const std::string& step : menu_steps(label, " ← ")) persian.insert(label_form(step));
-        }
-        // Each English bold label that names a control (a menu path step by
-        // step) stands in the Persian guide as the window shows it.
-        for (const std::string& label : bold_labels(english)) {
-            for (const std::string& step : menu_steps(label, " → ")) {
-                const auto found = shown.find(label_form(step));
-                if (found == shown.end()) continue;
-                if (std::ranges::none_of(found->second, [&](const std::string& t) { return persian.contains(t); }))
-                    faults.push_back(guide.filename().string() + ": no bold «" + *found->second.begin() + "» for " +
-                                     step);
-            }
-        }
-    }
+    // The browser extension's button over a video, not a window's text.
+    const std::set<std::string> extension_labels = {"Download video"};
+    for (const Guide& guide : guides())
+        std::ranges::move(bold_label_faults(rows, guide, extension_labels), std::back_inserter(faults));
     EXPECT_TRUE(faults.empty()) << listed(faults);
 }
 
