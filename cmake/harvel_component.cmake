@@ -67,8 +67,20 @@ function(harvel_unity_batches)
   endforeach()
 endfunction()
 
+# The gtest cases of `target` that start a display of their own (an Xvfb,
+# often openbox and X tools beside it), chosen by gtest's `filter`
+# ("RealWindows.*:WindowFrames.*"): labelled and weighed as the python
+# window tests are (harvel_python_test below).
+function(harvel_display_gtests target prefix filter)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}" TEST_FILTER "${filter}"
+                       PROPERTIES TIMEOUT 300 LABELS window PROCESSORS 2 ENVIRONMENT LP_NUM_THREADS=2)
+endfunction()
+
+# DISPLAY_TESTS names the gtest patterns of the component's tests that
+# start a display ("ForeignFront.*"): those are registered through
+# harvel_display_gtests, the others as usual.
 function(harvel_component name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;DISPLAY_TESTS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
@@ -87,8 +99,15 @@ function(harvel_component name)
     harvel_warnings(${name}_tests)
     # Each test's name starts with its component ("i18n.CatalogRows..."), so
     # `ctest -R i18n` runs one component's tests.
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-                         PROPERTIES TIMEOUT 300)
+    if(ARG_DISPLAY_TESTS)
+      list(JOIN ARG_DISPLAY_TESTS ":" display_filter)
+      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
+                           TEST_FILTER "-${display_filter}" PROPERTIES TIMEOUT 300)
+      harvel_display_gtests(${name}_tests "${name}." "${display_filter}")
+    else()
+      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
+                           PROPERTIES TIMEOUT 300)
+    endif()
   endif()
 endfunction()
 
@@ -99,7 +118,9 @@ endfunction()
 # begun last does not hold the run's end. A script that starts an X
 # display (it imports x_display or a helper over it) is labelled `window`:
 # those run in the normal build only, the sanitizer build's run leaves them
-# (`ctest -LE window`, scripts/test).
+# (`ctest -LE '^window$'`, scripts/test). A window test that is also to
+# run under the sanitizers is relabelled `window_sanitized` after it is
+# added: still found by `ctest -L window`, not left out of that run.
 function(harvel_python_test name script)
   add_test(NAME ${name} COMMAND python3 ${script} ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 COST 30

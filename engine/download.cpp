@@ -38,12 +38,13 @@ DownloadSnapshot snapshot(const DownloadHandle& handle) {
         static_cast<DownloadProgress&>(copy) = shared.progress;
     }
     if (auto server = shared.server()) copy.server = server->snapshot();
-    if (auto segments = shared.planner.saved_segments_if_installed()) {
-        copy.segments = std::move(*segments);
+    if (auto segments = shared.planner.saved_segments_with(shared.pending)) {
+        copy.segments = std::move(segments->segments);
         std::uint64_t written = 0;
         for (const auto& segment : copy.segments) written += segment.done();
-        // Bytes still queued for the disk count as downloaded too.
-        copy.downloaded = written + shared.pending.load();
+        // Bytes still queued for the disk count as downloaded too: read with
+        // the segments at once, or a batch just written would be in neither.
+        copy.downloaded = written + segments->pending;
     }
     if (copy.status == DownloadStatus::Verifying && copy.size && *copy.size != 0) {
         const double fraction =

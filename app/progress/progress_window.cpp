@@ -43,14 +43,6 @@ CompletionChoice ProgressWindow::completion_choice() const {
     return actions;
 }
 
-void ProgressWindow::update_taskbar(const model::Item& item) {
-    TaskbarProgress now;
-    if (item.status == model::Status::Downloading && item.size && *item.size > 0) {
-        now.fraction = static_cast<double>(item.downloaded) / static_cast<double>(*item.size);
-    }
-    if (taskbar != now) taskbar = now;
-}
-
 ProgressAction ProgressWindow::take_pending(ProgressAction action) {
     if (!std::holds_alternative<std::monostate>(action)) return action;
     if (pending_limit) return *std::exchange(pending_limit, std::nullopt);

@@ -75,14 +75,6 @@ std::uint32_t completion_flags(const CompletionActions& actions);
 // `std::monostate`: the download-complete window.
 using CompletionChoice = std::variant<std::monostate, CompletionActions>;
 
-// What the dock would show for this window; per-window progress has no
-// meaning on this desktop (the dock has one bar per program, the main
-// window's), so the record is kept and nothing is sent.
-struct TaskbarProgress {
-    std::optional<double> fraction;  // none: switched off
-    bool operator==(const TaskbarProgress&) const = default;
-};
-
 // The window's view data as an "asked" thread computes it for one
 // fingerprint of the list and settings: why renaming is unavailable (an
 // untranslated key) or none.
@@ -90,7 +82,6 @@ using ViewSlot = launch::SharedAnswerSlot<std::uint64_t, std::optional<std::stri
 
 struct ProgressWindow {
     std::uint64_t id = 0;
-    std::optional<TaskbarProgress> taskbar;  // unknown at first
 
     // Copies of the App's state, refreshed before every frame.
     bool hidden = false;
@@ -144,9 +135,6 @@ struct ProgressWindow {
     void show_section(std::string_view word);
 
     CompletionChoice completion_choice() const;
-    // Once per tick: the row's fraction while it downloads with a known
-    // size, else off; the record changes only when that does.
-    void update_taskbar(const model::Item& item);
     // The frame's action; with none, the first change waiting (limit,
     // upload limit, files, rename) is taken instead, one per frame.
     ProgressAction take_pending(ProgressAction action);

@@ -77,13 +77,4 @@ std::vector<tools::Tool> missing_helpers(const std::filesystem::path& tools) {
     return missing;
 }
 
-void start_helpers_install(const asio::any_io_executor& runtime, std::filesystem::path tools,
-                           engine::DownloadOptions options, std::vector<tools::Tool> missing,
-                           std::shared_ptr<HelpersRun> run, tools::TransferProgress progress, WakeFunction wake) {
-    asio::co_spawn(runtime,
-                   helpers_install_task(std::move(tools), std::move(options), std::move(missing), std::move(run),
-                                        std::move(progress), std::move(wake)),
-                   asio::detached);
-}
-
 }  // namespace harvel::app

@@ -63,14 +63,9 @@ private:
 // never among them.
 std::vector<tools::Tool> missing_helpers(const std::filesystem::path& tools);
 
-// Installs `missing` in order. A failure is logged as "helper download
-// failed: {tool}: {error}".
-void start_helpers_install(const asio::any_io_executor& runtime, std::filesystem::path tools,
-                           engine::DownloadOptions options, std::vector<tools::Tool> missing,
-                           std::shared_ptr<HelpersRun> run, tools::TransferProgress progress, WakeFunction wake);
-
-// The same for what `missing_helpers` finds, looked for by the job itself
-// so that the window thread reads no tool files.
+// Installs what `missing_helpers` finds, in order, looked for by the job
+// itself so that the window thread reads no tool files. A failure is
+// logged as "helper download failed: {tool}: {error}".
 void start_missing_helpers_install(const asio::any_io_executor& runtime, std::filesystem::path tools,
                                    engine::DownloadOptions options, std::shared_ptr<HelpersRun> run,
                                    tools::TransferProgress progress, WakeFunction wake);

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 #include "app/dialogs/completion_outcomes.h"
 #include "app/dialogs/speed_settings.h"
@@ -352,7 +354,7 @@ TEST_F(CompletionTest, OkStoresTheFiveSettingsAndLimitsTheRunningDownloadAtOnce)
     // block filled at 2 MB a second (up to 256 KiB where the transfer
     // thread hands it over late, as under a sanitizer) keeps the download
     // still for up to 2.5 s. Measured once the download has moved again,
-    // after a moment to settle, over two seconds.
+    // after a moment to settle.
     const std::uint64_t at_change = app->find_item(id)->downloaded;
     const auto give_up = std::chrono::steady_clock::now() + 30s;
     while (app->find_item(id)->downloaded == at_change && app->is_running(id) &&
@@ -362,11 +364,27 @@ TEST_F(CompletionTest, OkStoresTheFiveSettingsAndLimitsTheRunningDownloadAtOnce)
     }
     ASSERT_GT(app->find_item(id)->downloaded, at_change) << "the download moves again under the new limit";
     tick_for(500ms);
-    const std::uint64_t before = app->find_item(id)->downloaded;
-    const auto start = std::chrono::steady_clock::now();
-    tick_for(2000ms);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = static_cast<double>(app->find_item(id)->downloaded - before) / seconds;
+    // The count moves a block at a time, each paid for at the new rate
+    // before it counts (up to 256 KiB: two and a half seconds): a fixed
+    // window sees one block or none. Measured from one move to the last
+    // move six seconds or more later, over whole blocks.
+    const auto next_move = [&](std::chrono::steady_clock::time_point until) {
+        const std::uint64_t from = app->find_item(id)->downloaded;
+        while (app->find_item(id)->downloaded == from && app->is_running(id) &&
+               std::chrono::steady_clock::now() < until) {
+            app->run_command();
+            std::this_thread::sleep_for(10ms);
+        }
+        return std::pair{app->find_item(id)->downloaded, std::chrono::steady_clock::now()};
+    };
+    const auto measure_until = std::chrono::steady_clock::now() + 40s;
+    const auto [before, start] = next_move(measure_until);
+    auto [after, end] = std::pair{before, start};
+    while (end - start < 6s && app->is_running(id) && std::chrono::steady_clock::now() < measure_until)
+        std::tie(after, end) = next_move(measure_until);
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    ASSERT_GE(seconds, 6.0) << "the download moved for six seconds";
+    const double rate = static_cast<double>(after - before) / seconds;
     EXPECT_TRUE(app->is_running(id));
     EXPECT_LT(rate, 140.0 * 1024) << "the new limit holds";
     EXPECT_GT(rate, 20.0 * 1024) << "and the download still moves";

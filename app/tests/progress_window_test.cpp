@@ -144,27 +144,6 @@ TEST(progress_window, CompletionChoiceFollowsTheWindowsPage) {
     EXPECT_FALSE(ProgressWindow::new_state(8, false).completion_choice().index() == 0);
 }
 
-TEST(progress_window, TheDocksProgressIsOnOnlyWhileDownloadingWithAKnownSize) {
-    struct Case {
-        model::Item item;
-        std::optional<double> fraction;
-    };
-    const Case cases[] = {
-        {row("a", 1000, 250), 0.25},
-        {row("a", std::nullopt, 250), std::nullopt},
-        {row("a", 0, 0), std::nullopt},
-        {row("a", 1000, 250, model::Status::Stopped), std::nullopt},
-        {row("a", 1000, 1000, model::Status::Complete), std::nullopt},
-    };
-    for (const auto& c : cases) {
-        ProgressWindow window = ProgressWindow::new_state(1, true);
-        EXPECT_FALSE(window.taskbar);
-        window.update_taskbar(c.item);
-        ASSERT_TRUE(window.taskbar);
-        EXPECT_EQ(window.taskbar->fraction, c.fraction);
-    }
-}
-
 TEST(progress_window, OneWaitingChangeIsHandedBackPerFrameAfterTheFramesOwnAction) {
     ProgressWindow window = ProgressWindow::new_state(1, true);
     window.pending_rename = Rename{.name = "new.bin"};

@@ -131,11 +131,6 @@ asio::awaitable<void> stoppable_update(UpdateRequest request, UpdateShared share
 
 }  // namespace
 
-asio::awaitable<void> self_update_job(UpdateRequest request, UpdateShared shared, WakeFunction wake) {
-    auto job = run_update(std::move(request), shared, wake);
-    deliver(co_await std::move(job), shared, wake);
-}
-
 UpdateJob UpdateJob::start(const asio::any_io_executor& runtime, WakeFunction wake, UpdateRequest request) {
     UpdateShared shared;
     auto stop = std::make_shared<const engine::CancellationToken>();

@@ -54,9 +54,6 @@ struct UpdateShared {
     std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
 };
 
-// The task's body: fills the outcome slot and wakes the window.
-asio::awaitable<void> self_update_job(UpdateRequest request, UpdateShared shared, WakeFunction wake);
-
 class UpdateJob {
 public:
     static UpdateJob start(const asio::any_io_executor& runtime, WakeFunction wake, UpdateRequest request);

@@ -9,6 +9,7 @@
 #include <asio/post.hpp>
 #include <asio/strand.hpp>
 #include <asio/use_future.hpp>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <thread>
@@ -56,6 +57,39 @@ TEST(CancellableWaits, ThrottleEndsWhenCancelledWhileInDebt) {
     });
     EXPECT_FALSE(runtime.run(throttle_or_cancel(shared, options, 1'000'000, token)));
     canceller.join();
+}
+
+// A wait run on a plain pool and cancelled as it starts: the cancel may
+// come before the wait is set up, while it is, or once it waits. It ends
+// the wait each time, at once, and never as an exception out of the
+// coroutine (which, spawned detached in the program, would end it).
+TEST(CancellableWaits, ACancelAsTheWaitStartsEndsItWithoutThrowing) {
+    Runtime runtime;
+    const asio::any_io_executor plain = runtime.io().get_executor();
+    int thrown = 0;
+    int slept_on = 0;
+    for (int round = 0; round < 400; ++round) {
+        CancellationToken token;
+        DownloadShared shared(*Url::parse("http://127.0.0.1/"));
+        shared.limiter.set_rate(1000);
+        auto options = DownloadOptions::defaults();
+        auto sleeping = asio::co_spawn(plain, cancellable_sleep(std::chrono::seconds(3), token), asio::use_future);
+        auto throttled = asio::co_spawn(plain, throttle_or_cancel(shared, options, 1'000'000, token), asio::use_future);
+        // Spread over the wait's start: from at once to a few microseconds in.
+        for (int spin = 0; spin < round % 40 * 50; ++spin) std::atomic_signal_fence(std::memory_order_seq_cst);
+        const auto cancelled_at = std::chrono::steady_clock::now();
+        token.cancel();
+        for (auto* ending : {&sleeping, &throttled}) {
+            try {
+                EXPECT_FALSE(ending->get());
+            } catch (const std::system_error&) {
+                ++thrown;
+            }
+        }
+        if (std::chrono::steady_clock::now() - cancelled_at > 2s) ++slept_on;
+    }
+    EXPECT_EQ(thrown, 0) << "waits that threw on a cancel";
+    EXPECT_EQ(slept_on, 0) << "rounds whose cancel was lost";
 }
 
 // A cancel is sent through the wait's strand: a strand is kept as it is,

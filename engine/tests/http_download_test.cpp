@@ -251,6 +251,31 @@ TEST_F(HttpDownload, StoppingLeavesThePartFileAndSidecarForAResume) {
     EXPECT_TRUE(std::filesystem::exists(state_path(destination)));
 }
 
+// What a snapshot counts as downloaded (written plus held for the disk)
+// never steps back while the download runs: a batch leaving the bytes held
+// for the disk as it joins the written ones is never missed in between, so
+// a rate measured from two snapshots is the rate received.
+TEST_F(HttpDownload, TheDownloadedCountNeverStepsBack) {
+    constexpr std::uint64_t size = 48'000'000;
+    server->put("/large.bin", Body::generated(seed, size));
+    auto handle = start(into_folder(server->url("/large.bin")), options());
+    std::uint64_t last = 0;
+    std::uint64_t steps_back = 0;
+    std::uint64_t deepest = 0;
+    for (;;) {
+        const DownloadSnapshot now = Download::snapshot(handle);
+        if (now.downloaded < last) {
+            ++steps_back;
+            deepest = std::max(deepest, last - now.downloaded);
+        }
+        last = now.downloaded;
+        if (has_ended(now.status)) break;
+    }
+    const TaskResult result = wait(handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(steps_back, 0u) << "the deepest step back: " << deepest << " bytes";
+}
+
 TEST_F(HttpDownload, StoppedBeforeAnyAnswer) {
     auto handle = start(into_folder(server->url("/file.bin?stall_head=forever")), options());
     Download::cancel(handle);

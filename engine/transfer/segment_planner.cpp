@@ -297,6 +297,13 @@ bool LockedPlanner::finish_written(WorkerId worker, std::uint64_t position) {
     return table().record_written(worker, position);
 }
 
+bool LockedPlanner::finish_written(WorkerId worker, std::uint64_t position, std::atomic<std::uint64_t>& pending,
+                                   std::uint64_t written) {
+    std::lock_guard lock(mutex_);
+    pending.fetch_sub(written, std::memory_order_relaxed);
+    return table().record_written(worker, position);
+}
+
 void LockedPlanner::release_segment(WorkerId worker) {
     std::lock_guard lock(mutex_);
     table().release_segment(worker);
@@ -359,6 +366,13 @@ std::optional<std::vector<SavedSegment>> LockedPlanner::saved_segments_if_instal
     std::lock_guard lock(mutex_);
     if (!planner_) return std::nullopt;
     return planner_->saved_segments();
+}
+
+std::optional<LockedPlanner::SegmentsAndPending> LockedPlanner::saved_segments_with(
+    const std::atomic<std::uint64_t>& pending) const {
+    std::lock_guard lock(mutex_);
+    if (!planner_) return std::nullopt;
+    return SegmentsAndPending{planner_->saved_segments(), pending.load(std::memory_order_relaxed)};
 }
 
 }  // namespace harvel::engine

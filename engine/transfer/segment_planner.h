@@ -4,6 +4,7 @@
 // never pick ranges themselves; they ask the planner, report what they
 // receive and what reaches the disk, and give their range back when they stop.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -148,6 +149,11 @@ class LockedPlanner {
     ReceiveResult accept_received(WorkerId worker, std::uint64_t offset, std::uint64_t count,
                                   bool may_extend);
     bool finish_written(WorkerId worker, std::uint64_t position);
+    // The same, with the `written` bytes taken off `pending` (the bytes held
+    // for the disk) under the table's lock: a reader of both through
+    // saved_segments_with never sees them in neither, or in both.
+    bool finish_written(WorkerId worker, std::uint64_t position, std::atomic<std::uint64_t>& pending,
+                        std::uint64_t written);
     void release_segment(WorkerId worker);
     // True when the table collapsed onto worker 0 or worker 0 owns a row.
     bool collapse_for_first_worker();
@@ -168,6 +174,13 @@ class LockedPlanner {
     std::vector<SavedSegment> saved_segments() const;
     // For the snapshot, which also runs when no table is installed.
     std::optional<std::vector<SavedSegment>> saved_segments_if_installed() const;
+    // With `pending` read under the same lock: what the segments hold
+    // written plus the bytes still held for the disk.
+    struct SegmentsAndPending {
+        std::vector<SavedSegment> segments;
+        std::uint64_t pending = 0;
+    };
+    std::optional<SegmentsAndPending> saved_segments_with(const std::atomic<std::uint64_t>& pending) const;
 
   private:
     Planner& table();

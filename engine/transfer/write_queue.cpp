@@ -211,11 +211,12 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::complete_batch() {
 
 WriteQueue::Completion WriteQueue::take_in(const IoResult& written, std::uint64_t count) {
     if (!written) return std::unexpected(DownloadError::from_io(written.error(), file_->path()));
-    shared_->pending.fetch_sub(count, std::memory_order_relaxed);
     held_ -= count;
     position_ += count;
     shared_->add_connection_bytes(worker_, count);
-    return shared_->planner.finish_written(worker_, position_);
+    // The bytes leave `pending` as they join the written ones, in one step
+    // the snapshot reads whole: its "downloaded" never drops for a moment.
+    return shared_->planner.finish_written(worker_, position_, shared_->pending, count);
 }
 
 std::uint64_t WriteQueue::held_bound() const {

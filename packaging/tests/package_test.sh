@@ -13,6 +13,18 @@ fail() {
 }
 say() { echo "package test: $*"; }
 
+# A wait's bound is what an idle machine needs times the python tests'
+# PATIENCE (testing/python/checks.py): within SECONDS COMMAND... runs the
+# command every 0.1 s until it succeeds or the bound has passed.
+patience=$(PYTHONPATH=testing/python python3 -c 'from checks import PATIENCE; print(PATIENCE)' 2>/dev/null || echo 1)
+within() {
+  local tries
+  tries=$(awk -v s="$1" -v p="$patience" 'BEGIN { print int(s * p * 10) }')
+  shift
+  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
+  "$@"
+}
+
 [ "$(id -u)" = 0 ] || fail "needs root: it installs the package with apt"
 
 made=$(scripts/package)
@@ -192,12 +204,22 @@ Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$work/display" 2>"$work/
 display_server=$!
 for _ in $(seq 1 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# The data folder's log has the earlier runs' lines: this run's link is
+# the next "crash reports on".
+linked_before=$(grep -c 'crash reports on' "$data/logs/qrv.log" 2>/dev/null || true)
+crash_linked() {
+  local linked
+  linked=$(grep -c 'crash reports on' "$data/logs/qrv.log" 2>/dev/null || true)
+  [ "${linked:-0}" -gt "${linked_before:-0}" ]
+}
 DISPLAY=:$(head -1 "$work/display") harvel >"$work/window.log" 2>&1 &
 window=$!
 for _ in $(seq 1 300); do pgrep -f -- "--crash-monitor .* --parent $window\$" >/dev/null && break; sleep 0.1; done
 pgrep -f -- "--crash-monitor .* --parent $window\$" >/dev/null ||
   { cat "$work/window.log" >&2; fail "the window started no crash monitor"; }
-sleep 2  # the monitor takes the link before it hears of a crash
+# The crash handler is set once the monitor has taken the link.
+within 30 crash_linked ||
+  { cat "$work/window.log" >&2; fail "the window did not link its crash monitor"; }
 kill -SEGV "$window"
 wait "$window" 2>/dev/null || true
 window_pid=$window

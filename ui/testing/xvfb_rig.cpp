@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "testing/patience.h"
 #include "testing/temp_folder.h"
 #include "ui/host/render/gl.h"
 
@@ -18,8 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto tool_limit = 30s;
-// openbox claims the screen in well under a second on an idle machine.
-constexpr auto window_manager_limit = 60s;
+// openbox claims the screen in well under a second on an idle machine; the
+// python rigs' bound (x_display.py), scaled by the machine's load.
+constexpr auto window_manager_idle_limit = 30s;
 
 }  // namespace
 
@@ -45,6 +47,7 @@ std::expected<std::unique_ptr<XvfbRig>, harvel::testing::DisplayFailure> XvfbRig
         if (!openbox) return std::unexpected(DisplayFailure{false, "openbox did not start: " + openbox.error()});
         rig->window_manager_.emplace(std::move(*openbox));
         // openbox takes the screen once it has claimed the window manager's selection.
+        const auto window_manager_limit = harvel::testing::within(window_manager_idle_limit);
         for (auto until = std::chrono::steady_clock::now() + window_manager_limit;
              std::chrono::steady_clock::now() < until && rig->window_manager_->running();) {
             if (rig->run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos)
@@ -54,7 +57,7 @@ std::expected<std::unique_ptr<XvfbRig>, harvel::testing::DisplayFailure> XvfbRig
         told = rig->display() + ": " + harvel::testing::read_file(log);
         if (rig->window_manager_->running()) {
             return std::unexpected(DisplayFailure{false, "openbox did not take the screen within " +
-                                                             std::to_string(window_manager_limit.count()) +
+                                                             std::to_string(window_manager_limit.count() / 1000) +
                                                              " s (" + told + ")"});
         }
     }

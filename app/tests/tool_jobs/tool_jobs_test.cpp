@@ -149,8 +149,8 @@ TEST_F(ToolJobs, TheMissingHelpersJobShowsItsToolAndARisingFractionThenFinishes)
     auto run = HelpersRun::make_empty();
     tools::TransferProgress progress;
     EXPECT_EQ(run->snapshot(), HelpersStatus{}) << "\"Starting...\" until the first tool";
-    start_helpers_install(runtime(), tools(), tools::test::one_connection_options(), missing, run, progress,
-                          counting_wake());
+    start_missing_helpers_install(runtime(), tools(), tools::test::one_connection_options(), run, progress,
+                                  counting_wake());
 
     std::vector<float> fractions;
     auto next_print = std::chrono::steady_clock::now();
@@ -186,8 +186,8 @@ TEST_F(ToolJobs, AFailedFirstHelperStopsTheRunWithItsProblemAndAdvice) {
     const auto missing = missing_helpers(tools());
     ASSERT_EQ(missing, (std::vector<tools::Tool>{tools::Tool::YtDlp, tools::Tool::Ffmpeg}));
     auto run = HelpersRun::make_empty();
-    start_helpers_install(runtime(), tools(), tools::test::one_connection_options(), missing, run,
-                          tools::TransferProgress{}, counting_wake());
+    start_missing_helpers_install(runtime(), tools(), tools::test::one_connection_options(), run,
+                                  tools::TransferProgress{}, counting_wake());
     ASSERT_TRUE(wait_until([&] { return run->snapshot().finished; }));
     const HelpersStatus status = run->snapshot();
     EXPECT_TRUE(status.done.empty());

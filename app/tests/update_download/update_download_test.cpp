@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "app/update/update_assets.h"
 #include "app/update/update_job.h"
+#include "engine/async/runtime.h"
 #include "engine/tests/rig/dns.h"
 #include "model/network/tool_network.h"
 #include "testing/nginx_server.h"
@@ -75,19 +78,23 @@ protected:
         return assets;
     }
 
-    // Runs the job to its end; the outcome and whether it got to installing.
+    // Runs the job as the window starts it to its end; the outcome and
+    // whether it got to installing.
     std::pair<UpdateOutcome, bool> run(std::vector<tools::Asset> assets, std::string asset) {
-        UpdateShared shared;
         UpdateRequest request{.kind = 5,
                               .assets = std::move(assets),
                               .asset = std::move(asset),
                               .options = options(),
                               .updates = updates(),
                               .program = data_.path() / "program" / "harvel"};
-        engine::test::run_async(self_update_job(std::move(request), shared, WakeFunction(nullptr)));
-        auto outcome = shared.outcome->take();
+        engine::Runtime runtime(2);
+        UpdateJob job = UpdateJob::start(runtime.executor(), WakeFunction(nullptr), std::move(request));
+        std::optional<UpdateOutcome> outcome;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+        while (!(outcome = job.take_outcome()) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_TRUE(outcome.has_value());
-        return {outcome.value_or(UpdateFailed{"no outcome"}), shared.installing->load()};
+        return {outcome.value_or(UpdateFailed{"no outcome"}), job.installing()};
     }
 
     fs::path updates() const { return data_.path() / "updates"; }

@@ -20,7 +20,6 @@ void show_progress_windows(app::App& app, dialogs::DialogOwner& owner) {
     for (app::progress::ProgressWindow& window : app.progress_windows) {
         const model::Item* row = app.find_item(window.id);
         if (!row) continue;
-        window.update_taskbar(*row);
         if (window.hidden && window.tray_present) continue;
         window.hidden = false;
         const auto front = std::find(app.progress_to_front.begin(), app.progress_to_front.end(), window.id);

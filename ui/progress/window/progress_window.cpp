@@ -96,7 +96,6 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     crash::note_window_shown("progress");
 
     if (dialogs::dialog_pass_gap(store, dialogs::named_key(dialog, "binding-pass"), ui.pass())) {
-        window.taskbar.reset();
         dialogs::mark_dialog_opening(store, window_id, dialog);
     }
     const std::string title = app::progress::progress_title(row);
@@ -190,7 +189,6 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
         else
             native->style_framed_top_level(fitted, dark_now, scale);
         store.put(styled_key, styled);
-        window.taskbar.reset();
     }
     // Made with its real title, sent again only when it changes.
     const memory::UiId title_key = dialogs::named_key(dialog, "title-sent");
@@ -227,7 +225,6 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
 void forget_progress_window(dialogs::DialogOwner& owner, ProgressWindow& window) {
     memory::UiStore& store = owner.ui.store();
     const memory::UiId dialog = memory::pair_id("progress-pos", window.id);
-    window.taskbar.reset();
     owner.host.leave(progress_dialog_id(window.id));
     dialogs::mark_dialog_opening(store, memory::pair_id("progress", window.id), dialog);
     store.remove<memory::Position>(dialogs::named_key(dialog, "styled"));
