@@ -44,7 +44,7 @@ TEST(TorrentAction, AddedTrackersReachTheKeptFileAndTheSessionOnlyWhenNew) {
     const torrent::ops_rig::OnDisk disk({40000});
     const fs::path kept = kept_torrent_path(rig.torrents, disk.key);
     write_file(kept, disk.metainfo);
-    const torrent::AddTrackers first{{"https://one.example.org/announce"}};
+    const torrent::AddTrackers first{{"https://203.0.113.1/announce"}};
     EXPECT_EQ(act(rig, disk.key, disk.folder.path(), first), done(disk.key, first, 1));  // no session: the file only
     EXPECT_EQ(torrent::torrent_trackers(testing::read_file(kept)), first.trackers);
     EXPECT_EQ(rig.control.handles()->slot, nullptr);
@@ -58,7 +58,7 @@ TEST(TorrentAction, AddedTrackersReachTheKeptFileAndTheSessionOnlyWhenNew) {
     EXPECT_EQ(testing::read_file(kept), bytes);
     EXPECT_EQ(fs::last_write_time(kept), written);
 
-    const torrent::AddTrackers second{{"https://one.example.org/announce", "https://two.example.org/announce"}};
+    const torrent::AddTrackers second{{"https://203.0.113.1/announce", "https://203.0.113.2/announce"}};
     EXPECT_EQ(act(rig, disk.key, disk.folder.path(), second), done(disk.key, second, 1));
     EXPECT_EQ(torrent::torrent_trackers(testing::read_file(kept)), second.trackers);
     EXPECT_EQ(torrent::peek::trackers(*session, disk.key), second.trackers);
