@@ -44,6 +44,26 @@ TEST(dialog_frame_fit, KeepsTheDialogInsideTheRoomOfTheMonitor) {
     }
 }
 
+TEST(dialog_frame_fit, ABodyThatGivesHeightNeedsNoRoomForTheWholeBodysBar) {
+    const struct {
+        const char* what;
+        Give give;
+        Extent fitted;
+    } cases[] = {
+        {"gives nothing: a bar's width more", {}, {317, 400}},
+        {"gives enough", {.height = 100, .width = 0}, {300, 400}},
+        {"gives enough, with its own bar", {.height = 100, .width = 17}, {317, 400}},
+        {"gives too little: both bars' widths", {.height = 50, .width = 17}, {334, 400}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fit_dialog_size(screen_with({0, 0, 1000, 440}), Area{0, 0, 800, 600}, {300, 500}, c.give), c.fitted)
+            << c.what;
+    }
+    EXPECT_EQ(fit_dialog_size(screen_with(full_hd), Area{0, 0, 800, 600}, {300, 500}, {.height = 100, .width = 17}),
+              (Extent{300, 500}))
+        << "a body that fits gives nothing";
+}
+
 TEST(dialog_frame_fit, RoomFollowsZoomScaleAndTheTestScreen) {
     EXPECT_EQ(monitor_room(screen_with(full_hd), 0, 0), (Extent{1904, 1000}));
     EXPECT_EQ(monitor_room(screen_with(full_hd, 2, 2), 0, 0), (Extent{952, 500}));

@@ -189,13 +189,6 @@ void hint_window(const WindowDescription& description, bool robust, ContextRoad 
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, description.app_id.c_str());
 }
 
-float primary_content_scale() {
-    float x = 1;
-    float y = 1;
-    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
-    return x > 0 ? x : 1;
-}
-
 }  // namespace
 
 std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const WindowDescription& description,
