@@ -46,12 +46,13 @@ double desktop_text_size(const DesktopTextReadings& readings) {
         if (font && readings.portal_text_scale && usable(*readings.portal_text_scale))
             dpi *= *readings.portal_text_scale;
     }
-    if (!font) {
-        // Nothing names a size: GTK's own, at XSETTINGS' resolution or else
-        // the screen's (the X resources' Xft.dpi, which the content scale is).
-        font = readings.unnamed_font.value_or(gtk_default_font);
-        dpi = readings.xsettings_dpi && usable(*readings.xsettings_dpi) ? *readings.xsettings_dpi : content_dpi;
+    if (!font && readings.xsettings_dpi && usable(*readings.xsettings_dpi)) {
+        font = gtk_default_font;
+        dpi = *readings.xsettings_dpi;
     }
+    // Nothing names a size nor a resolution: GTK's own at the screen's (the
+    // X resources' Xft.dpi, which the content scale is).
+    if (!font) font = readings.unnamed_font.value_or(gtk_default_font);
     // The screen's pixels, at `dpi` for a size in points.
     const double pixels = font->pixels ? font->value : font->value * dpi / points_per_inch;
     return std::clamp(pixels * 96 / content_dpi, least_size, largest_size);

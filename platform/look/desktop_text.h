@@ -35,7 +35,8 @@ struct DesktopTextReadings {
     // The resolution the window's content scale stands for (96 times it):
     // a text size is given in the window's points, which it multiplies.
     double content_dpi = 96;
-    // The size when no source names one; none: GTK's default, 11 points.
+    // The size when no source names one nor a resolution; none: GTK's
+    // default, 11 points.
     std::optional<FontSize> unnamed_font = std::nullopt;
 };
 

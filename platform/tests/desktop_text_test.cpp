@@ -68,6 +68,8 @@ TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefault) {
         {"a resolution that the content scale already gives",
          {.xsettings_font = "Cantarell 11", .xsettings_dpi = 192.0, .content_dpi = 192}, 11 * 96.0 / 72},
         {"a size for the unnamed case in place of GTK's", {.unnamed_font = FontSize{11, true}}, 11},
+        {"which a manager's resolution leaves aside",
+         {.xsettings_dpi = 144.0, .unnamed_font = FontSize{11, true}}, 11 * 144.0 / 72},
         {"far too large", {.xsettings_font = "Sans 400"}, 48},
         {"far too small", {.portal_font = "Sans 1"}, 6},
     };
