@@ -46,8 +46,9 @@ using PaneBody = std::function<StepKind(memory::WidgetUi&, memory::Point origin)
 StepKind dialog_pane_layout(memory::WidgetUi& ui, const DialogPaneInputs& inputs, const PaneBody& body);
 
 // How much of its design height a body that may give `give` points gives
-// up in an area `area_height` high: what the area lacks, up to `give`.
-float given_height(float design_height, float give, float area_height);
+// up in an area `area_height` high: what the area lacks, up to `give`;
+// nothing while it lacks no more than the pane lets pass (a pixel).
+float given_height(float design_height, float give, float area_height, float pixels_per_point);
 // The same for the body of the dialog window being drawn, in its pass.
 float body_give(memory::WidgetUi& ui, float design_height, float give);
 
