@@ -69,7 +69,6 @@ std::string segment_text(const Date& date, DateSegment segment, platform::DateOr
 }
 
 std::string segment_measure(const Date& date, DateSegment segment, platform::DateOrder order) {
-    if (segment == DaySegment) return with_comma(i18n::ui_digits("00"), segment, order);
     if (segment == YearSegment) return i18n::ui_digits("0000");
     return segment_text(date, segment, order);
 }

@@ -30,8 +30,8 @@ std::array<DateSegment, 4> segment_order(platform::DateOrder order);
 
 // A segment's text: the weekday and the day carry the order's comma.
 std::string segment_text(const Date& date, DateSegment segment, platform::DateOrder order);
-// The text whose width the segment takes: "00" for the day (with its
-// comma), "0000" for the year, else the text itself.
+// The text whose width the segment takes: "0000" for the year, else the
+// text itself (a one-digit day leaves no blank before the month).
 std::string segment_measure(const Date& date, DateSegment segment, platform::DateOrder order);
 
 // The translated names; `weekday` counts from Sunday.

@@ -5,15 +5,26 @@
 
 #include "model/settings/settings_form.h"
 
+#include <array>
+#include <string_view>
+
 #include "json/value_replay.h"
 #include "json/value_writer.h"
 
 namespace harvel::model {
+namespace {
+
+// The browsers a Linux desktop runs, by the names the browser host gives them.
+constexpr std::array<std::string_view, 9> linux_browser_names{
+    "Brave Browser", "Floorp", "Google Chrome", "LibreWolf", "Microsoft Edge", "Mozilla Firefox", "Opera",
+    "Waterfox",      "Zen Browser"};
+
+}  // namespace
 
 std::vector<NamedFlag> default_browsers() {
     std::vector<NamedFlag> browsers;
-    browsers.reserve(default_browser_names.size());
-    for (std::string_view name : default_browser_names) browsers.emplace_back(std::string(name), true);
+    browsers.reserve(linux_browser_names.size());
+    for (std::string_view name : linux_browser_names) browsers.emplace_back(std::string(name), true);
     return browsers;
 }
 

@@ -14,4 +14,8 @@ void add_missing_browsers(std::vector<BrowserEntry>& browsers, std::span<const B
     }
 }
 
+void drop_browsers(std::vector<BrowserEntry>& browsers, std::span<const std::string_view> gone) {
+    std::erase_if(browsers, [&](const BrowserEntry& e) { return std::ranges::find(gone, std::get<0>(e)) != gone.end(); });
+}
+
 }  // namespace harvel::model::store

@@ -6,6 +6,8 @@
 #include "model/store/list_settings.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
@@ -76,6 +78,10 @@ secrets::SettingsSecrets secrets_of(const Settings& settings) {
     return out;
 }
 
+// Browsers of other systems that lists written by earlier versions name.
+constexpr std::array<std::string_view, 3> other_systems_browser_names{"Apple Safari", "Internet Explorer",
+                                                                      "Microsoft Edge Legacy"};
+
 }  // namespace
 
 std::unique_ptr<json::ValueSink> settings_shape_sink() { return std::make_unique<RecordShapeSink>(); }
@@ -123,6 +129,7 @@ std::expected<Settings, std::string> settings_for_file(const Settings& settings,
 void upgrade_loaded_settings(Settings& settings) {
     const std::vector<NamedFlag> known = default_browsers();
     add_missing_browsers(settings.browsers, known);
+    drop_browsers(settings.browsers, other_systems_browser_names);
     if (auto today = ipc::upgrade_default_types(settings.auto_types, default_auto_types)) settings.auto_types = *today;
 }
 

@@ -30,6 +30,7 @@
 #include "model/store/detail/mapped_text.h"
 #include "model/store/list_file.h"
 #include "model/store/list_paths.h"
+#include "model/store/list_settings.h"
 #include "model/store/list_writer.h"
 #include "model/store/store.h"
 #include "model/store/unsaved_rows.h"
@@ -1029,6 +1030,19 @@ TEST(LoadedSettingsUpgrades, MissingBrowsersAreAppendedSwitchedOn) {
     add_missing_browsers(browsers, known);
     EXPECT_EQ(browsers, (std::vector<BrowserEntry>{
                             {"Opera", false}, {"My Browser", false}, {"Floorp", true}, {"Zen Browser", true}}));
+}
+
+TEST(LoadedSettingsUpgrades, BrowsersOfOtherSystemsAreDroppedFromAStoredList) {
+    Settings settings;
+    settings.browsers = {{"Apple Safari", true}, {"Opera", false}, {"Internet Explorer", false},
+                         {"My Browser", true}, {"Microsoft Edge Legacy", true}};
+    upgrade_loaded_settings(settings);
+    std::vector<std::string> names;
+    for (const auto& [name, on] : settings.browsers) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Opera", "My Browser", "Brave Browser", "Floorp", "Google Chrome",
+                                               "LibreWolf", "Microsoft Edge", "Mozilla Firefox", "Waterfox",
+                                               "Zen Browser"}));
+    EXPECT_FALSE(std::get<1>(settings.browsers[0])) << "a kept entry keeps its switch";
 }
 
 // ---- kill -9 at any moment

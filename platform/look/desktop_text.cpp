@@ -9,8 +9,8 @@ namespace {
 constexpr double points_per_inch = 72;
 constexpr double least_size = 6;
 constexpr double largest_size = 48;
-// What GTK programs show when the desktop names no font, so a desktop that
-// gives only its resolution gets our text as large as theirs.
+// What GTK programs show when the desktop names no font, so our text is as
+// large as theirs whatever the desktop leaves unsaid.
 constexpr FontSize gtk_default_font{11, false};
 
 bool usable(double value) { return value > 0 && value < 1e6; }
@@ -34,7 +34,7 @@ std::optional<FontSize> font_size_of(std::string_view description) {
     return size;
 }
 
-std::optional<double> desktop_text_size(const DesktopTextReadings& readings) {
+double desktop_text_size(const DesktopTextReadings& readings) {
     const double content_dpi = usable(readings.content_dpi) ? readings.content_dpi : 96;
     double dpi = content_dpi;
     std::optional<FontSize> font;
@@ -50,7 +50,9 @@ std::optional<double> desktop_text_size(const DesktopTextReadings& readings) {
         font = gtk_default_font;
         dpi = *readings.xsettings_dpi;
     }
-    if (!font) return std::nullopt;
+    // Nothing names a size nor a resolution: GTK's own at the screen's (the
+    // X resources' Xft.dpi, which the content scale is).
+    if (!font) font = readings.unnamed_font.value_or(gtk_default_font);
     // The screen's pixels, at `dpi` for a size in points.
     const double pixels = font->pixels ? font->value : font->value * dpi / points_per_inch;
     return std::clamp(pixels * 96 / content_dpi, least_size, largest_size);

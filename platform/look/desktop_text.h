@@ -3,9 +3,9 @@
 // it: its XSETTINGS manager's font and resolution first (what X programs
 // of the desktop follow), else the portal's font and text scaling factor
 // (GNOME's own keys, which the portal passes on). Where neither names a
-// font and the XSETTINGS manager gives a resolution, GTK's default (11
-// points) at it, as the GTK programs beside us show it; with no manager
-// either the windows keep the text size they were laid out for.
+// font, GTK's default (11 points) at the XSETTINGS manager's resolution,
+// else at the screen's (the content scale's), as the GTK programs beside
+// us show it.
 
 #include <optional>
 #include <string>
@@ -35,11 +35,13 @@ struct DesktopTextReadings {
     // The resolution the window's content scale stands for (96 times it):
     // a text size is given in the window's points, which it multiplies.
     double content_dpi = 96;
+    // The size when no source names one nor a resolution; none: GTK's
+    // default, 11 points.
+    std::optional<FontSize> unnamed_font = std::nullopt;
 };
 
 // The interface text's size in the window's points (pixels at a content
-// scale of 1), kept between 6 and 48; none when no source names a font
-// nor a resolution.
-std::optional<double> desktop_text_size(const DesktopTextReadings& readings);
+// scale of 1), kept between 6 and 48.
+double desktop_text_size(const DesktopTextReadings& readings);
 
 }  // namespace harvel::platform

@@ -41,15 +41,18 @@ TEST(DesktopText, AFontDescriptionsSizeIsItsLastWord) {
     for (const Case& c : cases) EXPECT_EQ(font_size_of(c.description), c.size) << c.description;
 }
 
-TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefaultAtXSettingsResolution) {
+TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefault) {
     struct Case {
         std::string_view what;
         DesktopTextReadings readings;
-        std::optional<double> size;
+        double size;
     };
     const Case cases[] = {
-        {"nothing names a font", {}, std::nullopt},
-        {"no source's font has a size", {.xsettings_font = "Cantarell", .portal_font = "Sans"}, std::nullopt},
+        {"nothing names a font: GTK's 11 points at the screen's resolution", {}, 11 * 96.0 / 72},
+        {"no source's font has a size", {.xsettings_font = "Cantarell", .portal_font = "Sans"}, 11 * 96.0 / 72},
+        // The screen's 144 dpi (Xft.dpi) is a content scale of 1.5: the
+        // window's points are that much larger already.
+        {"nothing names a font on a screen of 144 dpi", {.content_dpi = 144}, 11 * 96.0 / 72},
         {"only XSETTINGS' resolution: GTK's 11 points at it", {.xsettings_dpi = 144.0}, 11 * 144.0 / 72},
         {"a resolution and a font without a size: GTK's 11 points",
          {.xsettings_font = "Cantarell", .xsettings_dpi = 96.0}, 11 * 96.0 / 72},
@@ -64,15 +67,14 @@ TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefaultAtXSettin
         // At a content scale of 2 the window's points are twice as large.
         {"a resolution that the content scale already gives",
          {.xsettings_font = "Cantarell 11", .xsettings_dpi = 192.0, .content_dpi = 192}, 11 * 96.0 / 72},
+        {"a size for the unnamed case in place of GTK's", {.unnamed_font = FontSize{11, true}}, 11},
+        {"which a manager's resolution leaves aside",
+         {.xsettings_dpi = 144.0, .unnamed_font = FontSize{11, true}}, 11 * 144.0 / 72},
         {"far too large", {.xsettings_font = "Sans 400"}, 48},
         {"far too small", {.portal_font = "Sans 1"}, 6},
     };
     for (const Case& c : cases) {
-        const auto size = desktop_text_size(c.readings);
-        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.what;
-        if (size) {
-            EXPECT_NEAR(*size, *c.size, 1e-9) << c.what;
-        }
+        EXPECT_NEAR(desktop_text_size(c.readings), c.size, 1e-9) << c.what;
     }
 }
 

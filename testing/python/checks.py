@@ -117,6 +117,10 @@ def environment(data=None, **extra):
     # A torrent session a test starts stays on this computer.
     env["QRV_TEST_TORRENT_LOOPBACK"] = ""
     env["QRV_TEST_LOOPBACK_LINKS"] = ""
+    # Where no desktop names a text size, the theme's 11 pixels the tests'
+    # places were measured at, not GTK's 11 points (QRV_TEST_TEXT_DEFAULT=None
+    # for the program's own default).
+    env["QRV_TEST_TEXT_DEFAULT"] = "11px"
     if data:
         env["QRV_DATA_DIR"] = data
     for name, value in extra.items():

@@ -104,7 +104,7 @@ void tip_window(const DropTargetState& state, memory::WidgetUi& owner, float ppp
     const float y = below + height <= work_area_bottom(state, ppp) ? below : state.pos.y - tip_gap - height;
     host::WindowDescription description = host::popup_viewport(std::string(drop_target_tip_title));
     description.position = host::Position{std::max(0.0f, x) * ppp, std::max(0.0f, y) * ppp};
-    description.inner_size = host::Size{width * ppp, height * ppp};
+    description.inner_size = host::desktop_size(width, height, ppp);
     text::TextEngine* engine = owner.engine();
     owner.host().show_window(memory::root_id("drop-target-tip"), description, [&](host::Ui& pass) {
         memory::WidgetUi ui(pass, engine);
@@ -179,7 +179,7 @@ host::WindowDescription drop_target_description(const DropTargetState& state, fl
     description.visible = false;  // shown once it is a utility popup
     description.active = false;   // shown without taking the focus; a click may give it
     description.position = host::Position{state.placed.x * pixels_per_point, state.placed.y * pixels_per_point};
-    description.inner_size = host::Size{drop_target_side * pixels_per_point, drop_target_side * pixels_per_point};
+    description.inner_size = host::desktop_size(drop_target_side, drop_target_side, pixels_per_point);
     return description;
 }
 

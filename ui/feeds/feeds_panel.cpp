@@ -12,6 +12,7 @@
 #include "ui/choice/number/number_box.h"
 #include "ui/dialog_tables/reactions/reactions.h"
 #include "ui/dialog_tables/rows/feed_tables.h"
+#include "ui/dialogs/feeds_shell/feeds_shell.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
 #include "ui/edit/box/field_label.h"
@@ -85,23 +86,24 @@ std::optional<RssOutcome> address_row(RssDialog& dialog, memory::WidgetUi& ui, m
 // take the selected feed out.
 std::optional<RssOutcome> feeds_list(RssDialog& dialog, memory::WidgetUi& ui, memory::Point origin,
                                      model::rss::Store& store, const std::set<std::uint64_t>& fetching,
-                                     PanelMemory& kept) {
+                                     PanelMemory& kept, float lift) {
+    const memory::Point low{origin.x, origin.y - lift};
     std::vector<rssdlg::FeedRow> rows;
     rows.reserve(store.feeds.size());
     for (const model::rss::Feed& feed : store.feeds) {
         rows.push_back({rssdlg::feed_row_text(feed, fetching.contains(feed.id)), feed.error.has_value()});
     }
     kept.feeds.label = i18n::tr("Feeds");
-    table::RowListOutput out = rssdlg::feeds_table(ui, design_rect(origin, 22, tables_top, 252, 406), rows, kept.feeds);
+    table::RowListOutput out = rssdlg::feeds_table(ui, design_rect(origin, 22, tables_top, 252, 406 - lift), rows, kept.feeds);
     const model::rss::Feed* chosen = kept.feeds.selected && *kept.feeds.selected < store.feeds.size()
                                          ? &store.feeds[*kept.feeds.selected]
                                          : nullptr;
     std::optional<RssOutcome> outcome;
-    if (text_button(ui, design_rect(origin, 22, 414, 134, 435), "&Refresh", enabled_kind(chosen), false).clicked &&
+    if (text_button(ui, design_rect(low, 22, 414, 134, 435), "&Refresh", enabled_kind(chosen), false).clicked &&
         chosen) {
         outcome = app::feeds::FetchFeeds{{chosen->id}};
     }
-    if (text_button(ui, design_rect(origin, 140, 414, 252, 435), "Re&move", enabled_kind(chosen), false).clicked &&
+    if (text_button(ui, design_rect(low, 140, 414, 252, 435), "Re&move", enabled_kind(chosen), false).clicked &&
         chosen) {
         out.delete_pressed = kept.feeds.selected;
     }
@@ -114,18 +116,18 @@ std::optional<RssOutcome> feeds_list(RssDialog& dialog, memory::WidgetUi& ui, me
 }
 
 std::optional<RssOutcome> articles_list(RssDialog& dialog, memory::WidgetUi& ui, memory::Point origin,
-                                        const model::rss::Store& store, PanelMemory& kept) {
+                                        const model::rss::Store& store, PanelMemory& kept, float lift) {
     const std::vector<model::rss::Article> none;
     const model::rss::Feed* feed = app::feeds::selected_feed(dialog, store);
     const std::vector<model::rss::Article>& articles = feed ? feed->articles : none;
     kept.articles.label = i18n::tr("Articles");
     const table::RowListOutput out =
-        rssdlg::articles_table(ui, design_rect(origin, 264, tables_top, 740, 406), articles, kept.articles);
+        rssdlg::articles_table(ui, design_rect(origin, 264, tables_top, 740, 406 - lift), articles, kept.articles);
     dialog.article_sel = kept.articles.selected;
     const model::rss::Article* article = app::feeds::selected_article(dialog, store);
     const bool can = article && !article->torrent.empty();
     const auto download =
-        text_button(ui, design_rect(origin, 628, 414, 740, 435), "&Download...", enabled_kind(can), false);
+        text_button(ui, design_rect({origin.x, origin.y - lift}, 628, 414, 740, 435), "&Download...", enabled_kind(can), false);
     memory::tr_hover(ui, download, article && !can, "Feeds download torrents only: this article links none");
     const bool clicked = download.clicked;
     std::optional<std::uint64_t> button_row;
@@ -173,10 +175,13 @@ std::optional<RssOutcome> feeds_panel(RssDialog& dialog, memory::WidgetUi& ui, m
     kept.feeds.selected = within(dialog.feed_sel, store.feeds.size());
     const model::rss::Feed* feed = app::feeds::selected_feed(dialog, store);
     kept.articles.selected = within(dialog.article_sel, feed ? feed->articles.size() : 0);
-    if (auto listed = feeds_list(dialog, ui, origin, store, fetching, kept)) outcome = std::move(listed);
-    if (auto download = articles_list(dialog, ui, origin, store, kept)) outcome = std::move(download);
-    status_line(dialog, ui, origin, store);
-    if (interval_row(dialog, ui, origin, store) && !outcome) outcome = app::feeds::SaveFeeds{};
+    // In a low window the lists give up height; what is under them moves up.
+    const float lift = dialogs::feeds_lift(ui);
+    if (auto listed = feeds_list(dialog, ui, origin, store, fetching, kept, lift)) outcome = std::move(listed);
+    if (auto download = articles_list(dialog, ui, origin, store, kept, lift)) outcome = std::move(download);
+    const memory::Point low{origin.x, origin.y - lift};
+    status_line(dialog, ui, low, store);
+    if (interval_row(dialog, ui, low, store) && !outcome) outcome = app::feeds::SaveFeeds{};
     return outcome;
 }
 

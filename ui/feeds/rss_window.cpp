@@ -29,6 +29,7 @@ RssFrame rss_window(dialogs::DialogOwner& owner, RssDialog& dialog, model::rss::
     const dialogs::DialogRequest request{.id = rss_id,
                                          .title = "RSS feeds",
                                          .base_size = dialogs::feeds_size,
+                                         .give = dialogs::feeds_give,
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,

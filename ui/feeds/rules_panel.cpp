@@ -15,6 +15,7 @@
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialog_tables/reactions/reactions.h"
 #include "ui/dialog_tables/rows/feed_tables.h"
+#include "ui/dialogs/feeds_shell/feeds_shell.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
 #include "ui/edit/box/field_label.h"
@@ -44,7 +45,7 @@ constexpr float check_pitch = 14;
 constexpr float folder_top = 262;
 constexpr float boxes_heading = 328;
 constexpr float boxes_top = 334;
-constexpr float boxes_bottom = 435;
+constexpr float designed_boxes_bottom = 435;
 constexpr float feeds_box_right = 440;
 constexpr float matches_left = 450;
 
@@ -100,7 +101,7 @@ void folder_row(memory::WidgetUi& ui, memory::Point origin, model::rss::Rule& ru
 }
 
 void rule_feeds(memory::WidgetUi& ui, memory::Point origin, const model::rss::Store& store, model::rss::Rule& rule,
-                PanelMemory& kept) {
+                PanelMemory& kept, float boxes_bottom) {
     std::vector<rssdlg::RuleFeedRow> rows;
     std::vector<std::uint64_t> ids;
     for (const model::rss::Feed& feed : store.feeds) {
@@ -123,7 +124,7 @@ void rule_feeds(memory::WidgetUi& ui, memory::Point origin, const model::rss::St
 }
 
 void preview(memory::WidgetUi& ui, memory::Point origin, const model::rss::Store& store,
-             const model::rss::Rule& rule, bool checked_bad, PanelMemory& kept) {
+             const model::rss::Rule& rule, bool checked_bad, PanelMemory& kept, float boxes_bottom) {
     // The matching's job wakes this window when its rows are ready.
     const std::vector<rssdlg::MatchRow>& rows = kept.taken.rows(
         store, rule, checked_bad, app::wake_calling(ui.host().frame_context().cross_thread_wake()));
@@ -179,11 +180,15 @@ std::optional<RssOutcome> rules_panel(RssDialog& dialog, memory::WidgetUi& ui, m
     kept.rules.selected.reset();
     if (dialog.rule_sel && *dialog.rule_sel < store.rules.size()) kept.rules.selected = *dialog.rule_sel;
     kept.rules.label = i18n::tr("Download rules");
-    table::RowListOutput out = rssdlg::rules_table(ui, design_rect(origin, 22, 42, 222, 406), rows, kept.rules);
+    // In a low window the lists give up height; what is under them moves up.
+    const float lift = dialogs::feeds_lift(ui);
+    const memory::Point low{origin.x, origin.y - lift};
+    table::RowListOutput out =
+        rssdlg::rules_table(ui, design_rect(origin, 22, 42, 222, 406 - lift), rows, kept.rules);
     dialog.rule_sel = kept.rules.selected;
 
     std::optional<RssOutcome> outcome;
-    const auto [add, remove] = rule_button_row(ui, origin, app::feeds::selected_rule(dialog, store) != nullptr);
+    const auto [add, remove] = rule_button_row(ui, low, app::feeds::selected_rule(dialog, store) != nullptr);
     if (add) {
         app::feeds::add_new_rule(dialog, store);
         outcome = app::feeds::SaveFeeds{};
@@ -205,10 +210,10 @@ std::optional<RssOutcome> rules_panel(RssDialog& dialog, memory::WidgetUi& ui, m
     }
     const model::rss::Rule before_edit = *rule;
     const app::feeds::CheckLine check = editor(ui, origin, *rule);
-    rule_feeds(ui, origin, store, *rule, kept);
+    rule_feeds(ui, origin, store, *rule, kept, designed_boxes_bottom - lift);
     if (*rule != before_edit) outcome = app::feeds::SaveFeeds{};
-    preview(ui, origin, store, *rule, check.error, kept);
-    log_line(ui, origin, store);
+    preview(ui, origin, store, *rule, check.error, kept, designed_boxes_bottom - lift);
+    log_line(ui, low, store);
     return outcome;
 }
 

@@ -26,6 +26,7 @@
 #include "ui/options/sounds_page.h"
 #include "ui/options/sub_window_host.h"
 #include "ui/options/tab_strip.h"
+#include "ui/scroll/pane/scroll_pane.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -81,21 +82,37 @@ std::string_view options_page_topic(std::uint64_t page) {
 }
 
 BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
-    widgets::MirrorScope mirror(origin.x, origin.x + options_size.width);
+    // In a window lower than the design the page scrolls inside its frame,
+    // which grows by the scroll bar; the tabs and the buttons stay in view.
+    const float lift = dialogs::body_give(ui, options_size.height, options_give);
+    const float widen = lift > 0 ? dialogs::scroll_bar_room : 0;
+    widgets::MirrorScope mirror(origin.x, origin.x + options_size.width + widen);
     const std::optional<std::uint64_t> stepped = stepped_page(ui, state.page);
-    const std::optional<std::uint64_t> clicked = tab_strip(ui, origin, state.page);
+    const std::optional<std::uint64_t> clicked = tab_strip(ui, origin, state.page, lift, widen);
     if (clicked) state.page = *clicked;
     else if (stepped) state.page = *stepped;
     if (stepped) ui.request_frame_after(0);
-    draw_page(ui, state, origin);
+    if (lift > 0) {
+        const widgets::Rect area = button_rect(origin, page_left, page_top + 1, page_right + widen, page_bottom - lift);
+        constexpr float page_width = page_right - page_left;
+        scroll::winui::scroll_pane(ui, memory::root_id("options-page"), area, page_width, page_bottom - page_top - 1,
+                                   [&](memory::WidgetUi& page_ui, memory::Point at) {
+                                       widgets::MirrorScope page_mirror(at.x, at.x + page_width);
+                                       draw_page(page_ui, state, {at.x - page_left, at.y - page_top - 1});
+                                   });
+    } else {
+        draw_page(ui, state, origin);
+    }
 
-    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 188, 477, 261, 498), "OK",
+    const float y0 = 477 - lift;
+    const float y1 = 498 - lift;
+    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 188 + widen, y0, 261 + widen, y1), "OK",
                                                 widgets::ButtonKind::default_button, true)
                         .clicked;
-    const bool cancel = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "Cancel",
+    const bool cancel = buttons::winui::text_button(ui, button_rect(origin, 269 + widen, y0, 342 + widen, y1), "Cancel",
                                                     widgets::ButtonKind::normal, false)
                             .clicked;
-    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350, 477, 423, 498), "Help",
+    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350 + widen, y0, 423 + widen, y1), "Help",
                                                   widgets::ButtonKind::normal, false)
                           .clicked;
     if (help) app::help::open_guide(options_page_topic(state.page));
@@ -117,6 +134,8 @@ app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsS
     const dialogs::DialogRequest request{.id = "options",
                                          .title = "Harvel Configuration",
                                          .base_size = options_size,
+                                         .give = options_give,
+                                         .give_width = dialogs::scroll_bar_room,
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,

@@ -13,6 +13,8 @@
 namespace harvel::ui::options {
 
 inline constexpr dialogs::Extent options_size{430, 506};
+// On a low screen the page gives up to this much of its height, scrolling.
+inline constexpr float options_give = 200;
 
 enum class BodyAnswer : std::uint8_t { nothing, ok, cancel };
 

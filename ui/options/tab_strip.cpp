@@ -142,7 +142,8 @@ std::vector<OptionsTab> layout_tab_row(const text::MeasureText& measure, std::sp
     return tabs;
 }
 
-std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origin, std::uint64_t page) {
+std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origin, std::uint64_t page, float lift,
+                                       float widen) {
     const text::MeasureText measure = body_measure(ui);
     const std::vector<OptionsTab> first = layout_tab_row(measure, first_row);
     const std::vector<OptionsTab> second = layout_tab_row(measure, second_row);
@@ -163,12 +164,14 @@ std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origi
 
     const theme::Palette& palette = theme::active_palette();
     const widgets::Painter& painter = ui.painter();
-    widgets::paint_box(painter, placed(origin, 6, 45, 422, 469), palette.tab_page);
-    for (const Rect& line : {placed(origin, 6, 45, 422, 46), placed(origin, 6, 468, 422, 469),
-                             placed(origin, 6, 45, 7, 469), placed(origin, 421, 45, 422, 469)})
+    const float r = page_right + widen;
+    const float b = page_bottom - lift;
+    widgets::paint_box(painter, placed(origin, 6, 45, r + 1, b + 1), palette.tab_page);
+    for (const Rect& line : {placed(origin, 6, 45, r + 1, 46), placed(origin, 6, b, r + 1, b + 1),
+                             placed(origin, 6, 45, 7, b + 1), placed(origin, r, 45, r + 1, b + 1)})
         widgets::paint_box(painter, line, palette.header_line);
-    widgets::paint_box(painter, placed(origin, 422, 45, 424, 470), palette.tab);
-    widgets::paint_box(painter, placed(origin, 6, 469, 424, 470), palette.tab);
+    widgets::paint_box(painter, placed(origin, r + 1, 45, r + 3, b + 2), palette.tab);
+    widgets::paint_box(painter, placed(origin, 6, b + 1, r + 3, b + 2), palette.tab);
 
     if (selected) tab(ui, origin, *selected, selected_front_band, true, chosen);
     // The rows swap and the page changes after this frame was drawn: the

@@ -53,8 +53,13 @@ inline constexpr float front_top = 27, front_text = 40;
 inline constexpr float selected_top = 25, selected_text = 38;
 inline constexpr float page_top = 45;
 
-// Draws the strip and the page area; the page a click or a key of the
-// selected tab chose this frame, if any.
-std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origin, std::uint64_t page);
+// The page area's inside (relative to the origin) at the design size.
+inline constexpr float page_left = 7, page_right = 421, page_bottom = 468;
+
+// Draws the strip and the page area, `lift` points lower and `widen` wider
+// than designed (a page that scrolls in a lower window); the page a click
+// or a key of the selected tab chose this frame, if any.
+std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origin, std::uint64_t page,
+                                       float lift = 0, float widen = 0);
 
 }  // namespace harvel::ui::options

@@ -59,9 +59,9 @@ void files_at_once(memory::WidgetUi& ui, Point origin, sched::QueueForm& form) {
     }
 }
 
-void list_head(memory::WidgetUi& ui, Point origin) {
+void list_head(memory::WidgetUi& ui, Point origin, float lift) {
     const theme::Palette& palette = theme::active_palette();
-    widgets::paint_box(ui.painter(), design_rect(origin, 229, 82, 625, 416), palette.list_frame);
+    widgets::paint_box(ui.painter(), design_rect(origin, 229, 82, 625, 416 - lift), palette.list_frame);
     widgets::paint_box(ui.painter(), design_rect(origin, 230, 83, 624, 106), palette.header);
     for (std::size_t c = 0; c < column_titles.size(); ++c) {
         const auto [left, right] = tables::queue_file_columns[c];
@@ -104,9 +104,10 @@ bool move_button(memory::WidgetUi& ui, Point origin, const MoveButton& button, b
 
 }  // namespace
 
-void files_page(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state, const SchedulerInputs& in) {
+void files_page(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state, const SchedulerInputs& in,
+                float lift) {
     files_at_once(ui, origin, state.forms[state.selected_row]);
-    list_head(ui, origin);
+    list_head(ui, origin, lift);
     const std::vector<std::uint64_t> rows =
         sched::file_rows(state, [&](std::uint64_t id) { return in.find_download(id) != nullptr; });
     const std::vector<tables::QueueFileCells> cells = file_cells(rows, in);
@@ -116,17 +117,19 @@ void files_page(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state
                              .wheel_rest = state.files.wheel_rest,
                              .reveal = std::exchange(state.files.reveal, false)};
     const table::RowListOutput out =
-        tables::queue_files_table(ui, design_rect(origin, 230, 108, 624, 415), origin.x, cells, view);
+        tables::queue_files_table(ui, design_rect(origin, 230, 108, 624, 415 - lift), origin.x, cells, view);
     if (out.focused) {
         table::winui::row_list_typed(ui, view, "sched-files", cells.size(),
                                      [&](std::uint64_t row) { return cells[row][0]; });
     }
     state.files = {.selected = view.selected, .top = view.top, .wheel_rest = view.wheel_rest, .reveal = view.reveal};
 
+    // Under the list, up with its bottom.
+    const Point low{origin.x, origin.y - lift};
     const sched::FileButtons allowed = sched::file_buttons(state, rows.size());
-    if (move_button(ui, origin, move_buttons[0], allowed.down)) sched::move_file(state, rows, +1);
-    if (move_button(ui, origin, move_buttons[1], allowed.up)) sched::move_file(state, rows, -1);
-    const bool remove = move_button(ui, origin, move_buttons[2], allowed.remove);
+    if (move_button(ui, low, move_buttons[0], allowed.down)) sched::move_file(state, rows, +1);
+    if (move_button(ui, low, move_buttons[1], allowed.up)) sched::move_file(state, rows, -1);
+    const bool remove = move_button(ui, low, move_buttons[2], allowed.remove);
     if (remove || dialog_tables::scheduler::queue_file_to_remove(rows.size(), out)) sched::remove_file(state, rows);
 }
 

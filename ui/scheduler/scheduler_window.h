@@ -22,6 +22,10 @@
 namespace harvel::ui::scheduler {
 
 inline constexpr dialogs::Extent scheduler_size{651, 505};
+// On a low screen the queue tree and the files list give up to this much
+// of their height, the "Schedule" page scrolls inside its frame (widened
+// by the bar), and the buttons come up with them.
+inline constexpr float scheduler_give = 150;
 
 // What the window reads of the App, never changing it.
 struct SchedulerInputs {
@@ -41,8 +45,9 @@ bool scheduler_contents(memory::WidgetUi& ui, memory::Point origin, app::schedul
                         const SchedulerInputs& in, std::vector<app::scheduler::SchedulerAction>& actions);
 
 // The two right-hand pages apart from "Schedule".
+// `lift`: what the files list gives up of its height.
 void files_page(memory::WidgetUi& ui, memory::Point origin, app::scheduler::SchedulerState& state,
-                const SchedulerInputs& in);
+                const SchedulerInputs& in, float lift);
 void limits_page(memory::WidgetUi& ui, memory::Point origin, app::scheduler::SchedulerState& state);
 
 }  // namespace harvel::ui::scheduler

@@ -58,7 +58,7 @@ constexpr std::string_view file_pick = "torrent-file";
 constexpr std::string_view folder_pick = "torrent-folder";
 constexpr float right_edge = 589;
 constexpr float tree_top = 58;
-constexpr float tree_bottom = 320;
+constexpr float designed_tree_bottom = 320;
 
 // What the window keeps between frames beside the App's state: the tree's
 // table memory and the rename row, both made afresh for each torrent.
@@ -204,8 +204,9 @@ void status_line(memory::WidgetUi& ui, const app::AddTorrentDialog& dialog, memo
 }
 
 void tree_box(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin, TreeMemory& kept,
-              const AddTorrentFrame& frame) {
+              const AddTorrentFrame& frame, float lift) {
     const theme::Palette& palette = theme::active_palette();
+    const float tree_bottom = designed_tree_bottom - lift;
     const widgets::Rect rows =
         dialog_tables::torrentdlg::file_tree_frame(ui, origin, 11, tree_top, right_edge, tree_bottom, false);
 
@@ -312,7 +313,11 @@ std::uint8_t add_torrent_body(memory::WidgetUi& ui, app::AddTorrentDialog& dialo
     // A look-up started this frame leaves a new memory for the next one.
     if (kept.lookup != dialog.lookups) return 0;
     status_line(ui, dialog, origin, column, kept, frame);
-    tree_box(ui, dialog, origin, kept, frame);
+    // In a window lower than the design the tree gives up the height and
+    // everything under it moves up with its bottom.
+    const float lift = dialogs::body_give(ui, add_torrent_size.height, add_torrent_give);
+    tree_box(ui, dialog, origin, kept, frame, lift);
+    origin.y -= lift;
     selection_row(ui, dialog, origin, frame.free_bytes);
     folder_row(ui, dialog, origin, column);
 
@@ -372,6 +377,7 @@ void show_add_torrent(app::App& app, dialogs::DialogOwner& owner) {
     const dialogs::DialogRequest request{.id = "add-torrent",
                                          .title = "Add torrent",
                                          .base_size = add_torrent_size,
+                                         .give = add_torrent_give,
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,

@@ -21,6 +21,8 @@ class App;
 namespace harvel::ui::torrent_add {
 
 inline constexpr dialogs::Extent add_torrent_size{600, 488};
+// On a low screen the files tree gives up to this much of its height.
+inline constexpr float add_torrent_give = 150;
 
 // What the body reads beside the state: the time of this frame (the
 // seconds counter, the advice), what starts a look-up, and the free room

@@ -32,7 +32,8 @@ TEST(DateFieldSegments, RegionalOrders) {
     EXPECT_EQ(shown(date, DateOrder::Dmy), (Texts{"Tuesday,", "15", "December", "2026"}));
     EXPECT_EQ(shown(date, DateOrder::Mdy), (Texts{"Tuesday,", "December", "15,", "2026"}));
     EXPECT_EQ(shown(date, DateOrder::Ymd), (Texts{"2026", "December", "15,", "Tuesday"}));
-    EXPECT_EQ(segment_measure(date, DaySegment, DateOrder::Mdy), "00,");
+    EXPECT_EQ(segment_measure(date, DaySegment, DateOrder::Mdy), "15,");
+    EXPECT_EQ(segment_measure(ymd(2027, 1, 4), DaySegment, DateOrder::Dmy), "4") << "no room for a second digit";
     EXPECT_EQ(segment_measure(date, YearSegment, DateOrder::Mdy), "0000");
 }
 

@@ -3,7 +3,8 @@ test's own with openbox and a real XSETTINGS manager (xsettingsd): the
 share of dark pixels in the main window below its toolbar (the tree's
 names, the empty list's message, the status bar) grows when the manager's
 Gtk/FontName goes from "Sans 8" to "Sans 16" while the program runs, and
-falls back to the theme's own size once the manager has gone. Screenshots desktop-text-small.png, desktop-text-large.png and
+falls back to GTK's default size (11 points, between the two) once the
+manager has gone. Screenshots desktop-text-small.png, desktop-text-large.png and
 desktop-text-none.png are left in $THEME_SHOTS (default: the working
 folder).
 
@@ -50,7 +51,8 @@ def main():
         manager_with(config, "Sans 8")
         log = open(os.path.join(folder, "xsettingsd.log"), "w")
         manager = subprocess.Popen(["xsettingsd", "-c", config], env=display.env, stdout=log, stderr=log)
-        session = Session(display, HARVEL, os.path.join(folder, "data"), shots=SHOTS, place=PLACE)
+        session = Session(display, HARVEL, os.path.join(folder, "data"), shots=SHOTS, place=PLACE,
+                          QRV_TEST_TEXT_DEFAULT=None)
         try:
             if not session.started():
                 return
@@ -62,8 +64,8 @@ def main():
             check("a larger desktop font is followed while the window runs", grew, True)
             large = ink(session, "desktop-text-large.png")
             end_process(manager)
-            back = holds_within(lambda: ink(session, "desktop-text-none.png") < 0.7 * large, 30)
-            check("without a manager the text is the theme's own size", back, True)
+            back = holds_within(lambda: 1.1 * small < ink(session, "desktop-text-none.png") < 0.85 * large, 30)
+            check("without a manager the text is GTK's 11 points, between Sans 8 and Sans 16", back, True)
             print(f"ink: Sans 8 {small:.4f}, Sans 16 {large:.4f}, none {ink(session, 'desktop-text-none.png'):.4f}")
         finally:
             session.kill(signal.SIGTERM)

@@ -75,6 +75,8 @@ void drag_handle(memory::WidgetUi& ui, app::CompleteDialog& dialog, std::chrono:
 std::string complete_dialog_id(std::uint64_t id) { return "complete-" + std::to_string(id); }
 
 std::string downloaded_text(std::uint64_t bytes) {
+    // Below a kilobyte the size is already its count of bytes.
+    if (bytes < 1024) return i18n::format_named(i18n::tr("Downloaded {size}"), {{"size", size_label(bytes)}});
     return i18n::format_named(i18n::tr("Downloaded {size} ({bytes} Bytes)"),
                               {{"size", size_label(bytes)}, {"bytes", i18n::format_integer(bytes)}});
 }

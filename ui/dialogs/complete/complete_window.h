@@ -21,7 +21,7 @@ struct CompleteFrame {
 };
 
 std::string complete_dialog_id(std::uint64_t id);
-// "Downloaded {size} ({bytes} Bytes)".
+// "Downloaded {size} ({bytes} Bytes)"; below a kilobyte "Downloaded {size}".
 std::string downloaded_text(std::uint64_t bytes);
 
 // The box and the snooze are edited in place; `now` tells whether a drag

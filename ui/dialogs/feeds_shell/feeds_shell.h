@@ -15,6 +15,10 @@
 namespace harvel::ui::dialogs {
 
 inline constexpr Extent feeds_size{760, 500};
+// On a low screen the pages' lists give up to this much of their height,
+// and what stands under them moves up with them (`feeds_lift`).
+inline constexpr float feeds_give = 60;
+float feeds_lift(memory::WidgetUi& ui);
 
 template <class Action>
 struct FeedsWindowState {

@@ -1,11 +1,14 @@
 #include "ui/dialogs/frame/pane_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "ui/caption/caption_bar.h"
+#include "ui/dialogs/frame/show_dialog.h"
 #include "ui/memory/input/zoom_step.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/scroll/pane/pane_layout.h"
 #include "ui/scroll/pane/scroll_pane.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -28,6 +31,18 @@ void register_caption(DialogWindow& window, const caption::CaptionBarResult& dra
     layout.system_icon = pixel_rect(drawn.icon, bar, p);
     layout.caption_height = static_cast<std::int32_t>(std::lround(drawn_caption_height * p));
     window.set_caption_layout(layout);
+}
+
+float given_height(float design_height, float give, float area_height, float pixels_per_point) {
+    // A shortfall the pane would not scroll for (a pixel lost to rounding
+    // a fractional scale) gives nothing.
+    if (!scroll::overflows(design_height - area_height, pixels_per_point)) return 0;
+    return std::clamp(design_height - area_height, 0.0F, std::max(give, 0.0F));
+}
+
+float body_give(memory::WidgetUi& ui, float design_height, float give) {
+    const float caption = theme_draws_caption() ? drawn_caption_height : 0;
+    return given_height(design_height, give, ui.window().height - caption, ui.window().pixels_per_point);
 }
 
 void minimize_viewport(memory::WidgetUi& ui, DialogWindow* window) {
@@ -55,8 +70,11 @@ StepKind dialog_pane_layout(memory::WidgetUi& ui, const DialogPaneInputs& inputs
     const float top = y0 + (inputs.drawn_caption ? drawn_caption_height : 0);
     const memory::Rect area{x0, top, x0 + ui.window().width, y0 + ui.window().height};
     memory::keep_zoom(ui);
-    const StepKind step = scroll::winui::scroll_pane(ui, inputs.pane_id, area, inputs.content_size.width,
-                                                     inputs.content_size.height, body);
+    const float given =
+        given_height(inputs.content_size.height, inputs.give, area.y1 - area.y0, ui.window().pixels_per_point);
+    const float width = inputs.content_size.width + (given > 0 ? inputs.give_width : 0);
+    const StepKind step = scroll::winui::scroll_pane(ui, inputs.pane_id, area, width,
+                                                     inputs.content_size.height - given, body);
     return close_clicked ? StepKind::closed : step;
 }
 

@@ -6,6 +6,8 @@
 // moves), then the scroll pane below it with the body at its design size.
 // Close on the drawn caption makes the frame's answer `Closed` and drops
 // the body's. The window's zoom keys are taken before the body sees them.
+// A body that gives height (body_give) is laid out in a pane that much
+// lower, its bottom row in view.
 // The mirror frame is popped on every way out, also when the
 // body throws. The options window and the settings pages call it too.
 
@@ -33,6 +35,8 @@ struct DialogPaneInputs {
     memory::UiId pane_id = 0;
     std::string_view title;  // translated
     Extent content_size;     // the body's design size
+    float give = 0;          // of its height, scrolled inside (show_dialog.h)
+    float give_width = 0;
     DialogWindow* window = nullptr;  // none until made
 };
 
@@ -40,6 +44,13 @@ struct DialogPaneInputs {
 using PaneBody = std::function<StepKind(memory::WidgetUi&, memory::Point origin)>;
 
 StepKind dialog_pane_layout(memory::WidgetUi& ui, const DialogPaneInputs& inputs, const PaneBody& body);
+
+// How much of its design height a body that may give `give` points gives
+// up in an area `area_height` high: what the area lacks, up to `give`;
+// nothing while it lacks no more than the pane lets pass (a pixel).
+float given_height(float design_height, float give, float area_height, float pixels_per_point);
+// The same for the body of the dialog window being drawn, in its pass.
+float body_give(memory::WidgetUi& ui, float design_height, float give);
 
 // With the window known its own minimize; the toolkit's otherwise.
 void minimize_viewport(memory::WidgetUi& ui, DialogWindow* window);

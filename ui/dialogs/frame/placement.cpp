@@ -92,13 +92,15 @@ std::optional<Area> monitor_work_area(const DialogScreen& screen, float x, float
                 static_cast<float>(static_cast<double>(work->bottom) / p)};
 }
 
-Extent fit_dialog_size(const DialogScreen& screen, const std::optional<Area>& main_window, Extent wanted) {
+Extent fit_dialog_size(const DialogScreen& screen, const std::optional<Area>& main_window, Extent wanted, Give give) {
     const Spot centre = main_window ? centre_of(*main_window) : Spot{};
     const auto room = monitor_room(screen, centre.x, centre.y);
     if (!room) return wanted;
     const float aw = std::max(room->width, smallest_room);
     const float ah = std::max(room->height, smallest_room);
-    const float w = wanted.height > ah ? wanted.width + scroll_bar_room : wanted.width;
+    const float gives = wanted.height > ah ? std::max(give.width, 0.0F) : 0;
+    const float w = (wanted.height - std::max(give.height, 0.0F) > ah ? wanted.width + scroll_bar_room : wanted.width) +
+                    gives;
     const float h = wanted.width > aw ? wanted.height + scroll_bar_room : wanted.height;
     return {std::min(w, aw), std::min(h, ah)};
 }

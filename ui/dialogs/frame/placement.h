@@ -85,9 +85,18 @@ inline std::optional<Area> monitor_work_area_at(const DialogScreen& screen, floa
     return monitor_work_area(screen, x, y);
 }
 
+// What a body gives up of its height before it scrolls as a whole, and the
+// width it adds for its own scroll bar meanwhile (show_dialog.h).
+struct Give {
+    float height = 0;
+    float width = 0;
+};
+
 // The wanted inner size kept inside the room of the monitor under the main
-// window's centre ((0, 0) without one).
-Extent fit_dialog_size(const DialogScreen& screen, const std::optional<Area>& main_window, Extent wanted);
+// window's centre ((0, 0) without one): a body lower than the room by no
+// more than it gives needs no room for the whole body's scroll bar.
+Extent fit_dialog_size(const DialogScreen& screen, const std::optional<Area>& main_window, Extent wanted,
+                       Give give = {});
 
 // The outer top-left corner of a dialog of this inner size and these
 // frame extents (what the window manager adds across and down), centred

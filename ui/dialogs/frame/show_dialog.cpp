@@ -93,7 +93,8 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     const double owner_scale = ui.window().pixels_per_point;
     const DialogScreen screen = owner.host.screen(owner.zoom, owner_scale);
     const Extent fitted = fit_dialog_size(screen, main_window_rect(store, owner.zoom),
-                                          {request.base_size.width, request.base_size.height + allowance});
+                                          {request.base_size.width, request.base_size.height + allowance},
+                                          {.height = request.give, .width = request.give_width});
     const memory::UiId page_keys = named_key(dialog, "page-keys");
     if (dialog_pass_gap(store, named_key(dialog, "window-pass"), ui.pass())) {
         mark_dialog_opening(store, window_id, dialog);
@@ -143,6 +144,8 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
                                                    .pane_id = dialog,
                                                    .title = title,
                                                    .content_size = request.base_size,
+                                                   .give = request.give,
+                                                   .give_width = request.give_width,
                                                    .window = owner.host.native(window_id)},
                                                   body);
         memory::ui_access::announce_lit_item(dialog_ui);

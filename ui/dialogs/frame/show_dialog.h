@@ -29,6 +29,12 @@ struct DialogRequest {
     std::string_view id;     // "add-url"; two dialogs open at once need two
     std::string_view title;  // English; translated each frame
     Extent base_size;        // the body's design size, extra height added
+    // On a screen too low for the design: how much of its height the body
+    // gives up by scrolling what grows in it (a tree, a list, a page)
+    // before the whole body scrolls, and the width it adds meanwhile for
+    // that part's scroll bar (body_give tells the body how much it gives).
+    float give = 0;
+    float give_width = 0;
     bool minimize_button = false;
     std::optional<bool> on_top;  // unset: a normal window
     bool take_focus = false;

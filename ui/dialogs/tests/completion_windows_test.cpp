@@ -183,8 +183,10 @@ TEST_F(CompletionWindows, SpeedSettingsEnterStoresTheBoxesAndEscapeNothing) {
     EXPECT_EQ(app->settings.speed_limit_kb, 1U) << "Escape stores nothing";
 }
 
-TEST_F(CompletionWindows, TheDownloadedLineNamesTheSizeTwice) {
+TEST_F(CompletionWindows, TheDownloadedLineNamesTheSizeTwiceFromAKilobyteOn) {
     EXPECT_EQ(downloaded_text(1'048'576), "Downloaded 1.00 MB (1048576 Bytes)") << "English numbers are not grouped";
+    EXPECT_EQ(downloaded_text(1024), "Downloaded 1.00 KB (1024 Bytes)");
+    EXPECT_EQ(downloaded_text(928), "Downloaded 928 bytes") << "a count of bytes is not repeated";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Fitting and placing dialog windows: the room a monitor leaves, the
 // scroll bar's share when a direction is clipped, the 120-point floor,
 // centring over the main window with the frame extents, the work area's
-// limits, the test switches, and the kept place for one opening.
+// limits, the test switches, the kept place for one opening, and the
+// height a body gives on a low screen.
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "ui/dialogs/frame/pane_layout.h"
 #include "ui/dialogs/frame/placement.h"
 #include "ui/dialogs/frame/placement_records.h"
 #include "ui/memory/state/store_rules.h"
@@ -42,6 +44,50 @@ TEST(dialog_frame_fit, KeepsTheDialogInsideTheRoomOfTheMonitor) {
     for (const auto& c : cases) {
         EXPECT_EQ(fit_dialog_size(screen_with(c.work), Area{0, 0, 800, 600}, c.wanted), c.fitted) << c.what;
     }
+}
+
+TEST(dialog_frame_fit, ABodyThatGivesHeightNeedsNoRoomForTheWholeBodysBar) {
+    const struct {
+        const char* what;
+        Give give;
+        Extent fitted;
+    } cases[] = {
+        {"gives nothing: a bar's width more", {}, {317, 400}},
+        {"gives enough", {.height = 100, .width = 0}, {300, 400}},
+        {"gives enough, with its own bar", {.height = 100, .width = 17}, {317, 400}},
+        {"gives too little: both bars' widths", {.height = 50, .width = 17}, {334, 400}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fit_dialog_size(screen_with({0, 0, 1000, 440}), Area{0, 0, 800, 600}, {300, 500}, c.give), c.fitted)
+            << c.what;
+    }
+    EXPECT_EQ(fit_dialog_size(screen_with(full_hd), Area{0, 0, 800, 600}, {300, 500}, {.height = 100, .width = 17}),
+              (Extent{300, 500}))
+        << "a body that fits gives nothing";
+}
+
+// What a body that may give 150 points gives in a lower area: the pane's
+// one-pixel leeway holds, so a window a fractional scale made a quarter
+// point short (673 pixels for 505 points at 4/3) gives nothing and shows
+// no bars.
+TEST(dialog_frame_fit, ABodyGivesWhatTheAreaLacksBeyondAPixelUpToItsGive) {
+    const struct {
+        const char* what;
+        float area;
+        float pixels_per_point;
+        float given;
+    } cases[] = {
+        {"room enough", 505, 1, 0},
+        {"a quarter point short at 4/3", 504.75F, 4.0F / 3, 0},
+        {"one pixel short", 504, 1, 0},
+        {"two pixels short", 503, 1, 2},
+        {"480 points at 144 dpi", 480, 2, 25},
+        {"more than it gives", 300, 2, 150},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(given_height(505, 150, c.area, c.pixels_per_point), c.given) << c.what;
+    }
+    EXPECT_FLOAT_EQ(given_height(505, 0, 300, 1), 0) << "a body that gives nothing";
 }
 
 TEST(dialog_frame_fit, RoomFollowsZoomScaleAndTheTestScreen) {

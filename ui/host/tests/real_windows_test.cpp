@@ -289,6 +289,85 @@ TEST_F(RealWindows, TextReachesOnlyTheActivatedWindow) {
     EXPECT_EQ(typed.main, "xyz");
 }
 
+// A window that stood over the pointer and closed hands the pointer back to
+// the window under it without a move (GLFW reports none where it last
+// was): a click there lands where the pointer is, not nowhere.
+TEST_F(RealWindows, AClickWhereACoveringWindowClosedLandsAtThePointer) {
+    ASSERT_TRUE(host->open_main(described("under", 300, 200), 1));
+    const WindowDescription cover = described("cover", 120, 120);
+    std::atomic<bool> covered{false};
+    std::atomic<bool> done{false};
+    std::mutex mutex;
+    std::optional<std::pair<float, float>> pointer;  // as the main window's events tell it
+    bool left = false;
+    std::vector<std::optional<std::pair<float, float>>> presses;
+    const auto wake = [&] { host->wake_signal()->request_frame(); };
+    const auto shown = [&](const std::string& title) {
+        return rig().run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+    };
+    const auto first_shown = [&](const std::string& title) {
+        for (auto until = Clock::now() + 30s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
+            const auto found = shown(title);
+            if (found.code == 0) return found.output.substr(0, found.output.find('\n'));
+        }
+        return std::string();
+    };
+    std::thread user([&] {
+        if (const std::string under = first_shown("under"); !under.empty()) {
+            rig().run({"xdotool", "windowmove", "--sync", under, "100", "100"});
+            rig().run({"xdotool", "mousemove", "--window", under, "60", "60"});
+            std::this_thread::sleep_for(500ms);
+            covered = true;
+            wake();
+            if (const std::string over = first_shown("cover"); !over.empty()) {
+                rig().run({"xdotool", "windowmove", "--sync", over, "100", "100"});
+                std::this_thread::sleep_for(500ms);
+                covered = false;
+                wake();
+                for (auto until = Clock::now() + 30s; Clock::now() < until && shown("cover").code == 0;) {
+                    std::this_thread::sleep_for(50ms);
+                }
+                std::this_thread::sleep_for(500ms);
+                rig().run({"xdotool", "click", "1"});
+                std::this_thread::sleep_for(500ms);
+            }
+        }
+        done = true;
+        wake();
+    });
+    auto ran = host->run({.logic = {},
+                          .update =
+                              [&](Ui& ui) {
+                                  {
+                                      std::lock_guard lock(mutex);
+                                      for (const auto& event : ui.input().events) {
+                                          if (const auto* moved = std::get_if<PointerMoved>(&event)) {
+                                              pointer = std::pair(moved->x, moved->y);
+                                          } else if (std::holds_alternative<PointerLeft>(event)) {
+                                              pointer.reset();
+                                              left = true;
+                                          } else if (const auto* button = std::get_if<PointerButtonEvent>(&event);
+                                                     button && button->pressed) {
+                                              presses.push_back(pointer);
+                                          }
+                                      }
+                                  }
+                                  if (covered) ui.show_window(7, cover, [](Ui&) {});
+                              },
+                          .close_asked = {},
+                          .keep_running = [&] { return !done; },
+                          .after_draw = {},
+                          .card_reset = {}});
+    user.join();
+    ASSERT_TRUE(ran) << (ran ? "" : ran.error().user_text());
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(left) << "the cover never stood over the pointer";
+    ASSERT_EQ(presses.size(), 1U);
+    ASSERT_TRUE(presses[0].has_value()) << "the press came with no pointer place";
+    EXPECT_NEAR(presses[0]->first, 60, 1);
+    EXPECT_NEAR(presses[0]->second, 60, 1);
+}
+
 TEST_F(RealWindows, AWakeFromAnotherThreadDrawsAtOnceAndIdleDrawsOnlyAtThePace) {
     ASSERT_TRUE(host->open_main(described("pace", 200, 200), 1));
     std::mutex mutex;

@@ -1,5 +1,7 @@
 #include "ui/host/window/desktop_text.h"
 
+#include <cstdlib>
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -8,6 +10,16 @@
 
 namespace harvel::ui::host {
 namespace {
+
+// QRV_TEST_TEXT_DEFAULT ("11px", "9"): the size where the desktop names
+// none, in place of GTK's; the window tests keep their layouts' 11 pixels.
+std::optional<platform::FontSize> unnamed_font() {
+    static const std::optional<platform::FontSize> size = [] {
+        const char* value = std::getenv("QRV_TEST_TEXT_DEFAULT");
+        return value ? platform::font_size_of(value) : std::nullopt;
+    }();
+    return size;
+}
 
 std::optional<float> text_size_of(const std::optional<platform::SystemLook>& look) {
     platform::DesktopTextReadings readings;
@@ -21,9 +33,8 @@ std::optional<float> text_size_of(const std::optional<platform::SystemLook>& loo
     float y = 1;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
     readings.content_dpi = 96.0 * (x > 0 ? x : 1);
-    const auto size = platform::desktop_text_size(readings);
-    if (!size) return std::nullopt;
-    return static_cast<float>(*size);
+    readings.unnamed_font = unnamed_font();
+    return static_cast<float>(platform::desktop_text_size(readings));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The desktop's interface text size for the theme: what the desktop's
 // XSETTINGS manager says, else the portal's, both from the look watch's
 // last reading (never waited for, no round trip to the X server), in the points of the primary
-// monitor's content scale (GTK's default at XSETTINGS' resolution when
-// no font is named); none when neither names a font nor a resolution.
+// monitor's content scale (GTK's default, 11 points, at XSETTINGS'
+// resolution or else the screen's when no font is named): always a size.
 // Window thread.
 
 #include <optional>

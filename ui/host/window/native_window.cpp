@@ -83,17 +83,29 @@ PointerButton button_of(int glfw_button) {
     }
 }
 
+void pointer_moved(GLFWwindow* window, double x, double y) {
+    win32::caption_pointer_moved(window, x, y);
+    owner_of(window).pointer_at(x, y);
+}
+
 void install_callbacks(GLFWwindow* window) {
     glfwSetKeyCallback(window, on_key);
     glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int code_point) {
         owner_of(w).push(TextEvent{.code_point = static_cast<char32_t>(code_point)});
     });
-    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
-        win32::caption_pointer_moved(w, x, y);
-        owner_of(w).pointer_at(x, y);
-    });
+    glfwSetCursorPosCallback(window, pointer_moved);
     glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
-        if (!entered) owner_of(w).push(PointerLeft{});
+        if (!entered) {
+            owner_of(w).push(PointerLeft{});
+            return;
+        }
+        // GLFW reports no move when the pointer comes back where it last
+        // was (a window that stood over it closed, it never moved): the
+        // place is asked of X, so that the next press lands where it is.
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(w, &x, &y);
+        pointer_moved(w, x, y);
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int mods) {
         // A drawn caption's presses go to the window manager first.
@@ -187,13 +199,6 @@ void hint_window(const WindowDescription& description, bool robust, ContextRoad 
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, description.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, description.app_id.c_str());
-}
-
-float primary_content_scale() {
-    float x = 1;
-    float y = 1;
-    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
-    return x > 0 ? x : 1;
 }
 
 }  // namespace

@@ -2,7 +2,22 @@
 
 #include <utility>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 namespace harvel::ui::host {
+
+float primary_content_scale() {
+    float x = 1;
+    float y = 1;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
+    return x > 0 ? x : 1;
+}
+
+Size desktop_size(double width, double height, double pixels_per_point) {
+    const double per_unit = pixels_per_point / primary_content_scale();
+    return {width * per_unit, height * per_unit};
+}
 
 WindowDescription app_viewport() {
     WindowDescription description;

@@ -46,6 +46,13 @@ struct WindowDescription {
     bool popup = false;             // override-redirect: menus and their levels
 };
 
+// The primary monitor's content scale (1 when it can't be read).
+float primary_content_scale();
+// A size of `width` × `height` points drawn at `pixels_per_point`, in
+// desktop units: the content scale, which the host puts back when it makes
+// or sizes the window, comes off, so the window is as large as what it draws.
+Size desktop_size(double width, double height, double pixels_per_point);
+
 // The application id "harvel" and nothing else.
 WindowDescription app_viewport();
 // A popup over everything (a menu level, a tip): titled `title`, without

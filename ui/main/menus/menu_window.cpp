@@ -52,7 +52,7 @@ void menu_window(memory::WidgetUi& owner, LevelRun& run, float x, float y, const
     const float ppp = owner.window().pixels_per_point > 0 ? owner.window().pixels_per_point : 1;
     host::WindowDescription description = menu_window_builder(level);
     description.position = host::Position{rect.x0 * ppp, rect.y0 * ppp};
-    description.inner_size = host::Size{size.width * ppp, size.height * ppp};
+    description.inner_size = host::desktop_size(size.width, size.height, ppp);
     bool ran = false;
     PanelOutput out;
     text::TextEngine* engine = owner.engine();

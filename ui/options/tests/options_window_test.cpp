@@ -144,5 +144,32 @@ TEST_F(OptionsBody, EscapeAndCancelCloseEnterAndOkAcceptUnlessAChildIsOpen) {
     }
 }
 
+// A screen too low for the design (144 dpi on 1600 x 1000 leaves 480
+// points): the page scrolls in its frame and the buttons come up with the
+// frame's bottom, still inside the window and still answering.
+TEST_F(OptionsBody, InALowWindowTheButtonsStayInsideItAndAnswer) {
+    engine();
+    struct Case {
+        float height;
+        float ok_y;  // the middle of OK
+    };
+    for (const Case c : {Case{506, 487}, Case{480, 461}, Case{440, 421}}) {
+        const float widen = c.height < options_size.height ? 17 : 0;
+        ui::testing::HeadlessWindow low{options_size.width + widen, c.height};
+        answer = BodyAnswer::nothing;
+        const auto run = [&] {
+            frame(low, [&](memory::WidgetUi& ui) { answer = options_body(ui, state, {0, 0}); });
+        };
+        run();
+        low.push(move_to(220 + widen, c.ok_y));
+        run();
+        low.push(button(true));
+        run();
+        low.push(button(false));
+        run();
+        EXPECT_EQ(answer, BodyAnswer::ok) << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace harvel::ui::options

@@ -4,7 +4,10 @@ throttled on loopback, and its window shows up titled "NN% big.bin" with
 openbox's frame like every window and no owner, 548 x 452 at 100 %, its percent
 moving, its bar filled by the title's percent and, in Persian, from the
 right; the zoom keys grow it; a server without ranges, a 404 and a web page
-answered for a file link each show on the window, "Open in browser" handing
+answered for a file link each show on the window (against the server
+without ranges the window's own Pause warns in a notice, and its Resume,
+clicked where the pointer stayed, asks before it starts over), "Open in
+browser" handing
 the address without its password to the desktop's opener (a stand-in
 `xdg-open` first on PATH records what it is given); Pause, Resume and Cancel act on the
 download (a resume asks for the rest by a range); the Speed Limiter page
@@ -125,6 +128,31 @@ def cancel(harvel, window, name):
              lambda: not harvel.display.windows(re.escape(name) + "$", whole=False), seconds=30)
 
 
+def resumes_over_from_the_start(harvel, data, window, url):
+    """The window's own Pause and Resume on a server without ranges, as the
+    toolbar's: Pause warns in a notice that comes up under the pointer,
+    Enter closes it, and Resume clicked where the pointer stayed asks
+    before the bytes are thrown away; Enter starts the download over."""
+    harvel.click(352, 245, window=window, settle=0)  # Pause
+    notice = harvel.wait_window("Paused")
+    if notice is None:
+        return
+    wait_for("Pause stops the row", lambda: row_of(data, url)["status"] == "Stopped", seconds=30)
+    kept = row_of(data, url)["downloaded"]
+    harvel.keys("Return", window=notice)
+    harvel.wait_gone("Paused")
+    harvel.display.tool("xdotool", "click", "1")  # Resume, the pointer unmoved since Pause
+    question = harvel.wait_window("Redownload")
+    if question is None:
+        return
+    check("nothing starts before the answer", row_of(data, url)["status"], "Stopped")
+    harvel.keys("Return", window=question)
+    harvel.wait_gone("Redownload")
+    wait_for("the download starts over",
+             lambda: row_of(data, url)["status"] == "Downloading" and row_of(data, url)["downloaded"] < kept,
+             seconds=30)
+
+
 def shows_what_the_server_answered(display, harvel, served, data, opened):
     """A server without ranges, a missing file and a web page for a file
     link, each on its window; "Open in browser" hands the address over."""
@@ -136,6 +164,7 @@ def shows_what_the_server_answered(display, harvel, served, data, opened):
     time.sleep(1)
     harvel.shot("progress-no-ranges.png")
     if window:
+        resumes_over_from_the_start(harvel, data, window, plain)
         cancel(harvel, window, "plain.bin")
 
     missing = served.url("status=404", "missing.bin")
