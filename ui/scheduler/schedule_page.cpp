@@ -243,7 +243,7 @@ void schedule_page(memory::WidgetUi& ui, const SchedulePage& page, Point origin,
     buttons::winui::check_box(ui, form.stop_ticked, c.x(229), c.y(283), "Stop download at", true, c.x(stop_x));
     time_field(c, c.rect(stop_x, 278, stop_x + 89, 301), form.stop_time, form.stop_ticked, "stop-at", page.fields);
     buttons::winui::check_box(ui, form.retries_ticked, c.x(229), c.y(307),
-                              "Number of retries for each file if downloading failed:", true, c.x(541));
+                              "Number of retries for each file if downloading failed :", true, c.x(541));
     // The box sets a text outside its range to the nearest value when it
     // loses the focus; the form keeps what was typed (the box marks it).
     const std::string typed_retries = form.retries_text;
