@@ -140,10 +140,9 @@ bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
     return entered;
 }
 
-// The source of the links; a grabber opened empty says it has none yet.
+// The source of the links.
 void source_line(const app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin) {
-    const std::string named = grabber.source.empty() ? i18n::tr("none yet") : grabber.source;
-    const std::string source = i18n::format_named(i18n::tr("Source: {source}"), {{"source", named}});
+    const std::string source = i18n::format_named(i18n::tr("Source: {source}"), {{"source", grabber.source}});
     text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 20, source, theme::active_palette().text,
                                       origin.x + right_edge, text_widgets::WidgetKey("grabber-source"));
 }

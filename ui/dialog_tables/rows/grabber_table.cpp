@@ -43,8 +43,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
-// A size ends 20 points before the status starts, so the two read apart.
-GrabberColumns grabber_columns(float inner_right) { return {inner_right - 144, inner_right - 124}; }
+GrabberColumns grabber_columns(float inner_right) { return {inner_right - 132, inner_right - 124}; }
 
 std::string package_text(const model::grabber::PackageCounts& counts) {
     const std::string files = i18n::tr_n(counts.count, "{n} file", "{n} files");
