@@ -28,7 +28,7 @@ float snooze_button_x(float label_width, float button_width, float row_width) {
 
 std::optional<app::SnoozeChoice> snooze_row(memory::WidgetUi& ui, float left, float top, float y, bool& dont_show,
                                             float width) {
-    constexpr std::string_view box_label = "Don't show this dialog again";
+    constexpr std::string_view box_label = "&Don't show this dialog again";
     buttons::winui::check_box(ui, dont_show, left + box_x, top + y, box_label, true);
     constexpr std::string_view caption = "Snooze";
     const float button_width = snooze_button_width(memory::winui::body_text_width(ui, i18n::tr(caption)));
