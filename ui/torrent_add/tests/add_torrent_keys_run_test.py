@@ -11,9 +11,9 @@ takes text again; the entry itself is reached by its label's letter
 (Alt+R, "Torrent"), from the "Save to" field (Alt+S). Persian keeps its own letters on the buttons; on the
 Latin keyboard of the test's display Alt and the English letter press them
 as well, which is what is typed here. Then, with the display's layouts
-"us,ir" and the Persian one active, Alt and the key that types "ب" (the
-F key's place, sent by its key code) press "&بعداً" (Later): the button's
-letter matched through the layout's own symbol for the key. No peer is
+"us,ir" and the Persian group locked, Alt and the key that types "ب"
+(the F key's place; the English "&Later" is on L) press "&بعداً": the
+button's letter matched through the layout's own symbol for the key. No peer is
 asked for anything: the torrents are files. Leaves add-torrent-keys-*.png
 in $SHOTS.
 
@@ -160,14 +160,26 @@ def look_up_and_stop(run, torrent):
     run.alt("c")
 
 
-# The F key's code on the display's keyboard: "ب" in the Persian layout.
-BEH_KEY = "41"
+# The key that types "ب" in the Persian layout (the F key's place).
+BEH_KEY = "Arabic_beh"
+# The keyboard's layout group locked as a layout switch does it (XTEST's
+# presses of both Shift keys do not switch groups).
+LOCK_GROUP = """
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x.XOpenDisplay(None))
+n = ctypes.c_int()
+x.XkbQueryExtension(display, *(ctypes.byref(n) for _ in range(3)), ctypes.byref(ctypes.c_int(1)),
+                    ctypes.byref(ctypes.c_int(0)))
+sys.exit(0 if x.XkbLockGroup(display, 0x100, int(sys.argv[1])) and x.XSync(display, 0) is not None else 1)
+"""
 
 
 def persian_layout_later(run, torrent, key):
     """Alt+ب with the Persian layout active presses «&بعداً»."""
     display = run.session.display
-    display.tool("setxkbmap", "-layout", "us,ir", "-option", "", "-option", "grp:shifts_toggle")
+    display.tool("setxkbmap", "-layout", "us,ir")
     _, query = display.tool("setxkbmap", "-query")
     if "us,ir" not in query:
         # Some Xvfb builds keep their first keymap whatever is loaded.
@@ -177,8 +189,8 @@ def persian_layout_later(run, torrent, key):
         if not run.offer(torrent):
             fail("fa: the torrent's window opens under the Persian layout", run.session.errors())
             return
-        # Both Shift keys switch to the second layout, Persian.
-        run.session.keys("Shift_L+Shift_R", window=run.window)
+        # The second layout, Persian, made the active one.
+        display.tool(sys.executable, "-c", LOCK_GROUP, "1")
         time.sleep(0.5)
         run.session.keys("alt", window=run.window)
         time.sleep(0.5)
@@ -192,7 +204,8 @@ def persian_layout_later(run, torrent, key):
         check("fa: the window closed", wait_for("the window closes", lambda: run.active_size() != (600, 488),
                                                  seconds=30), True)
     finally:
-        display.tool("setxkbmap", "-layout", "us", "-option", "")
+        display.tool(sys.executable, "-c", LOCK_GROUP, "0")
+        display.tool("setxkbmap", "-layout", "us")
 
 
 def main():
