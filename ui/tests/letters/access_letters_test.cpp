@@ -35,6 +35,9 @@
 #include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/cnl_site/cnl_site_window.h"
 #include "ui/dialogs/confirm_delete/confirm_delete_window.h"
+#include "ui/dialogs/duplicate/duplicate_window.h"
+#include "ui/dialogs/existing_files/existing_files_window.h"
+#include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/order/pending_steps.h"
@@ -131,12 +134,12 @@ const std::map<std::uint8_t, const char*> windowless_rows{
 // Rows whose windows are not walked yet: printed, so the list shrinks
 // as each is drawn here; a row in neither list fails.
 const std::map<std::uint8_t, const char*> not_walked_yet{
-    {1, "first-run video tools question"}, {2, "Helpers"}, {3, "Files already there"},
+    {1, "first-run video tools question"}, {2, "Helpers"},
     {4, "browser extension offer"}, {5, "browser extension set-up"}, {6, "About"}, {7, "Check for updates"},
-    {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {10, "Duplicate download link"}, {15, "7-Zip needed"},
-    {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"}, {24, "Turn off countdown"},
-    {27, "Verify checksum"}, {28, "Find file"}, {36, "gallery page"}, {40, "Options"}, {41, "Scheduler"},
-    {42, "Speed Limiter settings"}, {43, "Download File Info"}, {45, "progress windows"},
+    {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
+    {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
+    {27, "Verify checksum"}, {36, "gallery page"}, {40, "Options"}, {41, "Scheduler"},
+    {28, "Find file"}, {42, "Speed Limiter settings"}, {43, "Download File Info"}, {45, "progress windows"},
     {46, "Download complete"}, {47, "Downloads complete"},
 };
 
@@ -280,6 +283,10 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
     deletion.name = "file.bin";
     deletion.files = 1;
 
+    const app::ExistingFilesQuestion existing{.path = "/downloads/film/a.mkv", .others = 2};
+    app::DuplicateQuestion duplicate;
+    duplicate.existing_name = "file.bin";
+
     const std::vector<Window> windows{
         {"Add URL", 580, 130, [&](memory::WidgetUi& ui) { dialogs::add_url_body(ui, add_url, {0, 0}); }, 21},
         {"Add torrent", 620, 500,
@@ -313,6 +320,15 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
          [&](memory::WidgetUi& ui) { dialogs::confirm_delete_body(ui, deletion, 0, {0, 0}); }, 22},
         {"Download limits", 400, 100,
          [&](memory::WidgetUi& ui) { dialogs::limit_notice_body(ui, {"One line.", "Another."}, {0, 0}); }, 23},
+        {"Files already there", 400, 130,
+         [&](memory::WidgetUi& ui) { dialogs::existing_files_body(ui, existing, {0, 0}); }, 3},
+        {"Duplicate download link", 420, 200,
+         [&](memory::WidgetUi& ui) { dialogs::duplicate_body(ui, duplicate, {0, 0}); }, 10},
+        {"Turn off", 400, 120,
+         [&](memory::WidgetUi& ui) {
+             dialogs::turn_off_body(ui, 400, "Turning off in {seconds} seconds.", std::chrono::seconds(20), {0, 0});
+         },
+         24},
         {"Notice", 400, 100,
          [&](memory::WidgetUi& ui) { dialogs::notice_body(ui, 400, "A notice.", "notice", 0, {0, 0}); }, 29},
     };
