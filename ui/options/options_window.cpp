@@ -89,13 +89,13 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     if (stepped) ui.request_frame_after(0);
     draw_page(ui, state, origin);
 
-    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 188, 477, 261, 498), "OK",
+    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 188, 477, 261, 498), "&OK",
                                                 widgets::ButtonKind::default_button, true)
                         .clicked;
-    const bool cancel = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "Cancel",
+    const bool cancel = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "&Cancel",
                                                     widgets::ButtonKind::normal, false)
                             .clicked;
-    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350, 477, 423, 498), "Help",
+    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350, 477, 423, 498), "&Help",
                                                   widgets::ButtonKind::normal, false)
                           .clicked;
     if (help) app::help::open_guide(options_page_topic(state.page));

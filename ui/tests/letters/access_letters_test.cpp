@@ -51,6 +51,7 @@
 #include "ui/media/video/video_page.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/options_window.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/torrent_add/add_torrent_window.h"
 
@@ -116,7 +117,7 @@ void check_menu_level(const app_menus::MenuEntries& level, const std::string& pa
 }
 
 struct Window {
-    const char* name;
+    std::string name;
     float width, height;
     std::function<void(memory::WidgetUi&)> body;
     std::uint8_t row = 0;  // its row in the dialogs' frame order; 0: none
@@ -138,7 +139,7 @@ const std::map<std::uint8_t, const char*> not_walked_yet{
     {4, "browser extension offer"}, {5, "browser extension set-up"}, {6, "About"}, {7, "Check for updates"},
     {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
     {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
-    {27, "Verify checksum"}, {36, "gallery page"}, {40, "Options"}, {41, "Scheduler"},
+    {27, "Verify checksum"}, {36, "gallery page"}, {41, "Scheduler"},
     {28, "Find file"}, {42, "Speed Limiter settings"}, {43, "Download File Info"}, {45, "progress windows"},
     {46, "Download complete"}, {47, "Downloads complete"},
 };
@@ -172,7 +173,16 @@ protected:
             if (node.role == memory::AccessRole::list || node.role == memory::AccessRole::tree_view)
                 lists.push_back(&node);
         }
-        const auto in_a_list = [&](const memory::AccessNode& node) {
+        // Inside a list: within its box, or the row's own check box drawn
+        // after the row's node (rows scrolled out of the box among them).
+        const auto in_a_list = [&](std::size_t at) {
+            const memory::AccessNode& node = tree.nodes[at];
+            if (at > 0) {
+                const memory::AccessNode& row = tree.nodes[at - 1];
+                if ((row.role == memory::AccessRole::list_option || row.role == memory::AccessRole::tree_item) &&
+                    row.top == node.top)
+                    return true;
+            }
             return std::ranges::any_of(lists, [&](const memory::AccessNode* list) {
                 return node.left >= list->left && node.right <= list->right && node.top >= list->top &&
                        node.bottom <= list->bottom;
@@ -193,8 +203,9 @@ protected:
                    });
         };
         std::vector<memory::AccessNode> found;
-        for (const memory::AccessNode& node : tree.nodes) {
-            const bool row_check = node.role == memory::AccessRole::check_box && in_a_list(node);
+        for (std::size_t at = 0; at < tree.nodes.size(); ++at) {
+            const memory::AccessNode& node = tree.nodes[at];
+            const bool row_check = node.role == memory::AccessRole::check_box && in_a_list(at);
             if (is_control(node.role) && !row_check && !spin_arrow(node) && !after_its_check_box(node))
                 found.push_back(node);
         }
@@ -287,7 +298,10 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
     app::DuplicateQuestion duplicate;
     duplicate.existing_name = "file.bin";
 
-    const std::vector<Window> windows{
+    app::options::OptionsState options =
+        app::options::open_options_state(model::Settings{}, {.downloads_folder = "/home/user/Downloads"});
+
+    std::vector<Window> windows{
         {"Add URL", 580, 130, [&](memory::WidgetUi& ui) { dialogs::add_url_body(ui, add_url, {0, 0}); }, 21},
         {"Add torrent", 620, 500,
          [&](memory::WidgetUi& ui) {
@@ -332,6 +346,15 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
         {"Notice", 400, 100,
          [&](memory::WidgetUi& ui) { dialogs::notice_body(ui, 400, "A notice.", "notice", 0, {0, 0}); }, 29},
     };
+    // Options, each page with the tabs and the bottom buttons about it.
+    for (const std::uint64_t page : app::options::page_order) {
+        windows.push_back({"Options page " + std::to_string(page), ui::options::options_size.width, ui::options::options_size.height,
+                           [&options, page](memory::WidgetUi& ui) {
+                               options.page = page;
+                               ui::options::options_body(ui, options, {0, 0});
+                           },
+                           40});
+    }
     for (const dialogs::PendingRow& row : dialogs::pending_rows()) {
         const bool drawn = std::ranges::any_of(windows, [&](const Window& w) { return w.row == row.step; });
         if (windowless_rows.contains(row.step)) continue;
@@ -365,7 +388,7 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
                     ADD_FAILURE() << "\"" << node.name << "\" and \"" << at->second << "\" share "
                                   << node.access_key;
             }
-            std::printf("%s, %s:\n%s", window.name, language.c_str(), list.c_str());
+            std::printf("%s, %s:\n%s", window.name.c_str(), language.c_str(), list.c_str());
         }
     }
 }
