@@ -67,15 +67,13 @@ void cookies_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
 
     const auto profile =
         edit_field(ui, design_rect(origin, 200, 338, 360, 361), state.working.video_cookies_profile, on);
-    // Ending at the field, cut with "..." (its whole text a tip) where it has no room.
     constexpr std::string_view profile_caption = "&Profile (optional):";
-    const std::string caption = memory::winui::strip_marks(i18n::tr(profile_caption)).text;
-    const float end = origin.x + 195;
-    const float caption_left = std::max(origin.x + 30, end - memory::winui::body_text_width(ui, caption));
-    const widgets::Rect shown = edit::winui::field_label(ui, profile.id, caption_left, origin.y + 354, profile_caption,
-                                                         on ? palette.text : palette.text_disabled, on, end);
-    if (memory::winui::body_text_width(ui, caption) > end - caption_left)
-        text_widgets::winui::full_text_tip(ui, shown, text_widgets::WidgetKey("cookie-profile"), caption);
+    const auto shown = edit::winui::right_field_label(ui, profile.id, origin.x + 194, origin.y + 354, profile_caption,
+                                                      on ? palette.text : palette.text_disabled, on, origin.x + 30);
+    if (shown.cut) {
+        const std::string caption = memory::winui::strip_marks(i18n::tr(profile_caption)).text;
+        text_widgets::winui::full_text_tip(ui, shown.rect, text_widgets::WidgetKey("cookie-profile"), caption);
+    }
     memory::tr_hover(ui, profile, true, profile_tip);
     const auto kind = on ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled;
     const auto browse = buttons::winui::text_button(ui, design_rect(origin, 365, 339, 392, 360), "...", kind, false);

@@ -14,7 +14,8 @@
 // Spared: a caption with no letter to mark ("..." browse buttons), a
 // row's own check box, reached through its list (it lies inside one), a
 // number box's arrows, which Up and Down in the box press, a field on
-// the line of the check box whose caption introduces it, and menu rows
+// the line of the check box whose caption introduces it or named by it,
+// and menu rows
 // whose labels are data (sizes, theme and renderer names, languages,
 // queue names).
 
@@ -37,6 +38,8 @@
 #include "ui/dialogs/confirm_delete/confirm_delete_window.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
 #include "ui/dialogs/existing_files/existing_files_window.h"
+#include "engine/url.h"
+#include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
@@ -140,7 +143,7 @@ const std::map<std::uint8_t, const char*> not_walked_yet{
     {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
     {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
     {27, "Verify checksum"}, {36, "gallery page"}, {41, "Scheduler"},
-    {28, "Find file"}, {42, "Speed Limiter settings"}, {43, "Download File Info"}, {45, "progress windows"},
+    {28, "Find file"}, {42, "Speed Limiter settings"}, {45, "progress windows"},
     {46, "Download complete"}, {47, "Downloads complete"},
 };
 
@@ -193,13 +196,14 @@ protected:
             return node.role == memory::AccessRole::push_button &&
                    (node.name == i18n::tr("Increase") || node.name == i18n::tr("Decrease"));
         };
-        // A field that a check box's caption introduces on its line: the
-        // box's letter reaches the line, and Tab the field after it.
+        // A field that a check box's caption introduces on its line, or
+        // names (the box's folder under it): the box's letter reaches it,
+        // and Tab the field after it.
         const auto after_its_check_box = [&](const memory::AccessNode& node) {
             return node.role == memory::AccessRole::edit && node.access_key.empty() &&
                    std::ranges::any_of(tree.nodes, [&](const memory::AccessNode& box) {
-                       return box.role == memory::AccessRole::check_box && box.top < node.bottom &&
-                              node.top < box.bottom;
+                       return box.role == memory::AccessRole::check_box &&
+                              ((box.top < node.bottom && node.top < box.bottom) || box.name == node.name);
                    });
         };
         std::vector<memory::AccessNode> found;
@@ -301,6 +305,12 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
     app::options::OptionsState options =
         app::options::open_options_state(model::Settings{}, {.downloads_folder = "/home/user/Downloads"});
 
+    app::FileInfoDialog file_info =
+        app::FileInfoDialog::create(*engine::Url::parse("https://files.example/get/report.zip"), std::nullopt, {}, {},
+                                    model::Settings{}, "/home/user/Downloads", app::WakeFunction(nullptr));
+    file_info.service_label = "Files Plus";
+    file_info.focus_given = true;
+
     std::vector<Window> windows{
         {"Add URL", 580, 130, [&](memory::WidgetUi& ui) { dialogs::add_url_body(ui, add_url, {0, 0}); }, 21},
         {"Add torrent", 620, 500,
@@ -343,6 +353,8 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
              dialogs::turn_off_body(ui, 400, "Turning off in {seconds} seconds.", std::chrono::seconds(20), {0, 0});
          },
          24},
+        {"Download File Info", 570, 260,
+         [&](memory::WidgetUi& ui) { dialogs::file_info_body(ui, file_info, 0, {0, 0}); }, 43},
         {"Notice", 400, 100,
          [&](memory::WidgetUi& ui) { dialogs::notice_body(ui, 400, "A notice.", "notice", 0, {0, 0}); }, 29},
     };
