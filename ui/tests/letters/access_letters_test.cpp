@@ -55,6 +55,7 @@
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/options/options_window.h"
+#include "ui/progress/status/progress_content.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/torrent_add/add_torrent_window.h"
 
@@ -143,7 +144,7 @@ const std::map<std::uint8_t, const char*> not_walked_yet{
     {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
     {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
     {27, "Verify checksum"}, {36, "gallery page"}, {41, "Scheduler"},
-    {28, "Find file"}, {42, "Speed Limiter settings"}, {45, "progress windows"},
+    {28, "Find file"}, {42, "Speed Limiter settings"},
     {46, "Download complete"}, {47, "Downloads complete"},
 };
 
@@ -311,6 +312,13 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
     file_info.service_label = "Files Plus";
     file_info.focus_given = true;
 
+    model::Item running =
+        model::Item::create(9, *engine::Url::parse("http://127.0.0.1:8080/big.bin"), "/tmp/big.bin", model::Category{});
+    running.status = model::Status::Downloading;
+    running.size = 1000;
+    running.downloaded = 370;
+    app::progress::ProgressWindow progress = app::progress::ProgressWindow::new_state(9, true);
+
     std::vector<Window> windows{
         {"Add URL", 580, 130, [&](memory::WidgetUi& ui) { dialogs::add_url_body(ui, add_url, {0, 0}); }, 21},
         {"Add torrent", 620, 500,
@@ -366,6 +374,20 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
                                ui::options::options_body(ui, options, {0, 0});
                            },
                            40});
+    }
+    // The progress window's three pages.
+    for (const std::uint8_t tab : {0, 1, 2}) {
+        windows.push_back({"Progress page " + std::to_string(tab), progress::content_width, 420,
+                           [&progress, &running, tab](memory::WidgetUi& ui) {
+                               progress.tab = tab;
+                               progress::progress_content(ui, progress,
+                                                          {.row = running, .live = {}, .shown_fraction = 0.37,
+                                                           .rename_block_reason = std::nullopt,
+                                                           .live_limit = std::nullopt, .segments = {},
+                                                           .torrent_view = nullptr},
+                                                          {0, 0});
+                           },
+                           45});
     }
     for (const dialogs::PendingRow& row : dialogs::pending_rows()) {
         const bool drawn = std::ranges::any_of(windows, [&](const Window& w) { return w.row == row.step; });
