@@ -37,6 +37,8 @@
 #include "ui/dialogs/cnl_site/cnl_site_window.h"
 #include "ui/dialogs/confirm_delete/confirm_delete_window.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
+#include "ui/dialogs/complete/complete_window.h"
+#include "ui/dialogs/complete/group_done_window.h"
 #include "ui/dialogs/existing_files/existing_files_window.h"
 #include "engine/url.h"
 #include "ui/dialogs/file_info/file_info_window.h"
@@ -145,7 +147,6 @@ const std::map<std::uint8_t, const char*> not_walked_yet{
     {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
     {27, "Verify checksum"}, {36, "gallery page"}, {41, "Scheduler"},
     {28, "Find file"}, {42, "Speed Limiter settings"},
-    {46, "Download complete"}, {47, "Downloads complete"},
 };
 
 class access_letters : public MemoryTest {
@@ -319,6 +320,21 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
     running.downloaded = 370;
     app::progress::ProgressWindow progress = app::progress::ProgressWindow::new_state(9, true);
 
+    app::CompleteDialog complete{.id = 9,
+                                 .url = "http://127.0.0.1/a.zip",
+                                 .dest = "/home/user/Downloads/a.zip",
+                                 .size = 1'048'576,
+                                 .moved_away = false,
+                                 .choices = {},
+                                 .open_job = nullptr,
+                                 .drag_ended = std::nullopt,
+                                 .drag_out_asked = false};
+    app::GroupCompleteDialog group;
+    group.group = 3;
+    group.finished = {1};
+    group.failed = {2};
+    group.failed_rows.push_back({"f.bin", "HTTP 404"});
+
     std::vector<Window> windows{
         {"Add URL", 580, 130, [&](memory::WidgetUi& ui) { dialogs::add_url_body(ui, add_url, {0, 0}); }, 21},
         {"Add torrent", 620, 500,
@@ -363,6 +379,13 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
          24},
         {"Download File Info", 570, 260,
          [&](memory::WidgetUi& ui) { dialogs::file_info_body(ui, file_info, 0, {0, 0}); }, 43},
+        {"Download complete", 480, 260,
+         [&](memory::WidgetUi& ui) {
+             dialogs::complete_body(ui, complete, false, std::chrono::steady_clock::time_point{}, {0, 0});
+         },
+         46},
+        {"Downloads complete", 480, 260,
+         [&](memory::WidgetUi& ui) { dialogs::group_done_body(ui, group, 150, {0, 0}); }, 47},
         {"Notice", 400, 100,
          [&](memory::WidgetUi& ui) { dialogs::notice_body(ui, 400, "A notice.", "notice", 0, {0, 0}); }, 29},
     };
