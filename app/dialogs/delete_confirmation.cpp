@@ -34,14 +34,14 @@ bool lands_in_a_folder(const model::Item& row) {
 std::string delete_files_label(const DeleteConfirmation& asked) {
     const bool one = asked.ids.size() == 1;
     if (one && asked.folder) {
-        return i18n::tr_n(asked.files, "Also delete the torrent's folder and its {n} file from disk",
-                          "Also delete the torrent's folder and its {n} files from disk");
+        return i18n::tr_n(asked.files, "&Also delete the torrent's folder and its {n} file from disk",
+                          "&Also delete the torrent's folder and its {n} files from disk");
     }
     if (asked.files == 0) {
-        return one ? i18n::tr("Also delete the torrent's files from disk") : i18n::tr("Also delete their files from disk");
+        return one ? i18n::tr("&Also delete the torrent's files from disk") : i18n::tr("&Also delete their files from disk");
     }
-    if (one && asked.files == 1) return i18n::tr("Also delete the file from disk");
-    return i18n::tr_n(asked.files, "Also delete the {n} file from disk", "Also delete the {n} files from disk");
+    if (one && asked.files == 1) return i18n::tr("&Also delete the file from disk");
+    return i18n::tr_n(asked.files, "&Also delete the {n} file from disk", "&Also delete the {n} files from disk");
 }
 
 void apply_delete_answer(App& app, std::optional<DeleteChoice> choice) {

@@ -27,9 +27,9 @@ ToolLine archive_tool_line(const ArchiveTools& tools, bool in_place, bool looked
 }
 
 std::string in_place_label(const ArchiveTools& tools, bool looked_up) {
-    if (!looked_up) return i18n::tr("Extract in place with Brennix");
-    if (tools.brennix) return i18n::tr("Extract in place with Brennix: only the files need room");
-    return i18n::format_named(i18n::tr("Extract in place with Brennix ({site}, not installed)"),
+    if (!looked_up) return i18n::tr("Extract in &place with Brennix");
+    if (tools.brennix) return i18n::tr("Extract in &place with Brennix: only the files need room");
+    return i18n::format_named(i18n::tr("Extract in &place with Brennix ({site}, not installed)"),
                               {{"site", extractq::brennix_domain}});
 }
 

@@ -86,7 +86,7 @@ Plan menu_plan(const std::string& argument, const Facts& facts) {
     if (!facts.rows.empty() && !starts_with_digit(argument)) {
         ListMenu menu{.row = facts.rows.front().id, .x = menu_word_x, .y = menu_word_y, .select_only = true,
                       .select_all = false, .submenu = std::nullopt};
-        if (argument == "torrent") menu.submenu = "Torrent";
+        if (argument == "torrent") menu.submenu = "&Torrent";
         return menu;
     }
     const auto colon = argument.find(':');
@@ -132,8 +132,8 @@ std::optional<Target> parse_target(std::string_view text) {
 }
 
 std::optional<std::string_view> bar_submenu_label(std::string_view word) {
-    if (word == "theme") return "Theme";
-    if (word == "draw") return "Draw with";
+    if (word == "theme") return "T&heme";
+    if (word == "draw") return "Draw &with";
     if (word == "size") return "&Interface size";
     return std::nullopt;
 }

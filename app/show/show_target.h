@@ -54,7 +54,7 @@ struct Facts {
 };
 
 // The menu bar's submenu a "menu" word's second part names: "theme" →
-// "Theme", "draw" → "Draw with", "size" → "&Interface size"; else none.
+// "T&heme", "draw" → "Draw &with", "size" → "&Interface size"; else none.
 std::optional<std::string_view> bar_submenu_label(std::string_view word);
 
 // The menu bar's menu `index` opened, with the cascade of the submenu

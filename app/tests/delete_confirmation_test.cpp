@@ -48,13 +48,13 @@ TEST(DeleteQuestionTexts, TheFilesBoxNamesWhatGoes) {
         std::string box;
     };
     const Case cases[] = {
-        {1, 1, false, "Also delete the file from disk"},
-        {1, 4, true, "Also delete the torrent's folder and its 4 files from disk"},
-        {1, 1, true, "Also delete the torrent's folder and its 1 file from disk"},
-        {1, 0, false, "Also delete the torrent's files from disk"},
-        {3, 3, false, "Also delete the 3 files from disk"},
-        {2, 5, false, "Also delete the 5 files from disk"},
-        {2, 0, false, "Also delete their files from disk"},
+        {1, 1, false, "&Also delete the file from disk"},
+        {1, 4, true, "&Also delete the torrent's folder and its 4 files from disk"},
+        {1, 1, true, "&Also delete the torrent's folder and its 1 file from disk"},
+        {1, 0, false, "&Also delete the torrent's files from disk"},
+        {3, 3, false, "&Also delete the 3 files from disk"},
+        {2, 5, false, "&Also delete the 5 files from disk"},
+        {2, 0, false, "&Also delete their files from disk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);

@@ -233,14 +233,14 @@ TEST(ArchiveTexts, TheToolLineSaysLookingUntilTheLookUpAnswers) {
         std::string label;
     };
     const Case cases[] = {
-        {ArchiveTools{}, false, "Looking for 7-Zip and Brennix...", false, "Extract in place with Brennix"},
+        {ArchiveTools{}, false, "Looking for 7-Zip and Brennix...", false, "Extract in &place with Brennix"},
         {ArchiveTools{std::filesystem::path("/usr/bin/7z"), std::nullopt}, false, "Looking for 7-Zip and Brennix...",
-         false, "Extract in place with Brennix"},
+         false, "Extract in &place with Brennix"},
         {ArchiveTools{}, true, "7z and RAR archives need 7-Zip (7-zip.org), which isn't installed.", true,
-         "Extract in place with Brennix (brennix.org, not installed)"},
+         "Extract in &place with Brennix (brennix.org, not installed)"},
         {ArchiveTools{std::filesystem::path("/usr/bin/7z"), std::nullopt}, true,
          "7z and RAR archives are extracted by 7-Zip (/usr/bin/7z).", false,
-         "Extract in place with Brennix (brennix.org, not installed)"},
+         "Extract in &place with Brennix (brennix.org, not installed)"},
     };
     for (const Case& c : cases) {
         const ToolLine line = archive_tool_line(c.tools, false, c.looked_up);

@@ -86,14 +86,14 @@ TEST(ShowTarget, EachWordPlansItsStep) {
     };
     const Case cases[] = {
         // The menu bar's menus by number, the row menu while there are rows.
-        {"menu:3:theme", facts_of(rows), BarMenu{3, "Theme"}},
-        {"menu:1:theme", facts_of(rows), BarMenu{1, "Theme"}},  // File has no Theme: File alone
+        {"menu:3:theme", facts_of(rows), BarMenu{3, "T&heme"}},
+        {"menu:1:theme", facts_of(rows), BarMenu{1, "T&heme"}},  // File has no Theme: File alone
         {"menu:1", facts_of(rows), BarMenu{1, std::nullopt}},
-        {"menu:+3:draw", facts_of({}), BarMenu{3, "Draw with"}},
+        {"menu:+3:draw", facts_of({}), BarMenu{3, "Draw &with"}},
         {"menu:+3:draw", facts_of(rows), ListMenu{1, 240, 150, true, false, std::nullopt}},  // "+" is no digit
         {"menu:3:size", facts_of(rows), BarMenu{3, "&Interface size"}},
         {"menu:3:colour", facts_of(rows), BarMenu{3, std::nullopt}},
-        {"menu:torrent", facts_of(rows), ListMenu{1, 240, 150, true, false, "Torrent"}},
+        {"menu:torrent", facts_of(rows), ListMenu{1, 240, 150, true, false, "&Torrent"}},
         {"menu", facts_of(rows), ListMenu{1, 240, 150, true, false, std::nullopt}},
         {"menu:torrent", facts_of({}), BarMenu{0, std::nullopt}},
         {"menu:-1", facts_of({}), BarMenu{0, std::nullopt}},
@@ -205,7 +205,7 @@ TEST_F(ShowWords, MenusGoToTheMainWindowWithTheirRowSelected) {
     ASSERT_TRUE(app->show_menu_ask);
     EXPECT_EQ(std::get<ListMenu>(*app->show_menu_ask).row, app->items.front().id);
     show("menu:3:theme");
-    EXPECT_EQ(*app->show_menu_ask, (std::variant<BarMenu, ListMenu>{BarMenu{3, "Theme"}}));
+    EXPECT_EQ(*app->show_menu_ask, (std::variant<BarMenu, ListMenu>{BarMenu{3, "T&heme"}}));
     app->items[1].status = model::Status::Complete;
     show("context:x");
     EXPECT_EQ(app->selection.selected, std::vector<std::uint64_t>{app->items[1].id}) << "the first volume";

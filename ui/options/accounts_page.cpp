@@ -19,9 +19,9 @@ namespace {
 namespace opt = app::options;
 using dialogs::design_rect;
 
-// Left edge and width of "Add...", "Remove", "Up" and "Down".
+// Left edge and width of "&Add...", "&Remove", "&Up" and "&Down".
 constexpr std::array<std::pair<float, float>, 4> button_places{{{21, 90}, {117, 90}, {213, 90}, {309, 95}}};
-constexpr std::array<std::string_view, 4> button_captions{"Add...", "Remove", "Up", "Down"};
+constexpr std::array<std::string_view, 4> button_captions{"&Add...", "&Remove", "&Up", "&Down"};
 
 constexpr float text_right = 404;
 constexpr float line_pitch = 14;
@@ -71,10 +71,10 @@ void accounts_page(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
             "Experimental: built from the services' public API documentation, not yet confirmed with real accounts.",
             palette.accent);
     buttons::winui::check_box(ui, state.working.debrid_on, origin.x + 21, origin.y + 302,
-                              "Download supported file-host links through these accounts", true,
+                              "Download supported file-host &links through these accounts", true,
                               origin.x + text_right);
     buttons::winui::check_box(ui, state.working.debrid_torrents, origin.x + 21, origin.y + 324,
-                              "Send torrents and magnet links to the first account instead of to peers",
+                              "&Send torrents and magnet links to the first account instead of to peers",
                               state.working.debrid_on, origin.x + text_right);
     const std::size_t lines =
         text_at(ui, origin, 358,

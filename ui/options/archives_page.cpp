@@ -31,8 +31,8 @@ void archives_group(memory::WidgetUi& ui, app::options::OptionsState& state, mem
     const auto& palette = theme::active_palette();
     group_box(ui, origin.x, origin.y, 16, 92, 392, 228, "Archives");
     const float x = origin.x + 30, limit = origin.x + 400;
-    check_box(ui, working.extract_auto, x, origin.y + 110, "Extract archives when their download completes", true, limit);
-    check_box(ui, working.extract_delete, x, origin.y + 134, "Then move the archives to the Trash", true, limit);
+    check_box(ui, working.extract_auto, x, origin.y + 110, "&Extract archives when their download completes", true, limit);
+    check_box(ui, working.extract_delete, x, origin.y + 134, "&Then move the archives to the Trash", true, limit);
     memory::winui::label(ui, x, origin.y + 174, i18n::tr("What an archive holds goes:"), palette.text);
     const auto chosen =
         choice::winui::combo_box(ui, dialogs::design_rect(origin, 30, 181, 394, 202), into_choices,
@@ -57,10 +57,10 @@ void archives_group(memory::WidgetUi& ui, app::options::OptionsState& state, mem
 void link_grabber_group(memory::WidgetUi& ui, model::Settings& working, memory::Point origin) {
     group_box(ui, origin.x, origin.y, 16, 320, 392, 132, "Link grabber");
     const float x = origin.x + 30, limit = origin.x + 400;
-    check_box(ui, working.grabber_check, x, origin.y + 338, "Look links up when they arrive (name, size, online)", true,
+    check_box(ui, working.grabber_check, x, origin.y + 338, "&Look links up when they arrive (name, size, online)", true,
               limit);
-    check_box(ui, working.grabber_hide_pages, x, origin.y + 362, "Hide web pages", true, limit);
-    check_box(ui, working.cnl_on, x, origin.y + 386, "Accept Click'n'Load from web pages (port 9666)", true, limit);
+    check_box(ui, working.grabber_hide_pages, x, origin.y + 362, "H&ide web pages", true, limit);
+    check_box(ui, working.cnl_on, x, origin.y + 386, "&Accept Click'n'Load from web pages (port 9666)", true, limit);
     paragraphs::winui::paragraph(ui, x, origin.y + 418,
                                  i18n::tr("Tasks → Link grabber, or the browser's \"Download all links\": a split\n"
                                           "archive's volumes are one package, the other links of a page another."),

@@ -14,6 +14,8 @@
 #include "ui/choice/number/number_box.h"
 #include "ui/dialog_tables/rows/options_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
+#include "ui/edit/box/field_label.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/options/option_widgets.h"
 #include "ui/options/page_parts.h"
@@ -34,16 +36,19 @@ using widgets::ButtonKind;
 void connections_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
     group_box(ui, origin.x, origin.y, 21, 102, 380, 195, "Max. connections number");
-    const std::string label = i18n::tr("Default max. conn. number");
-    const auto shown = memory::winui::fitted_label(ui, origin.x + 130, origin.y + 126, label, palette.text,
-                                                   origin.x + 263, origin.x + 30);
-    if (shown.changed)
-        text_widgets::winui::full_text_tip(ui, shown.rect, text_widgets::WidgetKey("max-conns"), label);
-    choice::winui::spin_box(ui, design_rect(origin, 268, 112, 369, 133), state.connections_text, 1,
-                            opt::exception_maximum(state.working), true, "opt-conns");
+    const auto box = choice::winui::spin_box(ui, design_rect(origin, 268, 112, 369, 133), state.connections_text, 1,
+                                             opt::exception_maximum(state.working), true, "opt-conns");
+    // Moved left as far as it needs, cut with "..." (its whole text a tip) past that.
+    constexpr std::string_view caption = "Default max. conn. n&umber";
+    const std::string label = memory::winui::strip_marks(i18n::tr(caption)).text;
+    const float right = origin.x + 263 - 5;
+    const float left = memory::winui::fitted_label_x(ui, origin.x + 130, label, origin.x + 263, origin.x + 30);
+    const widgets::Rect shown = edit::winui::field_label(ui, box.id, left, origin.y + 126, caption, palette.text, true, right);
+    if (left + memory::winui::body_text_width(ui, label) > right)
+        text_widgets::winui::full_text_tip(ui, shown, text_widgets::WidgetKey("max-conns"), label);
     const bool was_many = state.working.many_connections;
     check_box(ui, state.working.many_connections, origin.x + 33, origin.y + 142,
-              sentence_with("Allow more than {n} connections", "n",
+              sentence_with("Allow &more than {n} connections", "n",
                             i18n::format_integer(opt::usual_connections_maximum)),
               true, origin.x + 399);
     if (was_many && !state.working.many_connections) opt::cap_to_usual_connections(state.connections_text, state.working);
@@ -51,7 +56,7 @@ void connections_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::P
     widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, palette.group_line);
 }
 
-constexpr std::array<std::string_view, 3> exception_captions{"New", "Delete", "Edit"};
+constexpr std::array<std::string_view, 3> exception_captions{"&New", "&Delete", "&Edit"};
 constexpr std::array<float, 3> exception_button_tops{195, 224, 254};
 
 void exceptions_table(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
@@ -87,11 +92,11 @@ void exceptions_table(memory::WidgetUi& ui, opt::OptionsState& state, memory::Po
 void limits_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     model::Settings& working = state.working;
     const float x = origin.x, y = origin.y;
-    const std::string caption = i18n::tr("Download limits");
+    const std::string caption = memory::winui::strip_marks(i18n::tr("Download &limits")).text;
     const float caption_end =
         x + 37 + buttons::winui::check_label_offset + memory::winui::body_text_width(ui, caption) + 3;
     widgets::group_frame(ui.painter(), design_rect(origin, 21, 315, 401, 397), widgets::FrameGap{x + 33, caption_end});
-    check_box(ui, working.limits_on, x + 37, y + 310, "Download limits", true, x + 395);
+    check_box(ui, working.limits_on, x + 37, y + 310, "Download &limits", true, x + 395);
     const bool on = working.limits_on;
     const std::vector<sentence::SentenceLine> lines{{true, x + 166, y + 343, x + 170, y + 329, 4, y + 343},
                                                     {true, x + 174, y + 364, x + 178, y + 350, 4, y + 364}};
@@ -102,7 +107,7 @@ void limits_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point 
         choice::winui::number_box(ui, places[0], state.limit_size_text, 1, 999'999, on);
         choice::winui::number_box(ui, places[1], state.limit_hours_text, 1, 999, on);
     }
-    check_box(ui, working.limits_warn, x + 37, y + 376, "Show warning before stopping downloads", on, x + 395);
+    check_box(ui, working.limits_warn, x + 37, y + 376, "Show &warning before stopping downloads", on, x + 395);
 }
 
 void dns_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
@@ -113,7 +118,7 @@ void dns_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origi
                                                  opt::dns_choice_shown(working), true, "opt-dns");
     bool open = picked.changed && opt::pick_dns_choice(working, picked.index);
     const auto kind = working.dns_mode == 0 ? ButtonKind::disabled : ButtonKind::normal;
-    open = text_button(ui, design_rect(origin, 289, 406, 392, 427), "Settings...", kind, false).clicked || open;
+    open = text_button(ui, design_rect(origin, 289, 406, 392, 427), "&Settings...", kind, false).clicked || open;
     if (open && working.dns_mode != 0) state.sub_window = opt::dns_window_state(working);
 }
 

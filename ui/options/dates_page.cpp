@@ -26,8 +26,8 @@ const std::array<std::string, 3> week_items{"Sunday", "Monday", "Saturday"};
 // the focus to is chosen; else a click chooses.
 bool custom_chosen(memory::WidgetUi& ui, bool custom, float x, float y) {
     const std::array<memory::Response, 2> radios{
-        buttons::winui::radio_button(ui, !custom, x + 30, y + 112, "As the system's region writes them", true),
-        buttons::winui::radio_button(ui, custom, x + 30, y + 140, "My own way:", true)};
+        buttons::winui::radio_button(ui, !custom, x + 30, y + 112, "&As the system's region writes them", true),
+        buttons::winui::radio_button(ui, custom, x + 30, y + 140, "&My own way:", true)};
     const buttons::winui::FocusMove move = buttons::winui::focus_order(ui, radios);
     if (move.moved) return move.index == 1;
     if (radios[0].clicked) return false;

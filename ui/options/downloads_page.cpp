@@ -11,10 +11,12 @@
 #include "ui/choice/combo/combo_box.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/labels/hover_tip.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/options/option_widgets.h"
 #include "ui/options/page_parts.h"
 #include "ui/paragraphs/prose/paragraph.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/paint/lines.h"
@@ -58,20 +60,20 @@ void snooze_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point or
 void switches(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     model::Settings& working = state.working;
     const float x = origin.x + 24;
-    check_box(ui, working.show_start_dialog, x, origin.y + 120, "Show start download dialog", true);
+    check_box(ui, working.show_start_dialog, x, origin.y + 120, "Show &start download dialog", true);
     check_box(ui, working.only_add_to_queue, origin.x + 50, origin.y + 141,
-              "Do not start downloading, only add files to the queue", !working.show_start_dialog);
-    check_box(ui, working.show_complete, x, origin.y + 160, "Show download complete dialog", true);
+              "Do not start downloading, only add files to the &queue", !working.show_start_dialog);
+    check_box(ui, working.show_complete, x, origin.y + 160, "Show download com&plete dialog", true);
     snooze_row(ui, state, origin);
     separator(ui, origin, 198);
     check_box(ui, working.start_immediately, x, origin.y + 212,
-              "Start downloading immediately while displaying \"Download File Info\" dialog", true);
+              "Start downloading &immediately while displaying \"Download File Info\" dialog", true);
     check_box(ui, working.queue_panel_later, x, origin.y + 241,
-              "Show queue selection panel on pressing \"Download Later\" button", true);
+              "Show queue selection panel on pressing \"Download &Later\" button", true);
     check_box(ui, working.queue_panel_batch, x, origin.y + 266,
-              "Show queue selection panel on closing batch download dialogs", true);
+              "Show queue selection panel on closing &batch download dialogs", true);
     check_box(ui, working.ignore_mtime, x, origin.y + 290,
-              "Ignore file modification time changes when resuming a download", true);
+              "I&gnore file modification time changes when resuming a download", true);
     separator(ui, origin, 314);
 }
 
@@ -89,22 +91,23 @@ void agent_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point ori
     const opt::AgentReads& reads = state.agent;
     const std::string hover = opt::agent_hover(reads);
     const float box_x =
-        origin.x + 400 - buttons::winui::check_label_offset - memory::winui::body_text_width(ui, i18n::tr("Automatic"));
+        origin.x + 400 - buttons::winui::check_label_offset - memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr("&Automatic")).text);
     bool automatic = state.agent_automatic;
-    const auto ticked = check_box(ui, automatic, box_x, origin.y + 378, "Automatic", true);
+    const auto ticked = check_box(ui, automatic, box_x, origin.y + 378, "&Automatic", true);
     memory::hover_tip(ui, ticked, hover);
     opt::set_agent_automatic(state, automatic, reads);
-    text_widgets::winui::elided_label(ui, origin.x + 21, origin.y + 388,
-                                      i18n::tr("User-Agent for manually added downloads:"),
-                                      theme::active_palette().text, box_x - 6,
-                                      text_widgets::WidgetKey("opt-user-agent"));
     const widgets::Rect box = design_rect(origin, 21, 398, 402, 421);
+    memory::UiId field = 0;
     if (state.agent_automatic) {
         std::string shown = reads.agent;
-        memory::hover_tip(ui, edit_field(ui, box, shown, false), hover);
+        const auto response = edit_field(ui, box, shown, false);
+        memory::hover_tip(ui, response, hover);
+        field = response.id;
     } else {
-        edit_field(ui, box, state.working.user_agent, true);
+        field = edit_field(ui, box, state.working.user_agent, true).id;
     }
+    edit::winui::field_label(ui, field, origin.x + 21, origin.y + 388, "&User-Agent for manually added downloads:",
+                             theme::active_palette().text, !state.agent_automatic, box_x - 6);
     separator(ui, origin, 426);
 }
 
@@ -114,15 +117,15 @@ void downloads_page(memory::WidgetUi& ui, opt::OptionsState& state, memory::Poin
     const theme::Palette& palette = theme::active_palette();
     page_heading(ui, origin.x, origin.y, icons::DrawnIcon::page_downloads, "Default download settings", true, 222, 58,
                  400);
-    const float width = caption_button_width(ui, "Edit...", 160);
-    if (text_button(ui, design_rect(origin, 392 - width, 89, 392, 110), "Edit...", ButtonKind::normal, false).clicked)
+    const float width = caption_button_width(ui, "E&dit...", 160);
+    if (text_button(ui, design_rect(origin, 392 - width, 89, 392, 110), "E&dit...", ButtonKind::normal, false).clicked)
         state.sub_window = opt::open_progress(state.working);
     memory::winui::right_label(ui, origin.x + 392 - width - 12, origin.y + 104,
                                i18n::tr("Customize \"Download progress\" dialog"), palette.text, origin.x + 21);
     switches(ui, state, origin);
     duplicate_row(ui, state.working, origin);
     agent_row(ui, state, origin);
-    text_button(ui, design_rect(origin, 392 - width, 436, 392, 457), "Edit...", ButtonKind::disabled, false);
+    text_button(ui, design_rect(origin, 392 - width, 436, 392, 457), "Edi&t...", ButtonKind::disabled, false);
     memory::winui::right_label(ui, origin.x + 392 - width - 16, origin.y + 451, i18n::tr("Virus checking settings"),
                                palette.text_disabled, origin.x + 21);
 }

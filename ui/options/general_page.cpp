@@ -16,6 +16,7 @@
 #include "ui/memory/input/pointer_queries.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/hover_tip.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/state/ui_id.h"
 #include "ui/options/hotkey_recorder.h"
@@ -43,17 +44,17 @@ void switches(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point orig
     const float x = origin.x + 30, limit = origin.x + 405;
     // A portable copy never starts with the computer.
     if (state.portable) working.launch_on_startup = false;
-    const auto launch = check_box(ui, working.launch_on_startup, x, origin.y + 94, "Launch Harvel on startup",
+    const auto launch = check_box(ui, working.launch_on_startup, x, origin.y + 94, "&Launch Harvel on startup",
                                   !state.portable, limit);
     memory::tr_hover(ui, launch, true, "Started with the computer, it waits in the notification area");
-    check_box(ui, working.clipboard_autostart, x, origin.y + 113, "Offer to download links copied to the clipboard",
+    check_box(ui, working.clipboard_autostart, x, origin.y + 113, "O&ffer to download links copied to the clipboard",
               true, limit);
     check_box(ui, working.mv2_extensions, x, origin.y + 133,
-              "Extend the availability of Manifest 2 Chrome extensions", false, limit);
-    check_box(ui, working.advanced_integration, x, origin.y + 152, "Use advanced browser integration", true, limit);
-    check_box(ui, working.confirm_delete, x, origin.y + 172, "Confirm before deleting downloads", true, limit);
-    check_box(ui, working.minimize_to_tray, x, origin.y + 191, "Minimize to the notification area", true, limit);
-    const auto close = check_box(ui, working.close_to_tray, x, origin.y + 210, "Keep running when closing the window",
+              "E&xtend the availability of Manifest 2 Chrome extensions", false, limit);
+    check_box(ui, working.advanced_integration, x, origin.y + 152, "&Use advanced browser integration", true, limit);
+    check_box(ui, working.confirm_delete, x, origin.y + 172, "Co&nfirm before deleting downloads", true, limit);
+    check_box(ui, working.minimize_to_tray, x, origin.y + 191, "&Minimize to the notification area", true, limit);
+    const auto close = check_box(ui, working.close_to_tray, x, origin.y + 210, "&Keep running when closing the window",
                                  true, limit);
     memory::tr_hover(ui, close, true,
                      "Checked, closing the window keeps Harvel running: it hides in the notification area when "
@@ -74,7 +75,7 @@ theme::Colour tone_colour(RecorderTone tone) {
 void shortcut_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
     std::string& shortcut = state.working.show_hide_hotkey;
-    const float clear_width = std::clamp(memory::winui::body_text_width(ui, i18n::tr("Clear")) + 16, 56.0F, 110.0F);
+    const float clear_width = std::clamp(memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr("Cl&ear")).text) + 16, 56.0F, 110.0F);
     const float clear_left = 392 - clear_width;
     const float box_right = clear_left - 6, box_left = box_right - 126;
     const widgets::Rect box = design_rect(origin, box_left, 229, box_right, 250);
@@ -110,7 +111,7 @@ void shortcut_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point 
     if (conflict) text_widgets::winui::full_text_tip(ui, drawn, text_widgets::WidgetKey("general-hotkey-use"), label);
 
     const bool clear_enabled = !shortcut.empty() || state.hotkey_recording;
-    if (text_button(ui, design_rect(origin, clear_left, 229, 392, 250), "Clear",
+    if (text_button(ui, design_rect(origin, clear_left, 229, 392, 250), "Cl&ear",
                     clear_enabled ? ButtonKind::normal : ButtonKind::disabled, false)
             .clicked) {
         shortcut.clear();
@@ -127,7 +128,7 @@ void browsers_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Poin
     state.browsers_view.top = view.top;
 
     constexpr std::array<buttons::winui::ButtonPlace, 2> classic{{{30, 150}, {286, 106}}};
-    constexpr std::array<std::string_view, 2> captions{"Test browser integration...", "Add browser..."};
+    constexpr std::array<std::string_view, 2> captions{"&Test browser integration...", "&Add browser..."};
     const auto places = buttons::winui::fit_captions_rightward(ui, classic, captions, 8, 392, 260);
     const auto rects = buttons::winui::place_rects(places, origin.x, origin.y + 328, 21);
     if (text_button(ui, rects[0], captions[0], ButtonKind::normal, false).clicked) {
@@ -155,10 +156,10 @@ bool opener_row(memory::WidgetUi& ui, memory::Point origin, float baseline, floa
 void opener_rows(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     widgets::paint_separator(ui.painter(), origin.x + 34, origin.y + 356, origin.x + 391, origin.y + 356,
                              theme::active_palette().group_line);
-    if (opener_row(ui, origin, 379, 365, "Customize keys to prevent or force downloading with Harvel", "Keys...", true))
+    if (opener_row(ui, origin, 379, 365, "Customize keys to prevent or force downloading with Harvel", "Ke&ys...", true))
         state.sub_window = opt::open_keys(state.working);
-    opener_row(ui, origin, 419, 406, "Customize Harvel menu items in context menu of browsers", "Edit...", false);
-    if (opener_row(ui, origin, 452, 438, "Customize Harvel Download panels in browsers", "Edit...", true))
+    opener_row(ui, origin, 419, 406, "Customize Harvel menu items in context menu of browsers", "E&dit...", false);
+    if (opener_row(ui, origin, 452, 438, "Customize Harvel Download panels in browsers", "Ed&it...", true))
         state.sub_window = opt::open_panels(state.working);
 }
 

@@ -14,6 +14,8 @@
 #include "ui/dialog_tables/rows/options_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/labels/hover_tip.h"
+#include "ui/edit/box/field_label.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/options/option_widgets.h"
 #include "ui/paragraphs/prose/paragraph.h"
@@ -29,7 +31,7 @@ namespace opt = app::options;
 using dialogs::design_rect;
 
 constexpr std::array<buttons::winui::ButtonPlace, 3> classic_buttons{{{31, 73}, {125, 73}, {220, 73}}};
-constexpr std::array<std::string_view, 3> button_captions{"New", "Edit", "Remove"};
+constexpr std::array<std::string_view, 3> button_captions{"&New", "&Edit", "&Remove"};
 
 constexpr std::string_view profile_pick = "options-cookie-profile";
 constexpr std::string_view radio_tip =
@@ -40,7 +42,7 @@ constexpr std::string_view profile_tip =
     "listed (Helium, Thorium...), choose Chromium and its profile's folder.";
 constexpr std::string_view browse_tip = "Choose the profile's folder";
 
-// The cookie group: "Off" or "From browser:" with the list, the profile
+// The cookie group: "O&ff" or "From &browser:" with the list, the profile
 // row with its folder button, and the note.
 void cookies_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
@@ -48,8 +50,8 @@ void cookies_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
     opt::CookiesInput input;
     const bool on = opt::cookies_from_browser(state.working);
     const std::array<memory::Response, 2> radios{
-        buttons::winui::radio_button(ui, !on, origin.x + 30, origin.y + 288, "Off", true, origin.x + 400),
-        buttons::winui::radio_button(ui, on, origin.x + 30, origin.y + 314, "From browser:", true, origin.x + 195)};
+        buttons::winui::radio_button(ui, !on, origin.x + 30, origin.y + 288, "O&ff", true, origin.x + 400),
+        buttons::winui::radio_button(ui, on, origin.x + 30, origin.y + 314, "From &browser:", true, origin.x + 195)};
     for (const memory::Response& radio : radios) memory::tr_hover(ui, radio, true, radio_tip);
     if (const buttons::winui::FocusMove move = buttons::winui::focus_order(ui, radios); move.moved) {
         input.from_browser = move.index == 1;
@@ -63,13 +65,15 @@ void cookies_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
                                                  "opt-cookie-browser");
     if (picked.changed) input.picked = static_cast<std::size_t>(picked.index);
 
-    const std::string caption = i18n::tr("Profile (optional):");
-    const auto shown = memory::winui::right_label(ui, origin.x + 194, origin.y + 354, caption,
-                                                  on ? palette.text : palette.text_disabled, origin.x + 30);
-    if (shown.changed)
-        text_widgets::winui::full_text_tip(ui, shown.rect, text_widgets::WidgetKey("cookie-profile"), caption);
     const auto profile =
         edit_field(ui, design_rect(origin, 200, 338, 360, 361), state.working.video_cookies_profile, on);
+    constexpr std::string_view profile_caption = "&Profile (optional):";
+    const auto shown = edit::winui::right_field_label(ui, profile.id, origin.x + 194, origin.y + 354, profile_caption,
+                                                      on ? palette.text : palette.text_disabled, on, origin.x + 30);
+    if (shown.cut) {
+        const std::string caption = memory::winui::strip_marks(i18n::tr(profile_caption)).text;
+        text_widgets::winui::full_text_tip(ui, shown.rect, text_widgets::WidgetKey("cookie-profile"), caption);
+    }
     memory::tr_hover(ui, profile, true, profile_tip);
     const auto kind = on ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled;
     const auto browse = buttons::winui::text_button(ui, design_rect(origin, 365, 339, 392, 360), "...", kind, false);

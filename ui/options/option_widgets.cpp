@@ -124,16 +124,16 @@ edit::EditResponse multiline_field(memory::WidgetUi& ui, const widgets::Rect& re
 }
 
 namespace {
-void read_only(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text, bool isolate) {
-    text_widgets::winui::readonly_box(
+memory::Response read_only(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text, bool isolate) {
+    return text_widgets::winui::readonly_box(
         ui, rect, text, isolate,
         text_widgets::WidgetKey("options", static_cast<std::uint64_t>(std::lround(std::max(rect.x0, 0.0f))),
                                 static_cast<std::uint64_t>(std::lround(std::max(rect.y0, 0.0f)))));
 }
 }  // namespace
 
-void read_only_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text) {
-    read_only(ui, rect, text, false);
+memory::Response read_only_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text) {
+    return read_only(ui, rect, text, false);
 }
 
 void read_only_ltr_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text) {

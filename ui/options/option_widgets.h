@@ -56,7 +56,7 @@ edit::EditResponse multiline_field(memory::WidgetUi& ui, const widgets::Rect& re
 // A read-only box (selectable, copyable) keyed by the rect's corner; the
 // left-to-right one keeps an address or a fingerprint in its order right
 // to left.
-void read_only_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text);
+memory::Response read_only_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text);
 void read_only_ltr_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text);
 
 // The folder as the pages show it: with one "/" at its end.

@@ -106,13 +106,13 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
 
     const float y0 = 477 - lift;
     const float y1 = 498 - lift;
-    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 188 + widen, y0, 261 + widen, y1), "OK",
+    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 188 + widen, y0, 261 + widen, y1), "&OK",
                                                 widgets::ButtonKind::default_button, true)
                         .clicked;
-    const bool cancel = buttons::winui::text_button(ui, button_rect(origin, 269 + widen, y0, 342 + widen, y1), "Cancel",
+    const bool cancel = buttons::winui::text_button(ui, button_rect(origin, 269 + widen, y0, 342 + widen, y1), "&Cancel",
                                                     widgets::ButtonKind::normal, false)
                             .clicked;
-    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350 + widen, y0, 423 + widen, y1), "Help",
+    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350 + widen, y0, 423 + widen, y1), "&Help",
                                                   widgets::ButtonKind::normal, false)
                           .clicked;
     if (help) app::help::open_guide(options_page_topic(state.page));

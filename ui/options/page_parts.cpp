@@ -6,12 +6,14 @@
 #include "i18n/bidi.h"
 #include "i18n/tr.h"
 #include "ui/choice/combo/combo_box.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 
 namespace harvel::ui::options {
 
 float caption_button_width(memory::WidgetUi& ui, std::string_view english, float maximum) {
-    return std::clamp(memory::winui::body_text_width(ui, i18n::tr(english)) + 16, 73.0F, maximum);
+    const std::string shown = memory::winui::strip_marks(i18n::tr(english)).text;
+    return std::clamp(memory::winui::body_text_width(ui, shown) + 16, 73.0F, maximum);
 }
 
 std::string sentence_with(std::string_view english, std::string_view name, std::string_view value) {

@@ -16,6 +16,7 @@
 #include "ui/choice/number/number_box.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/iconset/drawn/toolbar_icon.h"
 #include "ui/memory/labels/label.h"
 #include "ui/options/option_widgets.h"
@@ -43,12 +44,12 @@ void frame_line(memory::WidgetUi& ui, memory::Point origin, float x, float y, fl
 }
 
 // The icon, the title (one line at x 112 when it fits before the button,
-// else wrapped and ending 8 points before it) and "Get System".
+// else wrapped and ending 8 points before it) and "&Get System".
 void heading_row(memory::WidgetUi& ui, model::Settings& working, memory::Point origin) {
     const widgets::Rect icon = design_rect(origin, 21, 50, 53, 82);
     icons::paint_toolbar_icon(ui.painter(), icons::DrawnIcon::page_proxy, true,
                               widgets::crisp_place(icon, ui.painter().pixels_per_point).rect);
-    const float button_width = std::max(93.0f, caption_button_width(ui, "Get System", 160));
+    const float button_width = std::max(93.0f, caption_button_width(ui, "&Get System", 160));
     const text::Font font = heading_font(true);
     const std::string title = i18n::tr("Proxy / socks configuration");
     const text::MeasureText measure = [&ui, &font](std::string_view text) { return ui.text_width(font, text); };
@@ -57,7 +58,7 @@ void heading_row(memory::WidgetUi& ui, model::Settings& working, memory::Point o
     float widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, measure(line));
     const float button_left = std::max(400 - button_width, std::min(widest + 69, 307.0f));
-    if (text_button(ui, design_rect(origin, button_left, 61, 400, 82), "Get System", ButtonKind::normal, false).clicked)
+    if (text_button(ui, design_rect(origin, button_left, 61, 400, 82), "&Get System", ButtonKind::normal, false).clicked)
         opt::apply_system_proxy(working, opt::read_system_proxy());
     if (lines.size() == 1 && 112 + measure(title) <= button_left - 8) {
         anchored_title(ui, font, origin.x + 112, origin.y + 69, "Proxy / socks configuration");
@@ -90,9 +91,9 @@ void mode_radios(memory::WidgetUi& ui, model::Settings& working, memory::Point o
     frame_line(ui, origin, 22, 159, 380);
     frame_line(ui, origin, 21, 187, 380);
     frame_line(ui, origin, 21, 242, 380);
-    constexpr std::array<std::string_view, 4> captions{"No proxy/socks", "Use system settings",
-                                                       "Use automatic configuration script",
-                                                       "Manual proxy/socks configuration"};
+    constexpr std::array<std::string_view, 4> captions{"&No proxy/socks", "Use s&ystem settings",
+                                                       "Use au&tomatic configuration script",
+                                                       "&Manual proxy/socks configuration"};
     constexpr std::array<std::array<float, 2>, 4> places{{{21, 137}, {21, 167}, {21, 194}, {22, 250}}};
     std::array<memory::Response, 4> radios;
     for (std::size_t i = 0; i < radios.size(); ++i)
@@ -110,24 +111,30 @@ void mode_fields(memory::WidgetUi& ui, model::Settings& working, memory::Point o
         memory::winui::label(ui, origin.x + x, origin.y + y, i18n::tr(english),
                              enabled ? palette.text : palette.text_disabled);
     };
+    const auto field_label = [&](memory::UiId field, float x, float y, std::string_view english, bool enabled) {
+        edit::winui::field_label(ui, field, origin.x + x, origin.y + y, english,
+                                 enabled ? palette.text : palette.text_disabled, enabled);
+    };
     const bool script = working.proxy_mode == model::proxy_mode_script;
-    label(30, 228, "Address", script);
-    edit_field(ui, design_rect(origin, 90, 213, 395, 236), working.proxy_script, script);
+    const auto script_field = edit_field(ui, design_rect(origin, 90, 213, 395, 236), working.proxy_script, script);
+    field_label(script_field.id, 30, 228, "&Address", script);
 
     const bool manual = working.proxy_mode == model::proxy_mode_manual;
-    label(30, 280, "Proxy server address", manual);
-    label(172, 278, "Port", manual);
-    label(229, 278, "UserName", manual);
-    label(313, 278, "Password", manual);
-    edit_field(ui, design_rect(origin, 30, 286, 167, 310), working.proxy_host, manual);
-    choice::winui::number_box(ui, design_rect(origin, 172, 286, 223, 310), working.proxy_port, 1, 65535, manual);
-    edit_field(ui, design_rect(origin, 229, 286, 307, 310), working.proxy_user, manual);
-    edit::winui::edit_box(ui, design_rect(origin, 312, 286, 395, 310), working.proxy_pass, manual, false, true);
+    const auto host = edit_field(ui, design_rect(origin, 30, 286, 167, 310), working.proxy_host, manual);
+    const auto port =
+        choice::winui::number_box(ui, design_rect(origin, 172, 286, 223, 310), working.proxy_port, 1, 65535, manual);
+    const auto user = edit_field(ui, design_rect(origin, 229, 286, 307, 310), working.proxy_user, manual);
+    const auto pass =
+        edit::winui::edit_box(ui, design_rect(origin, 312, 286, 395, 310), working.proxy_pass, manual, false, true);
+    field_label(host.id, 30, 280, "Proxy server a&ddress", manual);
+    field_label(port.id, 172, 278, "Po&rt", manual);
+    field_label(user.id, 229, 278, "Us&erName", manual);
+    field_label(pass.id, 313, 278, "Pass&word", manual);
     label(30, 326, "Use this proxy for the following protocols:", manual);
-    check_box(ui, working.proxy_http, origin.x + 30, origin.y + 334, "http", manual);
-    check_box(ui, working.proxy_https, origin.x + 97, origin.y + 334, "https", manual);
-    check_box(ui, working.proxy_ftp, origin.x + 174, origin.y + 334, "ftp", false);
-    text_button(ui, design_rect(origin, 235, 339, 394, 360), "Advanced / Socks...", ButtonKind::disabled, false);
+    check_box(ui, working.proxy_http, origin.x + 30, origin.y + 334, "htt&p", manual);
+    check_box(ui, working.proxy_https, origin.x + 97, origin.y + 334, "http&s", manual);
+    check_box(ui, working.proxy_ftp, origin.x + 174, origin.y + 334, "&ftp", false);
+    text_button(ui, design_rect(origin, 235, 339, 394, 360), "Ad&vanced / Socks...", ButtonKind::disabled, false);
     frame_line(ui, origin, 21, 372, 381);
 }
 
@@ -162,7 +169,7 @@ void proxy_page(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point or
     mode_radios(ui, working, origin);
     mode_fields(ui, working, origin);
     adapter_rows(ui, state, origin);
-    check_box(ui, working.ftp_passive, origin.x + 27, origin.y + 453, "Use FTP in PASV mode", true);
+    check_box(ui, working.ftp_passive, origin.x + 27, origin.y + 453, "&Use FTP in PASV mode", true);
 }
 
 }  // namespace harvel::ui::options

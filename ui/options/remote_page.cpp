@@ -20,6 +20,7 @@
 #include "ui/options/option_widgets.h"
 #include "ui/options/page_parts.h"
 #include "ui/paragraphs/prose/paragraph.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
 
@@ -78,18 +79,18 @@ void heading(memory::WidgetUi& ui, memory::Point origin) {
 void listen_and_port(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
     buttons::winui::check_box(ui, state.working.remote_on, origin.x + 21, origin.y + 92,
-                              "Let phones and computers on the local network control Harvel", true, origin.x + 408);
+                              "&Let phones and computers on the local network control Harvel", true, origin.x + 408);
     const bool on = state.working.remote_on;
     const theme::Colour caption = on ? palette.text : palette.text_disabled;
     memory::winui::label(ui, origin.x + 21, origin.y + 131, i18n::tr("Listen on:"), caption);
     entries_combo(ui, design_rect(origin, 130, 118, 408, 139),
                   opt::listen_entries(listed_adapters(ui, state), state.working.remote_listen), on, "opt-remote-at",
                   state.working.remote_listen);
-    memory::winui::label(ui, origin.x + 21, origin.y + 159, i18n::tr("Port:"), caption);
     // Kept as typed: the port rule reads it, falling back to the base port.
     const std::uint16_t port = opt::remote_port_rule(state.remote_port_text, state.base.remote_port);
-    choice::winui::text_spin_box(ui, design_rect(origin, 130, 146, 210, 167), state.remote_port_text, port, 1024,
-                                 65535, on, "opt-remote-port");
+    const auto port_box = choice::winui::text_spin_box(ui, design_rect(origin, 130, 146, 210, 167),
+                                                       state.remote_port_text, port, 1024, 65535, on, "opt-remote-port");
+    edit::winui::field_label(ui, port_box.id, origin.x + 21, origin.y + 159, "&Port:", caption, on);
 }
 
 // The fingerprint's "AB:" groups in lines no wider than `width`, so the
@@ -138,7 +139,7 @@ void status_group(memory::WidgetUi& ui, const opt::OptionsState& state, memory::
         const std::vector<std::string> addresses = remote->status_sorted();
         if (!addresses.empty()) read_only_ltr_field(ui, design_rect(origin, 30, 215, 394, 236), addresses.front());
     }
-    // "Pair a device..." hands the server the page's choices at once.
+    // "Pair a de&vice..." hands the server the page's choices at once.
     if (line.kind == opt::RemoteLineKind::changes_on_ok && state.working.remote_on)
         memory::winui::label(ui, origin.x + 30, origin.y + 228,
                              i18n::tr("Pairing a device applies them now and starts the server."), palette.text);
@@ -162,11 +163,11 @@ void devices_table(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
     state.devices_view.top = view.top;
 
     const bool on = state.working.remote_on;
-    const auto pair = buttons::winui::text_button(ui, design_rect(origin, 16, 410 - lift, 146, 431 - lift), "Pair a device...",
+    const auto pair = buttons::winui::text_button(ui, design_rect(origin, 16, 410 - lift, 146, 431 - lift), "Pair a de&vice...",
                                                   on ? ButtonKind::normal : ButtonKind::disabled, false);
     memory::tr_hover(ui, pair, !on, "Turn on the remote control first.");
     const bool valid = state.devices_view.selected && *state.devices_view.selected < devices.size();
-    const auto remove = buttons::winui::text_button(ui, design_rect(origin, 154, 410 - lift, 244, 431 - lift), "Remove",
+    const auto remove = buttons::winui::text_button(ui, design_rect(origin, 154, 410 - lift, 244, 431 - lift), "&Remove",
                                                     valid ? ButtonKind::normal : ButtonKind::disabled, false);
     if (on && pair.clicked) opt::pair(state);
     if (valid && (remove.clicked || table.remove)) opt::forget_selected_device(state);

@@ -11,6 +11,7 @@
 #include "model/categories/category_names.h"
 #include "model/categories/category_tables.h"
 #include "ui/buttons/check/check_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/choice/combo/combo_box.h"
 #include "ui/dialogs/helpers/design_rect.h"
@@ -51,11 +52,11 @@ void category_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point 
     if (picked.changed && picked.index != state.category_selected)
         opt::select_category(state, static_cast<std::size_t>(picked.index));
 
-    const float width = std::max(caption_width(ui, "New", 142), caption_width(ui, "Edit...", 142));
-    const bool add = text_button(ui, design_rect(origin, 392 - width, 105, 392, 126), "New", ButtonKind::normal, false)
+    const float width = std::max(caption_width(ui, "&New", 142), caption_width(ui, "Ed&it...", 142));
+    const bool add = text_button(ui, design_rect(origin, 392 - width, 105, 392, 126), "&New", ButtonKind::normal, false)
                          .clicked;
     const bool edit =
-        text_button(ui, design_rect(origin, 392 - width, 137, 392, 158), "Edit...", ButtonKind::normal, false).clicked;
+        text_button(ui, design_rect(origin, 392 - width, 137, 392, 158), "Ed&it...", ButtonKind::normal, false).clicked;
     if (add || edit) {
         opt::apply_category_folder(state);
         state.category_editor = add ? model::CategoryEditor{}
@@ -67,17 +68,23 @@ void category_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point 
 void folder_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin, const model::Category& key) {
     const std::string label = model::category_label(key);
     const auto& text = theme::active_palette().text;
-    memory::winui::label(ui, origin.x + 31, origin.y + 178,
-                         with_category("Automatically put in \"{category}\" category the following file types:", label),
-                         text);
-    read_only_field(ui, design_rect(origin, 31, 185, 393, 208), key.description());
-    const std::string folder_sentence = with_category("Default download directory for \"{category}\" category", label);
-    memory::winui::label(ui, origin.x + 30, origin.y + 230, folder_sentence, text);
-    const float browse_width = caption_width(ui, "Browse", 160);
+    // The captions carry access marks: an '&' of the name is doubled.
+    std::string marked_label;
+    for (const char c : label) marked_label += c == '&' ? std::string("&&") : std::string(1, c);
+    constexpr std::string_view types_sentence =
+        "&Automatically put in \"{category}\" category the following file types:";
+    const auto types = read_only_field(ui, design_rect(origin, 31, 185, 393, 208), key.description());
+    edit::winui::field_caption(ui, types.id, origin.x + 31, origin.y + 178, with_category(types_sentence, marked_label),
+                               types_sentence, text, true);
+    constexpr std::string_view folder_sentence = "Default download &directory for \"{category}\" category";
+    const float browse_width = caption_width(ui, "&Browse", 160);
     const bool browse =
-        text_button(ui, design_rect(origin, 392 - browse_width, 240, 392, 261), "Browse", ButtonKind::normal, false)
+        text_button(ui, design_rect(origin, 392 - browse_width, 240, 392, 261), "&Browse", ButtonKind::normal, false)
             .clicked;
-    edit_field(ui, design_rect(origin, 31, 239, 392 - browse_width - 7, 262), state.category_folder_text, true);
+    const auto folder =
+        edit_field(ui, design_rect(origin, 31, 239, 392 - browse_width - 7, 262), state.category_folder_text, true);
+    edit::winui::field_caption(ui, folder.id, origin.x + 30, origin.y + 230, with_category(folder_sentence, marked_label),
+                               folder_sentence, text, true);
     if (browse) {
         pickers::RecipeFill fill;
         fill.subject = label;
@@ -88,19 +95,19 @@ void folder_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point or
         state.category_folder_text = folder_text(*chosen);
     opt::apply_category_folder(state);
 
-    const std::string change_on_last = with_category("Change folder for \"{category}\" category on last selected", label);
+    const std::string change_on_last = with_category("Change &folder for \"{category}\" category on last selected", label);
     buttons::winui::check_box(ui, state.working.change_folder_on_last, origin.x + 33, origin.y + 271, change_on_last,
                               true, origin.x + 398);
 }
 
 void file_switches(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     const auto creation = buttons::winui::check_box(ui, state.working.set_creation_date, origin.x + 33, origin.y + 306,
-                                                    "Set file creation date as provided by the server", true);
+                                                    "&Set file creation date as provided by the server", true);
     memory::tr_hover(ui, creation, true,
                      "Linux keeps no creation date that a program can set: the file gets the server's date as its "
                      "modification time.");
     const auto mark = buttons::winui::check_box(ui, state.working.mark_downloads, origin.x + 33, origin.y + 329,
-                                                "Mark downloaded files as coming from the internet", true);
+                                                "&Mark downloaded files as coming from the internet", true);
     memory::tr_hover(ui, mark, true,
                      "Marked files carry the address they came from in their extended attributes "
                      "(user.xdg.origin.url, user.xdg.referrer.url), which file managers can show. Unticked, no "
@@ -111,8 +118,8 @@ void file_switches(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
 // only say so, greyed.
 void temporary_group(memory::WidgetUi& ui, memory::Point origin) {
     group_box(ui, origin.x, origin.y, 21, 356, 380, 96, "Temporary directory");
-    const float browse_width = caption_width(ui, "Browse", 160);
-    text_button(ui, design_rect(origin, 390 - browse_width, 372, 390, 393), "Browse", ButtonKind::disabled, false);
+    const float browse_width = caption_width(ui, "B&rowse", 160);
+    text_button(ui, design_rect(origin, 390 - browse_width, 372, 390, 393), "B&rowse", ButtonKind::disabled, false);
     read_only_field(ui, design_rect(origin, 30, 371, 390 - browse_width - 6, 394),
                     i18n::tr("Not used: file parts are written next to the file"));
     paragraphs::winui::paragraph(ui, origin.x + 30, origin.y + 409,
@@ -133,7 +140,7 @@ void save_to_page(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point 
     file_switches(ui, state, origin);
     temporary_group(ui, origin);
     // Beside the window's own OK, Cancel and Help, which begin at 188.
-    if (text_button(ui, design_rect(origin, 7, 477, 180, 498), "Restore the built-in categories", ButtonKind::normal,
+    if (text_button(ui, design_rect(origin, 7, 477, 180, 498), "R&estore the built-in categories", ButtonKind::normal,
                     false)
             .clicked) {
         opt::apply_category_folder(state);

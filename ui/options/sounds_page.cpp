@@ -96,18 +96,18 @@ void sounds_page(memory::WidgetUi& ui, app::options::OptionsState& state, float 
 
     const bool any_selected = view.selected && *view.selected < sound_events;
     const std::uint64_t row = any_selected ? *view.selected : 0;
-    const SoundButtons place = sound_buttons(caption_width(ui, "Browse..."), caption_width(ui, "Play"));
+    const SoundButtons place = sound_buttons(caption_width(ui, "&Browse..."), caption_width(ui, "&Play"));
     const auto kind = [](bool enabled) { return enabled ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled; };
     const bool browse =
         buttons::winui::text_button(ui, seen(x + place.browse_left, y + 371, x + place.browse_left + place.browse_width,
                                              y + 392),
-                                    "Browse...", kind(any_selected), false)
+                                    "&Browse...", kind(any_selected), false)
             .clicked;
     const bool playable = any_selected && !std::get<1>(sounds[row]).empty();
     const bool play =
         buttons::winui::text_button(ui, seen(x + place.play_left, y + 371, x + place.play_left + place.play_width,
                                              y + 392),
-                                    "Play", kind(playable), false)
+                                    "&Play", kind(playable), false)
             .clicked;
     if (!any_selected) return;
 

@@ -197,6 +197,39 @@ TEST_F(PushButton, APersianKeyAlsoAnswersToItsEnglishLetter) {
     }
 }
 
+// The Persian layout's key: GLFW's key code stays the US place (F), the
+// key's text is the layout's own symbol for it.
+TEST_F(PushButton, AltAndTheKeyWhoseLayoutTextIsTheLetterClick) {
+    engine();
+    HeadlessWindow window(300, 100);
+    const auto layout_press = [](Key key, std::string name, Modifiers held) {
+        host::KeyEvent event = press(key, held);
+        event.name = std::move(name);
+        return event;
+    };
+    struct Case {
+        const char* what;
+        host::KeyEvent pressed;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"Alt+ب", layout_press(Key::F, "ب", alt), true},
+        {"ب without Alt", layout_press(Key::F, "ب", {}), false},
+        {"Ctrl+Alt+ب", layout_press(Key::F, "ب", {.shift = false, .ctrl = true, .alt = true, .super = false}), false},
+        {"Alt+ت", layout_press(Key::J, "ت", alt), false},
+    };
+    Response later;
+    for (const Case& c : cases) {
+        const auto draw = [&](memory::WidgetUi& ui) {
+            later = push_button(ui, {10, 10, 90, 31}, "&بعداً", ButtonKind::normal, false, "&Later");
+        };
+        frame(window, draw);
+        window.push(c.pressed);
+        frame(window, draw);
+        EXPECT_EQ(later.clicked, c.clicked) << c.what;
+    }
+}
+
 TEST_F(PushButton, ACutCaptionShowsItsWholeTextWithoutMarksAsATip) {
     engine();
     HeadlessWindow window(300, 100);
@@ -233,14 +266,16 @@ TEST_F(PushButton, AFocusedButtonTakesEnterAndADisabledOneGivesUpTheFocus) {
 }
 
 // With the palette's "access-keys-always" the key is underlined from the
-// first frame: a one-point line three points below the text position.
-TEST_F(PushButton, TheAccessKeyIsUnderlinedWhenKeysAlwaysShow) {
+// first frame, and while Alt is held in the window: a one-point line
+// three points below the text position.
+TEST_F(PushButton, TheAccessKeyIsUnderlinedWhenKeysAlwaysShowOrAltIsHeld) {
     const theme::Theme start = theme::current();
     theme::Theme always = start;
     always.light.access_keys_always = always.dark.access_keys_always = true;
-    const auto underlines = [&](const theme::Theme& look) {
+    const auto underlines = [&](const theme::Theme& look, Modifiers held) {
         theme::publish(look);
         HeadlessWindow window(300, 100);
+        window.hold(held);
         widgets::PaintRecord record;
         window.frame([&](host::Ui& host_ui) {
             memory::WidgetUi ui(host_ui, &engine(), &record);
@@ -252,10 +287,11 @@ TEST_F(PushButton, TheAccessKeyIsUnderlinedWhenKeysAlwaysShow) {
                    item.rect.height() == 1 && item.rect.width() >= 2;
         });
     };
-    EXPECT_EQ(underlines(always), 1);
+    EXPECT_EQ(underlines(always, {}), 1);
     theme::Theme never = start;
     never.light.access_keys_always = never.dark.access_keys_always = false;
-    EXPECT_EQ(underlines(never), 0) << "no cues yet";
+    EXPECT_EQ(underlines(never, {}), 0) << "no cues yet";
+    EXPECT_EQ(underlines(never, alt), 1) << "Alt held in the window";
     theme::publish(start);
 }
 

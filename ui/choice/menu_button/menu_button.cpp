@@ -3,11 +3,14 @@
 #include "i18n/tr.h"
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/button_row.h"
+#include "ui/buttons/push/face_text.h"
+#include "ui/buttons/push/push_button.h"
 #include "ui/choice/combo/drop_parts.h"
 #include "ui/main/menus/list_entries.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/interaction/interact.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/elide.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/state/named_forms.h"
@@ -39,6 +42,18 @@ Command menu_button(WidgetUi& ui, const Rect& rect, std::string_view caption, st
 
     bool open = memory::ui_state::get_bool(button);
     if (response.clicked && !ui_input::enter_pressed(ui.input())) open = !open;
+    const std::string translated = i18n::tr(caption);
+    buttons::winui::ButtonCaption shown = buttons::winui::split_button_caption(translated);
+    if (shown.key_byte && ui.window_focused()) {
+        const auto lead = static_cast<unsigned char>(shown.text[*shown.key_byte]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (buttons::winui::access_key_pressed(ui, std::string_view(shown.text).substr(*shown.key_byte, length),
+                                               caption)) {
+            open = true;
+            memory::ui_memory::request_focus(ui, response.id);
+            open_list_from_keyboard(ui, name, 0);
+        }
+    }
     if (response.focused && !open && ui_input::dropdown_keys_in(ui.input())) {
         open = true;
         open_list_from_keyboard(ui, name, 0);
@@ -50,16 +65,19 @@ Command menu_button(WidgetUi& ui, const Rect& rect, std::string_view caption, st
     else if (response.hovered) state = ButtonState::hot;
     buttons::winui::paint_dropdown_face(ui.painter(), rect, state);
 
-    const std::string translated = i18n::tr(caption);
     memory::winui::widget_access_info(ui, response, memory::AccessRole::push_button, translated, true,
                                       memory::Selected::none);
     const text::MeasureText measure = [&ui](std::string_view text) {
         return ui.text_width(memory::winui::body_font(), text);
     };
-    const std::string cut = memory::winui::elide(measure, translated, rect.x1 - rect.x0 - 27);
+    const std::string cut = memory::winui::elide(measure, shown.text, rect.x1 - rect.x0 - 27);
     const bool mirrored = widgets::mirror_span().has_value();
     paint_line_text(ui, memory::winui::body_font(), mirrored ? rect.x1 - 8 : rect.x0 + 8, rect.y0 + 14, cut,
                     theme::active_palette().text);
+    if (shown.key_byte && cut == shown.text && memory::winui::access_keys_shown(ui)) {
+        const float left = mirrored ? rect.x1 - 8 - measure(cut) : rect.x0 + 8;
+        buttons::winui::paint_key_underline(ui, cut, *shown.key_byte, left, rect.y0 + 14, theme::active_palette().text);
+    }
     paint_drop_arrow(ui, mirrored ? rect.x0 + 6 : rect.x1 - 14, rect.y0 + 8, true);
     buttons::winui::focus_frame(ui, response, widgets::shrink(rect, 3));
 

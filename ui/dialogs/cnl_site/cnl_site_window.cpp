@@ -42,9 +42,9 @@ PromptAnswer cnl_site_body(memory::WidgetUi& ui, const app::ClickNLoadSite& site
         palette.text_muted, origin.x + right_edge, line_pitch);
     using buttons::winui::RowButton;
     using widgets::ButtonKind;
-    const std::vector<RowButton> row{{"Allow", ButtonKind::default_button},
-                                     {"Block", ButtonKind::normal},
-                                     {"Not now", ButtonKind::normal}};
+    const std::vector<RowButton> row{{"&Allow", ButtonKind::default_button},
+                                     {"&Block", ButtonKind::normal},
+                                     {"&Not now", ButtonKind::normal}};
     const auto pressed = buttons::winui::button_row(ui, row, origin.x, origin.y + 84, 0, right_edge);
     const auto& input = ui.input();
     if (pressed[0].clicked || memory::ui_input::plain_enter_pressed(input)) return PromptAnswer::allow;

@@ -13,6 +13,7 @@
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialogs/complete/snooze_row.h"
 #include "ui/dialogs/helpers/body_texts.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/fileicons/draw_file_icon.h"
 #include "ui/iconset/drawn/toolbar_icon.h"
 #include "ui/memory/input/key_queries.h"
@@ -30,7 +31,7 @@ namespace harvel::ui::dialogs {
 namespace {
 
 constexpr std::array<buttons::winui::ButtonPlace, 4> classic_buttons{{{12, 90}, {115, 90}, {219, 90}, {354, 90}}};
-constexpr std::array<std::string_view, 4> button_captions{"Open", "Open with...", "Open folder", "Close"};
+constexpr std::array<std::string_view, 4> button_captions{"&Open", "Open &with...", "Open &folder", "&Close"};
 constexpr float buttons_y = 157;
 
 // The handle a file is dragged out by: a drag that begins asks the window
@@ -123,12 +124,13 @@ app::CompleteAction complete_body(memory::WidgetUi& ui, app::CompleteDialog& dia
     memory::winui::label(ui, origin.x + 51, origin.y + 21, i18n::tr("Download complete"), palette.text);
     memory::winui::label(ui, origin.x + 51, origin.y + 34, downloaded_text(dialog.size), palette.text);
 
-    memory::winui::label(ui, origin.x + 11, origin.y + 72, i18n::tr("Address"), palette.text);
-    text_widgets::winui::readonly_box(ui, {origin.x + 11, origin.y + 78, origin.x + 445, origin.y + 101}, dialog.url,
-                                      true, {"complete-url", dialog.id});
-    memory::winui::label(ui, origin.x + 11, origin.y + 117, i18n::tr("The file saved as"), palette.text);
-    text_widgets::winui::readonly_box(ui, {origin.x + 11, origin.y + 124, origin.x + 445, origin.y + 147},
-                                      profile_relative_text(dialog.dest), true, {"complete-saved", dialog.id});
+    const auto address = text_widgets::winui::readonly_box(
+        ui, {origin.x + 11, origin.y + 78, origin.x + 445, origin.y + 101}, dialog.url, true, {"complete-url", dialog.id});
+    edit::winui::field_label(ui, address.id, origin.x + 11, origin.y + 72, "&Address", palette.text);
+    const auto saved = text_widgets::winui::readonly_box(ui, {origin.x + 11, origin.y + 124, origin.x + 445, origin.y + 147},
+                                                         profile_relative_text(dialog.dest), true,
+                                                         {"complete-saved", dialog.id});
+    edit::winui::field_label(ui, saved.id, origin.x + 11, origin.y + 117, "The file sa&ved as", palette.text);
 
     const auto places = buttons::winui::fit_captions_rightward(ui, classic_buttons, button_captions, 13, 444, 200);
     std::array<bool, 4> clicked{};

@@ -27,7 +27,7 @@ namespace harvel::ui::dialogs {
 namespace {
 
 constexpr std::array<buttons::winui::ButtonPlace, 3> classic_buttons{{{12, 90}, {115, 90}, {354, 90}}};
-constexpr std::array<std::string_view, 3> button_captions{"Open folder", "Show in list", "Close"};
+constexpr std::array<std::string_view, 3> button_captions{"Open &folder", "Show in &list", "&Close"};
 constexpr std::size_t failed_rows_shown = 3;
 
 void failed_rows(memory::WidgetUi& ui, const app::GroupCompleteDialog& dialog, memory::Point origin) {

@@ -41,14 +41,14 @@ DialogStep<app::DeleteChoice> confirm_delete_body(memory::WidgetUi& ui, app::Del
     paragraphs::remember_extra_lines(ui, confirm_delete_id, lines, 3);
     buttons::winui::check_box(ui, asked.delete_files, origin.x + 24, origin.y + 60 + extra,
                               app::delete_files_label(asked), true);
-    const bool yes = text_button(ui, design_rect(origin, 94, 86 + extra, 167, 107 + extra), "Yes",
+    const bool yes = text_button(ui, design_rect(origin, 94, 86 + extra, 167, 107 + extra), "&Yes",
                                  ButtonKind::default_button, true)
                          .clicked;
     const bool no =
-        text_button(ui, design_rect(origin, 207, 86 + extra, 280, 107 + extra), "No", ButtonKind::normal, false)
+        text_button(ui, design_rect(origin, 207, 86 + extra, 280, 107 + extra), "&No", ButtonKind::normal, false)
             .clicked;
     buttons::winui::check_box(ui, asked.dont_show_again, origin.x + 24, origin.y + 120 + extra,
-                              "Don't show this dialog again", true);
+                              "&Don't show this dialog again", true);
     if (no || ui_input::escape_pressed(ui.input())) return Closed{};
     if (yes || ui_input::plain_enter_pressed(ui.input())) {
         return Done<app::DeleteChoice>{{.delete_files = asked.delete_files, .dont_show_again = asked.dont_show_again}};

@@ -25,9 +25,9 @@ using widgets::ButtonKind;
 
 // The texts of `duplicate_action`'s values 1 to 3.
 constexpr std::array<std::string_view, 3> choices{
-    "Add the duplicate with a numbered file name",
-    "Add the duplicate and overwrite the existing file",
-    "If existing file is complete, show download complete dialog; otherwise resume it.",
+    "Add the duplicate with a &numbered file name",
+    "Add the duplicate and over&write the existing file",
+    "&If existing file is complete, show download complete dialog; otherwise resume it.",
 };
 
 }  // namespace
@@ -66,8 +66,8 @@ DialogStep<std::uint64_t> duplicate_body(memory::WidgetUi& ui, app::DuplicateQue
     const buttons::winui::FocusMove move = buttons::winui::focus_order(ui, radios);
     if (move.moved) question.choice = move.index + 1;
 
-    const bool ok = text_button(ui, design_rect(origin, 295, 124, 368, 145), "OK", ButtonKind::default_button, false).clicked;
-    const bool cancel = text_button(ui, design_rect(origin, 376, 124, 449, 145), "Cancel", ButtonKind::normal, false).clicked;
+    const bool ok = text_button(ui, design_rect(origin, 295, 124, 368, 145), "&OK", ButtonKind::default_button, false).clicked;
+    const bool cancel = text_button(ui, design_rect(origin, 376, 124, 449, 145), "&Cancel", ButtonKind::normal, false).clicked;
     if (cancel || ui_input::escape_pressed(ui.input())) return Closed{};
     if (ok || ui_input::plain_enter_pressed(ui.input())) return Done<std::uint64_t>{question.choice};
     return Open{};

@@ -73,8 +73,8 @@ std::uint8_t existing_files_body(memory::WidgetUi& ui, const app::ExistingFilesQ
     paragraphs::winui::paragraph(ui, origin.x + 11, y, i18n::tr("No goes back, to choose another folder."),
                                  palette.text_muted, origin.x + text_right, line_pitch);
 
-    const bool yes = text_button(ui, design_rect(origin, 294, 172, 367, 193), "Yes", ButtonKind::normal, false).clicked;
-    const bool no = text_button(ui, design_rect(origin, 376, 172, 449, 193), "No", ButtonKind::default_button, false).clicked;
+    const bool yes = text_button(ui, design_rect(origin, 294, 172, 367, 193), "&Yes", ButtonKind::normal, false).clicked;
+    const bool no = text_button(ui, design_rect(origin, 376, 172, 449, 193), "&No", ButtonKind::default_button, false).clicked;
     if (yes) return 1;
     if (no || ui_input::escape_pressed(ui.input()) || ui_input::plain_enter_pressed(ui.input())) return 2;
     return 0;

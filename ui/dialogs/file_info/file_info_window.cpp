@@ -24,9 +24,11 @@
 #include "ui/dialogs/later/cancel_waiting_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/hover_tip.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/pick.h"
@@ -51,9 +53,11 @@ constexpr std::string_view save_as_pick = "file-info-save-as";
 
 enum Answer : std::uint8_t { start = 0, later = 1, open = 2, cancel = 4 };
 
-void caption(memory::WidgetUi& ui, memory::Point origin, float right, float y, std::string_view english) {
-    memory::winui::right_label(ui, origin.x + right, origin.y + y, i18n::tr(english), theme::active_palette().text,
-                               origin.x + 6);
+// A field's caption, ending at `right` before it.
+void caption(memory::WidgetUi& ui, memory::UiId field, memory::Point origin, float right, float y,
+             std::string_view english) {
+    edit::winui::right_field_label(ui, field, origin.x + right, origin.y + y, english, theme::active_palette().text,
+                                   true, origin.x + 6);
 }
 
 std::string lower_extension(std::string_view name) {
@@ -73,45 +77,39 @@ bool save_as_usable(app::FileInfoDialog& dialog) {
     return !is_folder.value_or(false);
 }
 
-struct BodyResult {
-    std::uint8_t answer = open;
-    bool new_address = false;
-    bool service_toggled = false;
-};
-
 // The "Download through {service}" line's height while an account takes
 // the address.
 float service_row(const app::FileInfoDialog& dialog) { return dialog.service_label ? 26.0F : 0.0F; }
 
-BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, float extra, memory::Point origin) {
+}  // namespace
+
+FileInfoBody file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, float extra, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + file_info_size.width + extra);
     const theme::Palette& palette = theme::active_palette();
     const float half = std::round(extra / 2);
-    BodyResult result;
+    FileInfoBody result;
     const bool lists_were_open = dialog.category_list_open || dialog.history_open;
 
-    caption(ui, origin, 89, 18, "URL");
     const widgets::Rect url_box = design_rect(origin, 96, 5, 462, 28);
-    if (edit::winui::edit_box_padded(ui, url_box, dialog.url_text, true, false).changed) {
-        result.new_address = dialog.set_address();
-    }
+    const auto url = edit::winui::edit_box_padded(ui, url_box, dialog.url_text, true, false);
+    if (url.changed) result.new_address = dialog.set_address();
+    caption(ui, url.id, origin, 89, 18, "&URL");
     if (dialog.address_invalid) widgets::paint_error_frame(ui.painter(), url_box);
 
-    caption(ui, origin, 89, 46, "Category");
     const widgets::Rect category_box = design_rect(origin, 96, 36, 270, 57);
-    if (choice::winui::combo_popup(ui, category_box, model::category_label(dialog.category), "category").clicked) {
-        dialog.category_list_open = !dialog.category_list_open;
-    }
+    const auto category = choice::winui::combo_popup(ui, category_box, model::category_label(dialog.category), "category");
+    if (category.clicked) dialog.category_list_open = !dialog.category_list_open;
+    caption(ui, category.id, origin, 89, 46, "Ca&tegory");
     if (text_button(ui, design_rect(origin, 276, 35, 298, 56), "+", ButtonKind::normal, false).clicked) {
         dialog.new_category_requested = true;
     }
 
-    caption(ui, origin, 89, 77, "Save As");
     const std::string before = dialog.save_as;
     const choice::winui::HistoryNames names{.key = "save-as", .list = "save-as-history",
                                             .empty_text = i18n::tr("No folders yet")};
     const auto field = choice::winui::history_combo(ui, design_rect(origin, 96, 63, 431, 84), dialog.save_as,
                                                     dialog.folder_history, names, dialog.history_open);
+    caption(ui, field.id, origin, 89, 77, "S&ave As");
     if (!dialog.focus_given) {
         memory::ui_memory::request_focus(ui, field.id);
         dialog.focus_given = true;
@@ -140,22 +138,26 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     }
 
     const std::string label = model::category_label(dialog.category);
+    std::string marked;  // the name in a caption with access marks: its '&' doubled
+    for (const char c : label) marked += c == '&' ? std::string("&&") : std::string(1, c);
     const std::string remember =
-        i18n::format_named(i18n::tr("Remember this path for \"{category}\" category"), {{"category", label}});
+        i18n::format_named(i18n::tr("&Remember this path for \"{category}\" category"), {{"category", marked}});
     widgets::group_frame(ui.painter(), design_rect(origin, 96, 97, 462, 142),
-                         widgets::FrameGap{origin.x + 104, origin.x + 127 + memory::winui::body_text_width(ui, remember)});
+                         widgets::FrameGap{origin.x + 104, origin.x + 127 + memory::winui::body_text_width(
+                                                                                 ui, memory::winui::strip_marks(remember).text)});
     buttons::winui::check_box(ui, dialog.remember_folder, origin.x + 104, origin.y + 90, remember, true);
     std::string folder = dialog.category_folder_of(dialog.category).string();
     while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
     folder += '/';
     edit::winui::edit_box_path(ui, design_rect(origin, 104, 112, 452, 135), folder, false);
 
-    caption(ui, origin, 88, 161, "Description");
-    edit::winui::edit_box_padded(ui, design_rect(origin, 96, 148, 462, 171), dialog.description, true, false);
+    const auto description =
+        edit::winui::edit_box_padded(ui, design_rect(origin, 96, 148, 462, 171), dialog.description, true, false);
+    caption(ui, description.id, origin, 88, 161, "&Description");
 
     if (dialog.service_label) {
         const std::string through =
-            i18n::format_named(i18n::tr("Download through {service}"), {{"service", *dialog.service_label}});
+            i18n::format_named(i18n::tr("Download t&hrough {service}"), {{"service", *dialog.service_label}});
         bool ticked = !dialog.direct;
         if (buttons::winui::check_box(ui, ticked, origin.x + 96, origin.y + 186, through, true, origin.x + 462)
                 .clicked) {
@@ -164,7 +166,7 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
         }
     }
     const float row = service_row(dialog);
-    caption(ui, origin, 89, 193 + row, "Server");
+    memory::winui::right_label(ui, origin.x + 89, origin.y + 193 + row, i18n::tr("Server"), palette.text, origin.x + 6);
     using State = app::ProbeResult::State;
     const app::ProbeResult& probe = dialog.probe_result;
     if (probe.state == State::failed) {
@@ -186,10 +188,11 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     const float size_width = memory::winui::body_text_width(ui, size_text);
     memory::winui::label(ui, origin.x + 515 + half - size_width / 2, origin.y + 103, size_text, palette.text);
 
-    const float preview_width = std::clamp(memory::winui::body_text_width(ui, i18n::tr("Preview")) + 16, 73.0F, 92 + extra);
+    const float preview_width = std::clamp(memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr("&Preview")).text) + 16,
+                                           73.0F, 92 + extra);
     const float preview_x = std::max(470.0F, std::min(std::round(480 + half + (73 - preview_width) / 2),
                                                       562 + extra - preview_width));
-    const auto preview = text_button(ui, design_rect(origin, preview_x, 128, preview_x + preview_width, 149), "Preview",
+    const auto preview = text_button(ui, design_rect(origin, preview_x, 128, preview_x + preview_width, 149), "&Preview",
                                      ButtonKind::disabled, false);
     memory::tr_hover(ui, preview, true, "Preview isn't available yet");
 
@@ -197,11 +200,11 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     const ButtonKind later_kind = blocked ? ButtonKind::disabled : ButtonKind::normal;
     const ButtonKind start_kind = blocked ? ButtonKind::disabled : ButtonKind::default_button;
     const auto later_button =
-        text_button(ui, design_rect(origin, 97, 206 + row, 206, 227 + row), "Download Later", later_kind, false);
+        text_button(ui, design_rect(origin, 97, 206 + row, 206, 227 + row), "Download &Later", later_kind, false);
     const auto start_button =
-        text_button(ui, design_rect(origin, 225, 206 + row, 334, 227 + row), "Start Download", start_kind, false);
+        text_button(ui, design_rect(origin, 225, 206 + row, 334, 227 + row), "&Start Download", start_kind, false);
     const bool cancel =
-        text_button(ui, design_rect(origin, 352, 206 + row, 461, 227 + row), "Cancel", ButtonKind::normal, false).clicked;
+        text_button(ui, design_rect(origin, 352, 206 + row, 461, 227 + row), "&Cancel", ButtonKind::normal, false).clicked;
     const std::string_view why = dialog.address_invalid ? "Invalid address" : "Type the file's name in Save As";
     memory::tr_hover(ui, later_button, blocked, why);
     memory::tr_hover(ui, start_button, blocked, why);
@@ -229,13 +232,11 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     return result;
 }
 
-}  // namespace
-
 FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog) {
     const fs::path target = model::absolute_folder(dialog.save_as).parent_path();
     dialog.destination.poll(dialog.save_as);
     // A wider translated "Preview" widens the dialog by what it needs past 92.
-    const float preview = memory::winui::body_text_width(owner.ui, i18n::tr("Preview")) + 16;
+    const float preview = memory::winui::body_text_width(owner.ui, memory::winui::strip_marks(i18n::tr("&Preview")).text) + 16;
     const float extra = std::max(0.0F, std::max(73.0F, preview) - 92);
     const DialogRequest request{.id = "file-info",
                                 .title = "Download File Info",
@@ -244,7 +245,7 @@ FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog) {
                                 .on_top = std::nullopt,
                                 .take_focus = false,
                                 .fill = theme::active_palette().window};
-    BodyResult body;
+    FileInfoBody body;
     const StepKind kind = show_dialog_frame(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         // The window stays until the App has taken the answer.
         body = file_info_body(ui, dialog, extra, origin);

@@ -22,6 +22,14 @@ struct FileInfoStep {
     bool service_toggled = false;  // ... or through the service, or without it
 };
 
+// The window's body, drawn at `origin` `extra` points wider than its base.
+struct FileInfoBody {
+    std::uint8_t answer = 2;
+    bool new_address = false;
+    bool service_toggled = false;
+};
+FileInfoBody file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, float extra, memory::Point origin);
+
 FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog);
 
 }  // namespace harvel::ui::dialogs

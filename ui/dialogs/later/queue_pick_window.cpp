@@ -37,10 +37,10 @@ DialogStep<app::QueueChoice> queue_pick_body(memory::WidgetUi& ui, app::QueuePic
     const auto picked = choice::winui::combo_box(ui, design_rect(origin, 100, 12, 328, 33), pick.queue_names,
                                                  pick.chosen, true, "queue-pick");
     if (picked.changed && picked.index < pick.queue_names.size()) pick.chosen = picked.index;
-    buttons::winui::check_box(ui, pick.start_now, origin.x + 100, origin.y + 44, "Start the queue now", true);
+    buttons::winui::check_box(ui, pick.start_now, origin.x + 100, origin.y + 44, "&Start the queue now", true);
     const bool ok =
-        text_button(ui, design_rect(origin, 174, 78, 247, 99), "OK", ButtonKind::default_button, false).clicked;
-    const bool cancel = text_button(ui, design_rect(origin, 255, 78, 328, 99), "Cancel", ButtonKind::normal, false).clicked;
+        text_button(ui, design_rect(origin, 174, 78, 247, 99), "&OK", ButtonKind::default_button, false).clicked;
+    const bool cancel = text_button(ui, design_rect(origin, 255, 78, 328, 99), "&Cancel", ButtonKind::normal, false).clicked;
     if (cancel || ui_input::escape_pressed(ui.input())) return Closed{};
     if (ok || ui_input::plain_enter_pressed(ui.input())) {
         return Done<app::QueueChoice>{app::QueueChoice{pick.chosen, pick.start_now}};

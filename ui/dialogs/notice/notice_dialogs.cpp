@@ -78,14 +78,14 @@ DialogStep<> notice_body(memory::WidgetUi& ui, float width, std::string_view tex
         {"notice-text"}, text, false);
     if (!action.empty()) {
         // Enter and Escape close it as OK does; only a click runs the action.
-        const std::vector<RowButton> row{{std::string(action), ButtonKind::normal}, {"OK", ButtonKind::default_button}};
+        const std::vector<RowButton> row{{std::string(action), ButtonKind::normal}, {"&OK", ButtonKind::default_button}};
         const auto pressed = buttons::winui::button_row(ui, row, origin.x, origin.y + 47 + extra, 0, width - 16);
         if (pressed[0].clicked) return Done<std::monostate>{};
         if (pressed[1].clicked || ui_input::enter_pressed(ui.input()) || ui_input::escape_pressed(ui.input()))
             return Closed{};
         return Open{};
     }
-    const bool ok = text_button(ui, button_at(origin, (width - button_width) / 2, 47 + extra), "OK",
+    const bool ok = text_button(ui, button_at(origin, (width - button_width) / 2, 47 + extra), "&OK",
                                 ButtonKind::default_button, true)
                         .clicked;
     if (ok || ui_input::enter_pressed(ui.input()) || ui_input::escape_pressed(ui.input())) return Closed{};
@@ -111,8 +111,8 @@ DialogStep<> confirm_question_body(memory::WidgetUi& ui, std::string_view questi
                                                            theme::active_palette().text, origin.x + 389, line_pitch);
     paragraphs::remember_extra_lines(ui, id, lines, 3);
     const bool yes =
-        text_button(ui, button_at(origin, 234, 64 + extra), "Yes", ButtonKind::default_button, true).clicked;
-    const bool no = text_button(ui, button_at(origin, 316, 64 + extra), "No", ButtonKind::normal, false).clicked;
+        text_button(ui, button_at(origin, 234, 64 + extra), "&Yes", ButtonKind::default_button, true).clicked;
+    const bool no = text_button(ui, button_at(origin, 316, 64 + extra), "&No", ButtonKind::normal, false).clicked;
     if (no || ui_input::escape_pressed(ui.input())) return Closed{};
     if (yes || ui_input::plain_enter_pressed(ui.input())) return Done<std::monostate>{};
     return Open{};
@@ -140,7 +140,7 @@ DialogStep<> limit_notice_body(memory::WidgetUi& ui, const LimitLines& lines, me
         const auto label = memory::winui::single_line_label(ui, origin.x + 11, y, shown[i], text, origin.x + 409);
         if (label.changed) memory::full_text_tip(ui, label.rect, "notice-line", i == 0 ? "0" : "1", shown[i]);
     }
-    const bool ok = text_button(ui, button_at(origin, 173, 57), "OK", ButtonKind::default_button, true).clicked;
+    const bool ok = text_button(ui, button_at(origin, 173, 57), "&OK", ButtonKind::default_button, true).clicked;
     if (ok || ui_input::enter_pressed(ui.input()) || ui_input::escape_pressed(ui.input())) return Closed{};
     return Open{};
 }

@@ -20,7 +20,7 @@ namespace harvel::ui::dialogs {
 namespace {
 
 constexpr std::array<buttons::winui::ButtonPlace, 2> classic_buttons{{{94, 90}, {194, 73}}};
-constexpr std::array<std::string_view, 2> button_captions{"Turn off now", "Cancel"};
+constexpr std::array<std::string_view, 2> button_captions{"&Turn off now", "&Cancel"};
 
 }  // namespace
 

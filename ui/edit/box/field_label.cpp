@@ -1,5 +1,6 @@
 #include "ui/edit/box/field_label.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ widgets::Rect field_caption(memory::WidgetUi& ui, memory::UiId field, float x, f
     const std::string_view key = std::string_view(marked.text).substr(first, starts[*marked.key_index + 1] - first);
     if (buttons::winui::access_key_pressed(ui, key, english)) memory::ui_memory::request_focus(ui, field);
     return rect;
+}
+
+RightFieldLabel right_field_label(memory::WidgetUi& ui, memory::UiId field, float right_edge, float y,
+                                  std::string_view english, theme::Colour colour, bool enabled, float left_limit) {
+    const std::string caption = i18n::tr(english);
+    const float width = memory::winui::body_text_width(ui, memory::winui::strip_marks(caption).text);
+    const float end = right_edge + 1;
+    const float left = std::max(left_limit, end - width);
+    return {field_caption(ui, field, left, y, caption, english, colour, enabled, end), width > end - left};
 }
 
 }  // namespace harvel::ui::edit::winui

@@ -31,5 +31,13 @@ widgets::Rect field_label(memory::WidgetUi& ui, memory::UiId field, float x, flo
 widgets::Rect field_caption(memory::WidgetUi& ui, memory::UiId field, float x, float y, std::string_view caption,
                             std::string_view english, theme::Colour colour, bool enabled,
                             std::optional<float> right_limit = std::nullopt);
+// The label ending at `right_edge`, starting no further left than
+// `left_limit` (cut with "..." past it); `cut` says whether it was.
+struct RightFieldLabel {
+    widgets::Rect rect;
+    bool cut = false;
+};
+RightFieldLabel right_field_label(memory::WidgetUi& ui, memory::UiId field, float right_edge, float y,
+                                  std::string_view english, theme::Colour colour, bool enabled, float left_limit);
 
 }  // namespace harvel::ui::edit::winui

@@ -30,10 +30,10 @@ void insert_look_entries(MenuEntries& entries, const MenuFacts& facts) {
     });
     if (at == entries.end()) return;
     const MenuEntries look{
-        submenu("Theme", theme_entries(facts.builtin_themes, facts.theme_files, facts.settings.theme)),
+        submenu("T&heme", theme_entries(facts.builtin_themes, facts.theme_files, facts.settings.theme)),
         submenu("&Interface size", interface_size_entries(facts.zoom)),
         submenu("Te&xt", text_entries(facts.settings.smooth_text)),
-        submenu("Draw with", draw_with_entries(facts.settings.renderer, facts.drawing)),
+        submenu("Draw &with", draw_with_entries(facts.settings.renderer, facts.drawing)),
     };
     entries.insert(std::next(at), look.begin(), look.end());
 }
@@ -88,8 +88,8 @@ MenuEntries downloads_menu(const MenuFacts& facts) {
         separator(),
         item("&Delete All Completed", K::DeleteCompleted, any_complete),
         separator(),
-        item("Find (Ctrl-F)", K::Find),
-        item("Find Next (F3)", K::FindNext),
+        item("&Find (Ctrl-F)", K::Find),
+        item("Find &Next (F3)", K::FindNext),
         item("Select &all", K::SelectAll, !facts.visible_ids.empty()),
         separator(),
         item("S&cheduler", K::Scheduler),
@@ -108,12 +108,12 @@ MenuEntries view_menu(const MenuFacts& facts) {
     MenuEntries entries{
         item(facts.categories_shown ? "Hide &categories" : "Show &categories", K::ToggleCategories),
         arrange_menu(facts.sort),
-        submenu("Toolbar", {}, false),
+        submenu("Tool&bar", {}, false),
         submenu("&Tray icon", {}, false),
         item("C&ustomize URL List...", K::None, false),
-        item("Dark Mode support", K::ToggleDarkMode, true, facts.settings.dark_mode_support),
-        item("Always dark", K::ToggleAlwaysDark, true, facts.settings.always_dark),
-        submenu("Font", {}, false),
+        item("&Dark Mode support", K::ToggleDarkMode, true, facts.settings.dark_mode_support),
+        item("Always dar&k", K::ToggleAlwaysDark, true, facts.settings.always_dark),
+        submenu("F&ont", {}, false),
         separator(),
         submenu("&Language", language_entries(facts.ui_language)),
     };

@@ -23,7 +23,7 @@ bool in_queue(const model::Queue& queue, std::uint64_t id) {
 
 MenuEntries queue_submenu(const MenuFacts& facts, std::span<const model::Item* const> targets,
                           const TargetFacts& facts_of_targets) {
-    MenuEntries entries{item("Create new queue", K::NewQueue)};
+    MenuEntries entries{item("&Create new queue", K::NewQueue)};
     for (std::size_t i = 0; i < facts.queues.size(); ++i) {
         const model::Queue& queue = facts.queues[i];
         if (!targets.empty() && !app::queue_offered_for(targets, facts_of_targets.all_complete, true, queue)) continue;
@@ -39,7 +39,7 @@ MenuEntry torrent_submenu(const MenuFacts& facts, const model::Item& row) {
     const bool live = facts.torrents_live.contains(row.torrent->hash);
     const bool in_order = row.torrent->in_order;
     const bool ends_first = in_order && row.torrent->ends_first;
-    return submenu("Torrent", {
+    return submenu("&Torrent", {
                                   item("&Files...", K::TorrentFiles),
                                   separator(),
                                   item("Re&check files", K::TorrentRecheck, !busy && row.status != model::Status::Queued),
@@ -62,14 +62,14 @@ MenuEntries queue_node_menu(const MenuFacts& facts, std::optional<std::uint64_t>
     // The two built-in queues can't be deleted.
     const bool builtin = !queue || *index < 2;
     return {
-        on_queue("Start now", K::StartQueue, queue && !queue->running),
-        on_queue("Stop", K::StopQueue, queue && queue->running),
+        on_queue("&Start now", K::StartQueue, queue && !queue->running),
+        on_queue("S&top", K::StopQueue, queue && queue->running),
         separator(),
-        on_queue("Edit queue", K::EditQueue, true),
-        on_queue("Schedule", K::ScheduleQueue, true),
+        on_queue("&Edit queue", K::EditQueue, true),
+        on_queue("Sc&hedule", K::ScheduleQueue, true),
         separator(),
-        builtin ? item("Delete", K::None, false) : on_queue("Delete", K::DeleteQueue, !queue->running),
-        item("Create new queue", K::NewQueue),
+        builtin ? item("&Delete", K::None, false) : on_queue("&Delete", K::DeleteQueue, !queue->running),
+        item("&Create new queue", K::NewQueue),
     };
 }
 
@@ -84,11 +84,11 @@ MenuEntries category_node_menu(const std::optional<model::Category>& category) {
     const bool deletable =
         exists && category->kind != model::CategoryKind::General && category->kind != model::CategoryKind::Torrents;
     return {
-        on_category("Browse", K::Browse, exists),
-        on_category("Properties", K::CategoryProps, exists),
+        on_category("&Browse", K::Browse, exists),
+        on_category("&Properties", K::CategoryProps, exists),
         separator(),
-        item("Add category", K::AddCategory),
-        on_category("Delete", K::DeleteCategory, deletable),
+        item("&Add category", K::AddCategory),
+        on_category("&Delete", K::DeleteCategory, deletable),
     };
 }
 
@@ -104,31 +104,31 @@ MenuEntries download_menu(const MenuFacts& facts, bool from_row, std::uint64_t i
     });
     const bool opens = facts.settings.double_click_open;
     MenuEntries entries{
-        item("Open", K::Open, t.single_complete),
-        item("Open with...", K::OpenWith, t.single_complete),
-        item("Open folder", K::OpenFolder, t.single_complete || (t.single && t.single_torrent)),
+        item("&Open", K::Open, t.single_complete),
+        item("Open &with...", K::OpenWith, t.single_complete),
+        item("Open &folder", K::OpenFolder, t.single_complete || (t.single && t.single_torrent)),
         separator(),
-        item("Move/Rename (Ctrl-M)", K::MoveRename, t.movable),
+        item("Move/Re&name (Ctrl-M)", K::MoveRename, t.movable),
         separator(),
-        item("Redownload", K::Redownload, t.single_plain),
+        item("R&edownload", K::Redownload, t.single_plain),
         separator(),
-        item("Resume Download", K::Resume, t.startable),
-        item("Stop Download", K::Stop, t.running),
+        item("&Resume Download", K::Resume, t.startable),
+        item("&Stop Download", K::Stop, t.running),
         separator(),
-        item("Refresh download address", K::RefreshAddress, t.single_idle && !t.single_complete),
-        item("Verify checksum...", K::VerifyChecksum, t.single),
-        item("Extract", K::Extract, t.extractable),
+        item("Refresh download &address", K::RefreshAddress, t.single_idle && !t.single_complete),
+        item("&Verify checksum...", K::VerifyChecksum, t.single),
+        item("E&xtract", K::Extract, t.extractable),
         separator(),
-        item("Remove", K::Remove, t.idle),
-        item("Remove with files", K::RemoveWithFiles, t.idle),
+        item("Re&move", K::Remove, t.idle),
+        item("Remove with f&iles", K::RemoveWithFiles, t.idle),
         separator(),
-        submenu(queued ? "Move to queue" : "Add to queue", queue_submenu(facts, targets, t), !targets.empty()),
-        item("Delete from queue", K::RemoveFromQueue, queued),
+        submenu(queued ? "Move to &queue" : "Add to &queue", queue_submenu(facts, targets, t), !targets.empty()),
+        item("&Delete from queue", K::RemoveFromQueue, queued),
         separator(),
-        submenu("On Double click", {choice("Open", flag_command(K::DoubleClickOpen, true), opens),
-                                    choice("Properties", flag_command(K::DoubleClickOpen, false), !opens)}),
+        submenu("On Dou&ble click", {choice("&Open", flag_command(K::DoubleClickOpen, true), opens),
+                                    choice("&Properties", flag_command(K::DoubleClickOpen, false), !opens)}),
         separator(),
-        item("Properties", K::Properties, t.single),
+        item("&Properties", K::Properties, t.single),
     };
     if (t.single_gallery) {
         // A gallery is a folder of many files whose addresses gallery-dl
@@ -165,7 +165,7 @@ MenuEntry arrange_menu(const std::optional<model::ColumnSort>& sort) {
         return item(std::move(label), number_command(K::Arrange, column), true,
                     sort && std::get<0>(*sort) == column);
     };
-    return submenu("Arrange files", {
+    return submenu("A&rrange files", {
                                         item("By &Order Of Addition", K::Arrange, true, !sort),
                                         by("By &File Name", 0),
                                         by("By &Size", 2),
@@ -181,6 +181,11 @@ MenuEntry arrange_menu(const std::optional<model::ColumnSort>& sort) {
                                     });
 }
 
+// The columns as the header menu's rows, each with its letter.
+constexpr std::array<std::string_view, model::column_count> column_menu_labels{
+    "File &Name",   "&Queue",  "&Size",   "S&tatus", "Time &left", "Transfer rat&e", "Last Try &Date",
+    "Descr&iption", "&Added", "S&ource", "&Peers",  "S&hare ratio", "&Upload speed"};
+
 MenuEntries column_menu(const MenuFacts& facts) {
     const std::vector<std::string> names(model::column_titles.begin(), model::column_titles.end());
     MenuEntries entries;
@@ -191,6 +196,9 @@ MenuEntries column_menu(const MenuFacts& facts) {
                                                                       : command(K::ResetColumns);
         if (row.kind == chrome::MenuItemKind::separator) {
             entries.push_back(separator());
+        } else if (row.command.kind == Kind::toggle_column && row.command.column < column_menu_labels.size()) {
+            entries.push_back(item(std::string(column_menu_labels[row.command.column]), std::move(sent), row.enabled,
+                                   row.checked));
         } else {
             entries.push_back(item(lasting_label(row.label), std::move(sent), row.enabled, row.checked));
         }
@@ -214,10 +222,10 @@ MenuEntries queue_button_menu(const MenuFacts& facts, bool start) {
 
 MenuEntries drop_target_menu() {
     return {
-        item("Show Harvel", K::ShowMain),
+        item("&Show Harvel", K::ShowMain),
         item("&Add new download", K::AddUrl),
         separator(),
-        item("Hide drop target", K::ToggleDropTarget),
+        item("&Hide drop target", K::ToggleDropTarget),
     };
 }
 

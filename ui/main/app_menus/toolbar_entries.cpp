@@ -15,6 +15,11 @@ constexpr std::array<K, chrome::toolbar_button_count> toolbar_commands{
     K::AddUrl,  K::OpenTorrentFile, K::Resume,    K::Stop,       K::StopAll,  K::Remove,
     K::DeleteCompleted, K::Options, K::Scheduler, K::StartQueue, K::StopQueue};
 
+// The buttons' captions as rows of the overflow menu, each with its letter.
+constexpr std::array<std::string_view, chrome::toolbar_button_count> overflow_labels{
+    "&Add URL",  "Add &Torrent", "&Resume",    "&Stop",         "Stop A&ll",   "&Delete",
+    "Delete Com&pleted", "&Options", "S&cheduler", "Start &Queue", "Stop Q&ueue"};
+
 MenuEntries drop_down_entries(const MenuFacts& facts, std::uint8_t number) {
     return number == 1 ? torrent_button_menu() : queue_button_menu(facts, number == 9);
 }
@@ -31,8 +36,11 @@ MenuEntries toolbar_overflow_menu(const MenuFacts& facts, std::span<const chrome
     MenuEntries entries;
     entries.reserve(left_out.size());
     for (const chrome::ToolbarButton& button : left_out) {
-        // The caption as the row shows it; an "&" in a translation is no access key.
-        std::string label = chrome::escape_access_keys(chrome::toolbar_caption_text(button.caption));
+        // The button's own row; a caption of no button (none so far) as it
+        // shows, an "&" in it no access key.
+        std::string label = button.number < overflow_labels.size()
+                                ? std::string(overflow_labels[button.number])
+                                : chrome::escape_access_keys(chrome::toolbar_caption_text(button.caption));
         if (chrome::toolbar_is_split(button.number)) {
             entries.push_back(submenu(std::move(label), drop_down_entries(facts, button.number)));
         } else {

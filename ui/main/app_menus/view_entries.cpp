@@ -56,8 +56,8 @@ MenuEntries theme_entries(std::span<const ThemeChoice> builtins, std::span<const
         }
     }
     entries.push_back(separator());
-    entries.push_back(item("Add a theme file…", CommandKind::AddThemeFile));
-    entries.push_back(item("Open themes folder", CommandKind::OpenThemesFolder));
+    entries.push_back(item("&Add a theme file…", CommandKind::AddThemeFile));
+    entries.push_back(item("&Open themes folder", CommandKind::OpenThemesFolder));
     return entries;
 }
 

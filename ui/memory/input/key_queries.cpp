@@ -21,6 +21,13 @@ bool matches(const host::KeyEvent& press, const KeyPattern& pattern) {
            (!pattern.shift || held.shift);
 }
 
+// An ASCII letter lower-cased, as access keys are kept.
+std::string lowered_name(std::string_view name) {
+    std::string lower(name);
+    if (lower.size() == 1 && lower[0] >= 'A' && lower[0] <= 'Z') lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    return lower;
+}
+
 bool none_of_alt_ctrl_shift(const Modifiers& held) { return !held.alt && !held.ctrl && !held.shift; }
 
 template <class Event>
@@ -58,11 +65,17 @@ bool key_pressed_in(FrameInput& input, Key key) { return take(input, {.key = key
 bool alt_key_pressed_in(FrameInput& input, Key key) { return take(input, {.key = key, .ctrl = false, .alt = true, .shift = false}); }
 
 bool access_text_typed_in(FrameInput& input, std::string_view text) {
-    if (!input.window.modifiers.alt) return false;
     const auto before = input.events.size();
+    const bool alt_now = input.window.modifiers.alt;
     std::erase_if(input.events, [&](const host::WindowEvent& event) {
+        // The key's own text in the layout now active (a Persian layout's
+        // key gives "ب"), Alt held with it and Ctrl not.
+        if (const auto* press = key_press(event)) {
+            return press->modifiers.alt && !press->modifiers.ctrl && !press->name.empty() &&
+                   lowered_name(press->name) == text;
+        }
         const auto* typed = std::get_if<host::TextEvent>(&event);
-        if (!typed) return false;
+        if (!typed || !alt_now) return false;
         std::string character;
         engine::append_utf8(character, typed->code_point);
         return character == text;

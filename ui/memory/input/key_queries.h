@@ -46,7 +46,8 @@ bool escape_or_enter_pressed(const FrameInput& input);
 bool key_pressed_in(FrameInput& input, Key key);
 // Taken with Alt.
 bool alt_key_pressed_in(FrameInput& input, Key key);
-// While Alt is held: a typed character equal to `text`, removed.
+// An Alt press of the key whose layout text is `text` (the layout active
+// when it was pressed), or a character typed while Alt is held, removed.
 bool access_text_typed_in(FrameInput& input, std::string_view text);
 // Alt+Down, or else F4.
 bool dropdown_keys_in(FrameInput& input);

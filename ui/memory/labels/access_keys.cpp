@@ -58,6 +58,8 @@ std::string access_key_of(std::string_view caption) {
 
 bool access_keys_shown(WidgetUi& ui) {
     if (theme::active_palette().access_keys_always) return true;
+    // Alt held in this window shows them, whichever window it is.
+    if (ui.input().window.modifiers.alt) return true;
     const auto cues = ui.store().get<Flag>(keyboard_cues_id());
     return cues && cues->value;
 }

@@ -46,7 +46,7 @@ void completion_page(memory::WidgetUi& ui, app::progress::ProgressWindow& window
                                       origin.x + 507, {"save-to-path"});
 
     buttons::winui::check_box(ui, window.show_complete_dialog, origin.x + 33, origin.y + 55,
-                              "Show download complete dialog", true);
+                              "&Show download complete dialog", true);
     const widgets::Rect line = dialogs::design_rect(origin, 33, 74, 33 + 474, 75);
     widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, palette.group_line);
     memory::winui::label(ui, origin.x + 33, origin.y + 89,
@@ -55,12 +55,12 @@ void completion_page(memory::WidgetUi& ui, app::progress::ProgressWindow& window
     const bool open = !window.show_complete_dialog;
     // No dial-up tool on this system: the box is shown, never enabled.
     window.hang_up = false;
-    buttons::winui::check_box(ui, window.hang_up, origin.x + 33, origin.y + 96, "Hang up modem when done", false);
-    buttons::winui::check_box(ui, window.exit_when_done, origin.x + 33, origin.y + 114, "Exit Harvel when done", open);
-    buttons::winui::check_box(ui, window.turn_off, origin.x + 33, origin.y + 132, "Turn off computer when done", open,
+    buttons::winui::check_box(ui, window.hang_up, origin.x + 33, origin.y + 96, "&Hang up modem when done", false);
+    buttons::winui::check_box(ui, window.exit_when_done, origin.x + 33, origin.y + 114, "E&xit Harvel when done", open);
+    buttons::winui::check_box(ui, window.turn_off, origin.x + 33, origin.y + 132, "T&urn off computer when done", open,
                               origin.x + 267);
     const bool power = open && window.turn_off;
-    buttons::winui::check_box(ui, window.force_close, origin.x + 52, origin.y + 148, "Force processes to terminate",
+    buttons::winui::check_box(ui, window.force_close, origin.x + 52, origin.y + 148, "&Force processes to terminate",
                               power);
     const std::array<std::string, 3> actions{i18n::tr("Shut down"), i18n::tr("Sleep"), i18n::tr("Hibernate")};
     const auto picked = choice::winui::combo_box(ui, dialogs::design_rect(origin, 267, 134, 386, 155), actions,

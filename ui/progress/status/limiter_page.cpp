@@ -9,6 +9,7 @@
 #include "ui/buttons/check/check_box.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
@@ -32,10 +33,10 @@ bool limit_box(memory::WidgetUi& ui, memory::Point origin, const LimitColumn& co
                std::string& text, bool enabled) {
     const auto& palette = theme::active_palette();
     const auto colour = enabled ? palette.text : palette.text_disabled;
-    memory::winui::single_line_label(ui, origin.x + column.x, origin.y + 92, i18n::tr(english), colour,
-                                     origin.x + column.label_end);
     const auto box = edit::winui::edit_box_padded(
         ui, dialogs::design_rect(origin, column.x, 100, column.x + 77, 123), text, enabled, false);
+    edit::winui::field_label(ui, box.id, origin.x + column.x, origin.y + 92, english, colour, enabled,
+                             origin.x + column.label_end);
     if (box.changed) text = app::progress::digits_only(text);
     memory::winui::label(ui, origin.x + column.x + 85, origin.y + 113, i18n::tr("KBytes/sec"), colour);
     return box.lost_focus || (box.focused && memory::ui_input::plain_enter_pressed(ui.input()));
@@ -57,9 +58,9 @@ void limiter_page(memory::WidgetUi& ui, ProgressWindow& window, const model::Ite
     }
 
     const bool use_before = window.use_limiter;
-    buttons::winui::check_box(ui, window.use_limiter, origin.x + 33, origin.y + 64, "Use Speed Limiter", true,
+    buttons::winui::check_box(ui, window.use_limiter, origin.x + 33, origin.y + 64, "&Use Speed Limiter", true,
                               torrent ? std::optional(origin.x + 286) : std::nullopt);
-    const bool committed = limit_box(ui, origin, {33, torrent ? 284.0F : 525.0F}, "Maximum download speed:",
+    const bool committed = limit_box(ui, origin, {33, torrent ? 284.0F : 525.0F}, "&Maximum download speed:",
                                      window.limit_text, window.use_limiter);
 
     const bool remembered = window.remember_limit;
@@ -75,9 +76,9 @@ void limiter_page(memory::WidgetUi& ui, ProgressWindow& window, const model::Ite
 
     if (torrent) {
         const bool limit_before = window.limit_upload;
-        buttons::winui::check_box(ui, window.limit_upload, origin.x + 290, origin.y + 64, "Limit uploading", true,
+        buttons::winui::check_box(ui, window.limit_upload, origin.x + 290, origin.y + 64, "&Limit uploading", true,
                                   origin.x + 528);
-        const bool upload_committed = limit_box(ui, origin, {290, 525}, "Maximum upload speed:", window.upload_text,
+        const bool upload_committed = limit_box(ui, origin, {290, 525}, "Maximum upload &speed:", window.upload_text,
                                                 window.limit_upload);
         app::progress::commit_upload_limit(window, limit_before, upload_committed);
     }

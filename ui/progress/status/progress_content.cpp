@@ -10,9 +10,11 @@
 #include "ui/buttons/push/push_button.h"
 #include "ui/choice/tabs/tabs.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/main/menus/popup_menu.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/input/pointer_queries.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/hover_tip.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/labels/row_layout.h"
@@ -58,7 +60,8 @@ std::string file_size_text(const model::Item& row, const app::RowLive& live) {
 }
 
 float label_end(memory::WidgetUi& ui, std::string_view english) {
-    return label_x + std::ceil(memory::winui::body_text_width(ui, i18n::tr(english))) + label_gap;
+    const std::string shown = memory::winui::strip_marks(i18n::tr(english)).text;
+    return label_x + std::ceil(memory::winui::body_text_width(ui, shown)) + label_gap;
 }
 
 float column_of(memory::WidgetUi& ui, std::string_view english, float minimum) {
@@ -118,18 +121,18 @@ void rename_row(memory::WidgetUi& ui, ProgressWindow& window, const ContentInput
                 float column) {
     const auto& palette = theme::active_palette();
     const model::Item& row = inputs.row;
-    memory::winui::label(ui, origin.x + label_x, origin.y + 184, i18n::tr("Rename"), palette.text);
     const float saved_width = std::max(38.0F, std::ceil(memory::winui::body_text_width(ui, i18n::tr("Saved"))));
     const float saved_x = value_end - saved_width;
     const float button_width =
-        std::max(52.0F, std::ceil(memory::winui::body_text_width(ui, i18n::tr("Confirm"))) + 20);
+        std::max(52.0F, std::ceil(memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr("C&onfirm")).text)) + 20);
     const float button_x = saved_x - 8 - button_width;
-    const float box_x = std::max(column, label_end(ui, "Rename"));
+    const float box_x = std::max(column, label_end(ui, "Re&name"));
     const float box_end = std::max(button_x - 6, box_x + 100);
 
     const bool enabled = row.status != model::Status::Complete && !inputs.rename_block_reason;
     const memory::Rect box{origin.x + box_x, origin.y + 171, origin.x + box_end, origin.y + 192};
     const auto field = edit::winui::edit_box_padded(ui, mirrored(box), window.rename_text, enabled, false);
+    edit::winui::field_label(ui, field.id, origin.x + label_x, origin.y + 184, "Re&name", palette.text, enabled);
     const double now = ui.now();
     if (field.changed) app::progress::rename_text_changed(window, now);
     const auto checked = app::progress::check_rename_text(window.rename_text);
@@ -142,7 +145,7 @@ void rename_row(memory::WidgetUi& ui, ProgressWindow& window, const ContentInput
     const bool can_confirm = app::progress::rename_confirm_enabled(window, enabled);
     const memory::Rect button{origin.x + button_x, origin.y + 171, origin.x + button_x + button_width,
                               origin.y + 192};
-    const auto confirm = buttons::winui::text_button(ui, mirrored(button), "Confirm",
+    const auto confirm = buttons::winui::text_button(ui, mirrored(button), "C&onfirm",
                                                      can_confirm ? ButtonKind::normal : ButtonKind::disabled, false);
     const bool enter = field.focused && memory::ui_input::plain_enter_pressed(ui.input());
     if (enabled && (confirm.clicked || enter || field.lost_focus)) {
@@ -236,10 +239,10 @@ float shared_value_column(memory::WidgetUi& ui) {
 }
 
 bool hide_tab_button(memory::WidgetUi& ui, float x, float y) {
-    const float wanted = caption_width(ui, "Hide tab");
+    const float wanted = caption_width(ui, "Hide &tab");
     const float width = std::clamp(wanted, 96.0F, 190.0F);
     const memory::Rect rect{x + 497 - width, y + 163, x + 497, y + 184};
-    return buttons::winui::text_button(ui, mirrored(rect), "Hide tab", ButtonKind::normal, false).clicked;
+    return buttons::winui::text_button(ui, mirrored(rect), "Hide &tab", ButtonKind::normal, false).clicked;
 }
 
 ContentResult progress_content(memory::WidgetUi& ui, ProgressWindow& window, const ContentInputs& inputs,
@@ -277,12 +280,12 @@ ContentResult progress_content(memory::WidgetUi& ui, ProgressWindow& window, con
         float natural;
     };
     std::vector<Planned> planned;
-    const std::string details = window.details ? "<< Hide details" : "Show details >>";
+    const std::string details = window.details ? "<< Hide &details" : "Show &details >>";
     planned.push_back({details, 30, 138,
-                       std::max(caption_width(ui, "Show details >>"), caption_width(ui, "<< Hide details"))});
-    if (browser) planned.push_back({"Open in browser", 176, 127, caption_width(ui, "Open in browser")});
-    planned.push_back({pause.caption, 311, 82, std::max(caption_width(ui, "Pause"), caption_width(ui, "Resume"))});
-    planned.push_back({"Cancel", 422, 73, caption_width(ui, "Cancel")});
+                       std::max(caption_width(ui, "Show &details >>"), caption_width(ui, "<< Hide &details"))});
+    if (browser) planned.push_back({"Open in &browser", 176, 127, caption_width(ui, "Open in &browser")});
+    planned.push_back({pause.caption, 311, 82, std::max(caption_width(ui, "&Pause"), caption_width(ui, "&Resume"))});
+    planned.push_back({"&Cancel", 422, 73, caption_width(ui, "&Cancel")});
     std::vector<memory::winui::FitItem> items;
     for (const Planned& p : planned) items.push_back({.p = p.x, .c = p.minimum, .w = std::max(p.minimum, p.natural)});
     const auto spans = memory::winui::fit_row(items, button_gap, 17, 530);

@@ -104,7 +104,7 @@ std::string resume_text(const model::Item& row) {
 PauseButton pause_button(const model::Item& row) {
     const bool resume = row.status == model::Status::Stopped || row.status == model::Status::Error;
     const bool downloading = row.status == model::Status::Downloading;
-    return {.caption = resume ? "Resume" : "Pause", .enabled = resume || downloading, .resumes = !downloading};
+    return {.caption = resume ? "&Resume" : "&Pause", .enabled = resume || downloading, .resumes = !downloading};
 }
 
 }  // namespace harvel::ui::progress

@@ -27,13 +27,13 @@ TEST(progress_status_texts, StatusAndButtonFollowTheRow) {
         bool enabled;
     };
     const Case cases[] = {
-        {model::Status::Queued, {}, "Waiting", "Pause", false},
-        {model::Status::Downloading, {}, "Connecting...", "Pause", true},
-        {model::Status::Stopped, {}, "Paused", "Resume", true},
+        {model::Status::Queued, {}, "Waiting", "&Pause", false},
+        {model::Status::Downloading, {}, "Connecting...", "&Pause", true},
+        {model::Status::Stopped, {}, "Paused", "&Resume", true},
         {model::Status::Error, std::string("the server answered 404 Not Found"),
-         "Error: the server answered 404 Not Found", "Resume", true},
-        {model::Status::Error, {}, "Error: unknown", "Resume", true},
-        {model::Status::Complete, {}, "Complete", "Pause", false},
+         "Error: the server answered 404 Not Found", "&Resume", true},
+        {model::Status::Error, {}, "Error: unknown", "&Resume", true},
+        {model::Status::Complete, {}, "Complete", "&Pause", false},
     };
     for (const Case& c : cases) {
         model::Item row = row_of(c.status);

@@ -10,8 +10,12 @@ and "Stop" (Alt+T) ends a magnet link's look-up, after which the entry
 takes text again; the entry itself is reached by its label's letter
 (Alt+R, "Torrent"), from the "Save to" field (Alt+S). Persian keeps its own letters on the buttons; on the
 Latin keyboard of the test's display Alt and the English letter press them
-as well, which is what is typed here. No peer is asked for anything: the
-torrents are files. Leaves add-torrent-keys-*.png in $SHOTS.
+as well, which is what is typed here. Then, with the display's layouts
+"us,ir" and the Persian group locked, Alt and the key that types "ب"
+(the F key's place; the English "&Later" is on L) press "&بعداً": the
+button's letter matched through the layout's own symbol for the key. No peer is
+asked for anything: the torrents are files. Leaves add-torrent-keys-*.png
+in $SHOTS.
 
 Usage: add_torrent_keys_run_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import os
@@ -156,13 +160,61 @@ def look_up_and_stop(run, torrent):
     run.alt("c")
 
 
+# The key that types "ب" in the Persian layout (the F key's place).
+BEH_KEY = "Arabic_beh"
+# The keyboard's layout group locked as a layout switch does it (XTEST's
+# presses of both Shift keys do not switch groups).
+LOCK_GROUP = """
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x.XOpenDisplay(None))
+n = ctypes.c_int()
+x.XkbQueryExtension(display, *(ctypes.byref(n) for _ in range(3)), ctypes.byref(ctypes.c_int(1)),
+                    ctypes.byref(ctypes.c_int(0)))
+sys.exit(0 if x.XkbLockGroup(display, 0x100, int(sys.argv[1])) and x.XSync(display, 0) is not None else 1)
+"""
+
+
+def persian_layout_later(run, torrent, key):
+    """Alt+ب with the Persian layout active presses «&بعداً»."""
+    display = run.session.display
+    display.tool("setxkbmap", "-layout", "us,ir")
+    _, query = display.tool("setxkbmap", "-query")
+    if "us,ir" not in query:
+        # Some Xvfb builds keep their first keymap whatever is loaded.
+        print("SKIP fa: Alt+ب under the Persian layout: the display kept its keymap:\n" + query)
+        return
+    try:
+        if not run.offer(torrent):
+            fail("fa: the torrent's window opens under the Persian layout", run.session.errors())
+            return
+        # The second layout, Persian, made the active one.
+        display.tool(sys.executable, "-c", LOCK_GROUP, "1")
+        time.sleep(0.5)
+        run.session.keys("alt", window=run.window)
+        time.sleep(0.5)
+        run.shot("persian-layout")
+        before = {row["id"] for row in run.rows()}
+        run.alt(BEH_KEY)
+        check("fa: Alt+ب under the Persian layout (Later) adds the torrent's row stopped",
+              wait_for("the row of Later", lambda: any(
+                  r["id"] not in before and r.get("torrent", {}).get("hash") == key and
+                  r["status"] in ("Stopped", "Paused", "Queued") for r in run.rows()), seconds=30), True)
+        check("fa: the window closed", wait_for("the window closes", lambda: run.active_size() != (600, 488),
+                                                 seconds=30), True)
+    finally:
+        display.tool(sys.executable, "-c", LOCK_GROUP, "0")
+        display.tool("setxkbmap", "-layout", "us")
+
+
 def main():
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         for language in ("en", "fa"):
             seed = os.path.join(folder, "seed-" + language)
             keys = [make_payload(seed, name, sizes) for name, sizes in
-                    (("first", [20000, 30000]), ("second", [40000]), ("third", [50000]))]
-            torrents = [os.path.join(seed, name + ".torrent") for name in ("first", "second", "third")]
+                    (("first", [20000, 30000]), ("second", [40000]), ("third", [50000]), ("fourth", [60000]))]
+            torrents = [os.path.join(seed, name + ".torrent") for name in ("first", "second", "third", "fourth")]
             run = Run(display, folder, language)
             try:
                 if not run.session.started():
@@ -172,6 +224,8 @@ def main():
                 download_now(run, torrents[1], keys[1])
                 cancel(run, torrents[2])
                 look_up_and_stop(run, torrents[2])
+                if language == "fa":
+                    persian_layout_later(run, torrents[3], keys[3])
             finally:
                 run.session.kill(signal.SIGTERM)
     finish()

@@ -1,7 +1,7 @@
 // The menu bar's menus over small lists: which File entries the selection
 // enables, the Downloads menu's queue submenus and their labels, the
 // Tasks menu's export and drop target, and the View menu's order with
-// the look submenus after "Always dark".
+// the look submenus after "Always dar&k".
 
 #include <gtest/gtest.h>
 
@@ -106,26 +106,26 @@ TEST(ViewMenu, OrderAndLookSubmenus) {
     list.settings.theme = "sunset";
     list.settings.always_dark = true;
     const MenuEntries menu = view_menu(list.facts());
-    EXPECT_EQ(labels(menu), (Labels{"Hide &categories", "Arrange files", "Toolbar", "&Tray icon",
-                                    "C&ustomize URL List...", "Dark Mode support", "Always dark", "Theme",
-                                    "&Interface size", "Te&xt", "Draw with", "Font", "", "&Language"}));
-    EXPECT_EQ(enabled_labels(menu), (Labels{"Hide &categories", "Arrange files", "Dark Mode support", "Always dark",
-                                            "Theme", "&Interface size", "Te&xt", "Draw with", "&Language"}));
-    EXPECT_TRUE(at(menu, {"Always dark"}).checked);
-    EXPECT_EQ(labels(at(menu, {"Theme"}).items),
-              (Labels{"Classic", "", "sunset", "", "Add a theme file…", "Open themes folder"}));
-    EXPECT_TRUE(at(menu, {"Theme", "sunset"}).checked);
-    EXPECT_FALSE(at(menu, {"Theme", "Classic"}).checked);
-    EXPECT_EQ(at(menu, {"Theme", "sunset"}).command, text_command(app::CommandKind::Theme, "sunset"));
+    EXPECT_EQ(labels(menu), (Labels{"Hide &categories", "A&rrange files", "Tool&bar", "&Tray icon",
+                                    "C&ustomize URL List...", "&Dark Mode support", "Always dar&k", "T&heme",
+                                    "&Interface size", "Te&xt", "Draw &with", "F&ont", "", "&Language"}));
+    EXPECT_EQ(enabled_labels(menu), (Labels{"Hide &categories", "A&rrange files", "&Dark Mode support", "Always dar&k",
+                                            "T&heme", "&Interface size", "Te&xt", "Draw &with", "&Language"}));
+    EXPECT_TRUE(at(menu, {"Always dar&k"}).checked);
+    EXPECT_EQ(labels(at(menu, {"T&heme"}).items),
+              (Labels{"Classic", "", "sunset", "", "&Add a theme file…", "&Open themes folder"}));
+    EXPECT_TRUE(at(menu, {"T&heme", "sunset"}).checked);
+    EXPECT_FALSE(at(menu, {"T&heme", "Classic"}).checked);
+    EXPECT_EQ(at(menu, {"T&heme", "sunset"}).command, text_command(app::CommandKind::Theme, "sunset"));
     EXPECT_TRUE(at(menu, {"&Language", "English"}).checked);
     EXPECT_FALSE(at(menu, {"&Language", "فارسی"}).checked);
     EXPECT_TRUE(at(menu, {"Te&xt", "&Classic"}).checked);
     EXPECT_TRUE(menu_entries(list.facts(), 5).empty());
     // The `show` words open these cascades by label.
-    EXPECT_EQ(submenu_index(menu, "Theme"), 7u);
-    EXPECT_EQ(submenu_index(menu, "Draw with"), 10u);
-    EXPECT_EQ(submenu_index(menu, "Always dark"), std::nullopt);  // an entry, not a submenu
-    EXPECT_EQ(submenu_index(file_menu(list.facts()), "Theme"), std::nullopt);
+    EXPECT_EQ(submenu_index(menu, "T&heme"), 7u);
+    EXPECT_EQ(submenu_index(menu, "Draw &with"), 10u);
+    EXPECT_EQ(submenu_index(menu, "Always dar&k"), std::nullopt);  // an entry, not a submenu
+    EXPECT_EQ(submenu_index(file_menu(list.facts()), "T&heme"), std::nullopt);
 }
 
 TEST(HelpMenu, EntriesSendTheHelpCommandsWithDistinctAccessKeysInEachLanguage) {

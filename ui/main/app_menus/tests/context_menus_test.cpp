@@ -20,7 +20,7 @@ using K = app::CommandKind;
 using Labels = std::vector<std::string>;
 
 TEST(RowMenu, EntriesForTheTargetRows) {
-    const Labels single_entries{"Open", "Open with...", "Open folder", "Verify checksum...", "Properties"};
+    const Labels single_entries{"&Open", "Open &with...", "Open &folder", "&Verify checksum...", "&Properties"};
     const struct {
         const char* what;
         std::vector<model::Item> items;
@@ -30,19 +30,19 @@ TEST(RowMenu, EntriesForTheTargetRows) {
         Labels off;
     } cases[] = {
         {"two selected rows", {row(1, Status::Complete), row(2, Status::Stopped)}, {1, 2}, 1,
-         {"Remove", "Move/Rename (Ctrl-M)"},
-         {"Open", "Properties", "Verify checksum...", "Refresh download address", "Redownload"}},
-        {"a clicked row that has gone", {row(1, Status::Complete)}, {1}, 3, {}, {"Open", "Remove", "Add to queue"}},
+         {"Re&move", "Move/Re&name (Ctrl-M)"},
+         {"&Open", "&Properties", "&Verify checksum...", "Refresh download &address", "R&edownload"}},
+        {"a clicked row that has gone", {row(1, Status::Complete)}, {1}, 3, {}, {"&Open", "Re&move", "Add to &queue"}},
         {"a click outside the selection", {row(1, Status::Stopped), row(2, Status::Complete)}, {1}, 2,
-         single_entries, {"Resume Download", "Refresh download address"}},
-        {"a finished zip", {row(1, Status::Complete, Kind::plain, "photos.zip")}, {1}, 1, {"Extract"}, {}},
-        {"a finished video", {row(1, Status::Complete, Kind::video, "clip.zip")}, {1}, 1, {}, {"Extract"}},
+         single_entries, {"&Resume Download", "Refresh download &address"}},
+        {"a finished zip", {row(1, Status::Complete, Kind::plain, "photos.zip")}, {1}, 1, {"E&xtract"}, {}},
+        {"a finished video", {row(1, Status::Complete, Kind::video, "clip.zip")}, {1}, 1, {}, {"E&xtract"}},
         {"a stopped row with nothing yet", {row(1, Status::Stopped, Kind::plain, "a", 0)}, {1}, 1,
-         {"Move/Rename (Ctrl-M)", "Refresh download address", "Resume Download"}, {"Open"}},
-        {"a stopped row with data", {row(1, Status::Stopped)}, {1}, 1, {}, {"Move/Rename (Ctrl-M)"}},
-        {"a running row", {running(row(1, Status::Stopped, Kind::plain, "a", 0))}, {1}, 1, {"Stop Download"},
-         {"Move/Rename (Ctrl-M)", "Remove", "Resume Download", "Refresh download address", "Redownload"}},
-        {"a stopped torrent", {row(1, Status::Stopped, Kind::torrent)}, {1}, 1, {"Open folder"}, {"Redownload"}},
+         {"Move/Re&name (Ctrl-M)", "Refresh download &address", "&Resume Download"}, {"&Open"}},
+        {"a stopped row with data", {row(1, Status::Stopped)}, {1}, 1, {}, {"Move/Re&name (Ctrl-M)"}},
+        {"a running row", {running(row(1, Status::Stopped, Kind::plain, "a", 0))}, {1}, 1, {"&Stop Download"},
+         {"Move/Re&name (Ctrl-M)", "Re&move", "&Resume Download", "Refresh download &address", "R&edownload"}},
+        {"a stopped torrent", {row(1, Status::Stopped, Kind::torrent)}, {1}, 1, {"Open &folder"}, {"R&edownload"}},
     };
     for (const auto& c : cases) {
         List list;
@@ -60,9 +60,9 @@ TEST(RowMenu, AGalleryOffersNoAddressRefreshNorChecksum) {
         list.items = {row(1, status, Kind::gallery, "127.0.0.1 - pics")};
         list.selected = {1};
         const Labels shown = labels(download_menu(list.facts(), true, 1));
-        for (const char* gone : {"Refresh download address", "Verify checksum..."})
+        for (const char* gone : {"Refresh download &address", "&Verify checksum..."})
             EXPECT_EQ(std::count(shown.begin(), shown.end(), gone), 0) << gone;
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Properties"), 1);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "&Properties"), 1);
     }
 }
 
@@ -73,10 +73,10 @@ TEST(RowMenu, WithoutARowEveryRowEntryIsOff) {
     list.queues = {queue("Main download queue"), queue("Synchronization queue", {}, true)};
     const MenuEntries menu = download_menu(list.facts(), false, 0);
     EXPECT_EQ(menu.size(), 24u);
-    EXPECT_EQ(enabled_labels(menu), (Labels{"On Double click"}));
+    EXPECT_EQ(enabled_labels(menu), (Labels{"On Dou&ble click"}));
     // With no target row every queue is listed.
-    EXPECT_EQ(labels(at(menu, {"Add to queue"}).items),
-              (Labels{"Create new queue", "Main download queue", "Synchronization queue"}));
+    EXPECT_EQ(labels(at(menu, {"Add to &queue"}).items),
+              (Labels{"&Create new queue", "Main download queue", "Synchronization queue"}));
 }
 
 TEST(RowMenu, QueueSubmenuOffersQueuesThatCanTakeTheRows) {
@@ -87,13 +87,13 @@ TEST(RowMenu, QueueSubmenuOffersQueuesThatCanTakeTheRows) {
         std::string title;
         Labels listed;
     } cases[] = {
-        {"a row in every queue", {row(1, Status::Stopped)}, {1}, "Move to queue", {"Create new queue"}},
-        {"a row in no queue", {row(4, Status::Stopped)}, {4}, "Add to queue",
-         {"Create new queue", "Main download queue", "Synchronization queue", "Music && Films"}},
+        {"a row in every queue", {row(1, Status::Stopped)}, {1}, "Move to &queue", {"&Create new queue"}},
+        {"a row in no queue", {row(4, Status::Stopped)}, {4}, "Add to &queue",
+         {"&Create new queue", "Main download queue", "Synchronization queue", "Music && Films"}},
         {"rows half in the main queue", {row(2, Status::Stopped), row(4, Status::Stopped)}, {2, 4},
-         "Move to queue", {"Create new queue", "Main download queue", "Synchronization queue", "Music && Films"}},
-        {"finished rows", {row(4, Status::Complete), row(5, Status::Complete)}, {4, 5}, "Add to queue",
-         {"Create new queue", "Synchronization queue"}},
+         "Move to &queue", {"&Create new queue", "Main download queue", "Synchronization queue", "Music && Films"}},
+        {"finished rows", {row(4, Status::Complete), row(5, Status::Complete)}, {4, 5}, "Add to &queue",
+         {"&Create new queue", "Synchronization queue"}},
     };
     for (const auto& c : cases) {
         List list;
@@ -103,13 +103,13 @@ TEST(RowMenu, QueueSubmenuOffersQueuesThatCanTakeTheRows) {
                        queue("Music & Films", {1})};
         const MenuEntries menu = download_menu(list.facts(), true, c.selected.front());
         EXPECT_EQ(labels(at(menu, {c.title}).items), c.listed) << c.what;
-        EXPECT_EQ(at(menu, {"Delete from queue"}).enabled, c.title == "Move to queue") << c.what;
+        EXPECT_EQ(at(menu, {"&Delete from queue"}).enabled, c.title == "Move to &queue") << c.what;
     }
     List list;
     list.items = {row(1, Status::Stopped)};
     list.selected = {1};
     list.queues = {queue("Main download queue"), queue("Music & Films")};
-    EXPECT_EQ(at(download_menu(list.facts(), true, 1), {"Add to queue", "Music && Films"}).command,
+    EXPECT_EQ(at(download_menu(list.facts(), true, 1), {"Add to &queue", "Music && Films"}).command,
               queue_command(K::AddToQueue, 1));
 }
 
@@ -122,31 +122,31 @@ TEST(RowMenu, TorrentSubmenuReadsTheRowsTorrent) {
     list.selected = {1};
     MenuEntries menu = download_menu(list.facts(), true, 1);
     ASSERT_EQ(menu.size(), 25u);
-    EXPECT_EQ(menu[12].label, "Verify checksum...");
-    EXPECT_EQ(menu[13].label, "Torrent");
-    EXPECT_EQ(submenu_index(menu, "Torrent"), 13u);
+    EXPECT_EQ(menu[12].label, "&Verify checksum...");
+    EXPECT_EQ(menu[13].label, "&Torrent");
+    EXPECT_EQ(submenu_index(menu, "&Torrent"), 13u);
     EXPECT_EQ(enabled_labels(menu[13].items), (Labels{"&Files...", "Add &trackers...", "&Download in order",
                                                        "First and &last pieces first", "Copy &magnet link"}));
-    EXPECT_TRUE(at(menu, {"Torrent", "&Download in order"}).checked);
-    EXPECT_TRUE(at(menu, {"Torrent", "First and &last pieces first"}).checked);
+    EXPECT_TRUE(at(menu, {"&Torrent", "&Download in order"}).checked);
+    EXPECT_TRUE(at(menu, {"&Torrent", "First and &last pieces first"}).checked);
 
     menu = download_menu(list.facts(), true, 2);
-    EXPECT_TRUE(at(menu, {"Torrent", "Re&check files"}).enabled);
-    EXPECT_FALSE(at(menu, {"Torrent", "&Reannounce"}).enabled);
-    EXPECT_FALSE(at(menu, {"Torrent", "&Download in order"}).checked);
-    EXPECT_FALSE(at(menu, {"Torrent", "First and &last pieces first"}).enabled);
-    EXPECT_FALSE(at(menu, {"Torrent", "First and &last pieces first"}).checked);
+    EXPECT_TRUE(at(menu, {"&Torrent", "Re&check files"}).enabled);
+    EXPECT_FALSE(at(menu, {"&Torrent", "&Reannounce"}).enabled);
+    EXPECT_FALSE(at(menu, {"&Torrent", "&Download in order"}).checked);
+    EXPECT_FALSE(at(menu, {"&Torrent", "First and &last pieces first"}).enabled);
+    EXPECT_FALSE(at(menu, {"&Torrent", "First and &last pieces first"}).checked);
 
     // Live in the session it can be announced again; while a task works on
     // it no action starts.
     MenuFacts session = list.facts();
     session.torrents_live = {list.items[1].torrent->hash};
     menu = download_menu(session, true, 2);
-    EXPECT_TRUE(at(menu, {"Torrent", "&Reannounce"}).enabled);
+    EXPECT_TRUE(at(menu, {"&Torrent", "&Reannounce"}).enabled);
     session.torrents_busy = {list.items[1].torrent->hash};
     menu = download_menu(session, true, 2);
     for (const char* label : {"Re&check files", "&Reannounce", "Add &trackers..."}) {
-        EXPECT_FALSE(at(menu, {"Torrent", label}).enabled) << label;
+        EXPECT_FALSE(at(menu, {"&Torrent", label}).enabled) << label;
     }
 
     list.selected = {1, 2};
@@ -157,8 +157,8 @@ TEST(RowMenu, TorrentSubmenuReadsTheRowsTorrent) {
 TEST(BackgroundMenu, ArrangeChecksTheSortAndSelectAllNeedsShownRows) {
     List list;
     MenuEntries menu = background_menu(list.facts());
-    EXPECT_EQ(enabled_labels(menu), (Labels{"Add &new download...", "Arrange files"}));
-    EXPECT_TRUE(at(menu, {"Arrange files", "By &Order Of Addition"}).checked);
+    EXPECT_EQ(enabled_labels(menu), (Labels{"Add &new download...", "A&rrange files"}));
+    EXPECT_TRUE(at(menu, {"A&rrange files", "By &Order Of Addition"}).checked);
 
     const struct {
         std::uint64_t column;
@@ -187,7 +187,7 @@ TEST(ColumnMenu, OneToggleEachColumnThenFiltersAndReset) {
     list.columns[2] = false;
     const MenuEntries menu = column_menu(list.facts());
     ASSERT_EQ(menu.size(), model::column_count + 3);
-    EXPECT_EQ(menu[1].label, "Queue");
+    EXPECT_EQ(menu[1].label, "&Queue");
     EXPECT_FALSE(menu[0].enabled);
     EXPECT_FALSE(menu[2].checked);
     EXPECT_EQ(menu[2].command, number_command(K::ToggleColumn, 2));
@@ -204,11 +204,11 @@ TEST(TreeMenus, QueueAndCategoryNodes) {
         std::optional<std::uint64_t> queue;
         Labels enabled;
     } queues[] = {
-        {std::nullopt, {"Create new queue"}},
-        {0, {"Start now", "Edit queue", "Schedule", "Create new queue"}},
-        {1, {"Start now", "Edit queue", "Schedule", "Create new queue"}},
-        {2, {"Start now", "Edit queue", "Schedule", "Delete", "Create new queue"}},
-        {3, {"Stop", "Edit queue", "Schedule", "Create new queue"}},
+        {std::nullopt, {"&Create new queue"}},
+        {0, {"&Start now", "&Edit queue", "Sc&hedule", "&Create new queue"}},
+        {1, {"&Start now", "&Edit queue", "Sc&hedule", "&Create new queue"}},
+        {2, {"&Start now", "&Edit queue", "Sc&hedule", "&Delete", "&Create new queue"}},
+        {3, {"S&top", "&Edit queue", "Sc&hedule", "&Create new queue"}},
     };
     for (const auto& c : queues) {
         const std::optional<model::View> node =
@@ -216,10 +216,10 @@ TEST(TreeMenus, QueueAndCategoryNodes) {
         const MenuEntries menu = tree_node_menu(list.facts(), node);
         EXPECT_EQ(enabled_labels(menu), c.enabled) << c.queue.value_or(99);
         if (c.queue < 2) {
-            EXPECT_EQ(at(menu, {"Delete"}).command.kind, K::None);
+            EXPECT_EQ(at(menu, {"&Delete"}).command.kind, K::None);
         }
     }
-    EXPECT_EQ(at(tree_node_menu(list.facts(), model::View::of_queue(2)), {"Delete"}).command,
+    EXPECT_EQ(at(tree_node_menu(list.facts(), model::View::of_queue(2)), {"&Delete"}).command,
               queue_command(K::DeleteQueue, 2));
 
     using C = model::CategoryKind;
@@ -227,26 +227,26 @@ TEST(TreeMenus, QueueAndCategoryNodes) {
         model::View node;
         Labels enabled;
     } categories[] = {
-        {model::View::of_category({C::Music, 0}), {"Browse", "Properties", "Add category", "Delete"}},
-        {model::View::of_category({C::General, 0}), {"Browse", "Properties", "Add category"}},
-        {model::View::of_category({C::Torrents, 0}), {"Browse", "Properties", "Add category"}},
-        {model::View{}, {"Add category"}},
-        {model::View{model::ViewKind::Finished, std::nullopt, 0}, {"Add category"}},
+        {model::View::of_category({C::Music, 0}), {"&Browse", "&Properties", "&Add category", "&Delete"}},
+        {model::View::of_category({C::General, 0}), {"&Browse", "&Properties", "&Add category"}},
+        {model::View::of_category({C::Torrents, 0}), {"&Browse", "&Properties", "&Add category"}},
+        {model::View{}, {"&Add category"}},
+        {model::View{model::ViewKind::Finished, std::nullopt, 0}, {"&Add category"}},
         {model::View{model::ViewKind::Unfinished, model::Category{C::Video, 0}, 0},
-         {"Browse", "Properties", "Add category", "Delete"}},
+         {"&Browse", "&Properties", "&Add category", "&Delete"}},
     };
     for (const auto& c : categories) {
         const MenuEntries menu = tree_node_menu(list.facts(), c.node);
         EXPECT_EQ(enabled_labels(menu), c.enabled);
-        EXPECT_EQ(at(menu, {"Delete"}).command.kind == K::None, !at(menu, {"Delete"}).enabled);
+        EXPECT_EQ(at(menu, {"&Delete"}).command.kind == K::None, !at(menu, {"&Delete"}).enabled);
     }
-    EXPECT_EQ(at(tree_node_menu(list.facts(), model::View::of_category({C::Music, 0})), {"Browse"}).command.category,
+    EXPECT_EQ(at(tree_node_menu(list.facts(), model::View::of_category({C::Music, 0})), {"&Browse"}).command.category,
               (model::Category{C::Music, 0}));
 }
 
 TEST(SmallMenus, DropTargetAndToolbarDropDowns) {
-    EXPECT_EQ(labels(drop_target_menu()), (Labels{"Show Harvel", "&Add new download", "", "Hide drop target"}));
-    EXPECT_EQ(at(drop_target_menu(), {"Hide drop target"}).command, command(K::ToggleDropTarget));
+    EXPECT_EQ(labels(drop_target_menu()), (Labels{"&Show Harvel", "&Add new download", "", "&Hide drop target"}));
+    EXPECT_EQ(at(drop_target_menu(), {"&Hide drop target"}).command, command(K::ToggleDropTarget));
     EXPECT_EQ(labels(torrent_button_menu()), (Labels{"Open &torrent file...", "Add &magnet link...", "&RSS feeds...",
                                                      "", "Torrent setti&ngs..."}));
     List list;
@@ -268,13 +268,13 @@ TEST(SmallMenus, TheToolbarsOverflowHoldsTheButtonsLeftOut) {
         Labels labels;
         Labels enabled;
     } cases[] = {
-        {10, {"Stop Queue"}, {"Stop Queue"}},
-        {6, {"Delete Completed", "Options", "Scheduler", "Start Queue", "Stop Queue"},
-         {"Delete Completed", "Options", "Scheduler", "Start Queue", "Stop Queue"}},
-        {0, {"Add URL", "Add Torrent", "Resume", "Stop", "Stop All", "Delete", "Delete Completed", "Options",
-             "Scheduler", "Start Queue", "Stop Queue"},
-         {"Add URL", "Add Torrent", "Resume", "Stop All", "Delete", "Delete Completed", "Options", "Scheduler",
-          "Start Queue", "Stop Queue"}},
+        {10, {"Stop Q&ueue"}, {"Stop Q&ueue"}},
+        {6, {"Delete Com&pleted", "&Options", "S&cheduler", "Start &Queue", "Stop Q&ueue"},
+         {"Delete Com&pleted", "&Options", "S&cheduler", "Start &Queue", "Stop Q&ueue"}},
+        {0, {"&Add URL", "Add &Torrent", "&Resume", "&Stop", "Stop A&ll", "&Delete", "Delete Com&pleted", "&Options",
+             "S&cheduler", "Start &Queue", "Stop Q&ueue"},
+         {"&Add URL", "Add &Torrent", "&Resume", "Stop A&ll", "&Delete", "Delete Com&pleted", "&Options", "S&cheduler",
+          "Start &Queue", "Stop Q&ueue"}},
     };
     for (const auto& c : cases) {
         const MenuEntries menu =
@@ -284,12 +284,12 @@ TEST(SmallMenus, TheToolbarsOverflowHoldsTheButtonsLeftOut) {
         EXPECT_EQ(enabled_labels(menu), c.enabled) << c.first;
     }
     const MenuEntries all = toolbar_overflow_menu(list.facts(), buttons);
-    EXPECT_EQ(at(all, {"Options"}).command, command(K::Options));
-    EXPECT_EQ(at(all, {"Delete"}).command, command(K::Remove));
-    EXPECT_EQ(labels(at(all, {"Add Torrent"}).items), labels(torrent_button_menu()));
-    EXPECT_TRUE(at(all, {"Start Queue"}).enabled);
-    EXPECT_EQ(enabled_labels(at(all, {"Start Queue"}).items), (Labels{"Start Night"}));
-    EXPECT_EQ(enabled_labels(at(all, {"Stop Queue"}).items), (Labels{"Stop Main download queue"}));
+    EXPECT_EQ(at(all, {"&Options"}).command, command(K::Options));
+    EXPECT_EQ(at(all, {"&Delete"}).command, command(K::Remove));
+    EXPECT_EQ(labels(at(all, {"Add &Torrent"}).items), labels(torrent_button_menu()));
+    EXPECT_TRUE(at(all, {"Start &Queue"}).enabled);
+    EXPECT_EQ(enabled_labels(at(all, {"Start &Queue"}).items), (Labels{"Start Night"}));
+    EXPECT_EQ(enabled_labels(at(all, {"Stop Q&ueue"}).items), (Labels{"Stop Main download queue"}));
     // The main parts send what the buttons send.
     EXPECT_EQ(toolbar_command(9).kind, K::StartQueue);
     EXPECT_EQ(toolbar_command(9).queue, 0u);

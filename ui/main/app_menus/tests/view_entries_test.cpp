@@ -1,5 +1,5 @@
 // The look submenus on their own: the interface size nearest the zoom
-// (ties to the smaller), labelled as percentages; "Draw with" with its one
+// (ties to the smaller), labelled as percentages; "Draw &with" with its one
 // working choice and the note shown when the stored choice waits for a
 // restart; the Theme submenu's groups: the system's looks, the drawn
 // built-ins, the folder's files (no line without any), adding and opening.
@@ -66,11 +66,11 @@ TEST(DrawWith, OnlyOpenGlCanBeChosen) {
 TEST(ThemeEntries, GroupsInOrderAndNamesShowAsWritten) {
     const std::vector<ThemeChoice> builtins{{"classic", "Classic"}};
     EXPECT_EQ(labels(theme_entries(builtins, {}, "classic")),
-              (Labels{"Classic", "", "Add a theme file…", "Open themes folder"}));
+              (Labels{"Classic", "", "&Add a theme file…", "&Open themes folder"}));
     const std::vector<ThemeChoice> all{{"classic", "Classic"}, {"native", "Native"}, {"high-contrast", "High contrast"},
                                        {"metro", "Metro"}};
     EXPECT_EQ(labels(theme_entries(all, {}, "metro")),
-              (Labels{"Classic", "Native", "High contrast", "", "Metro", "", "Add a theme file…", "Open themes folder"}));
+              (Labels{"Classic", "Native", "High contrast", "", "Metro", "", "&Add a theme file…", "&Open themes folder"}));
     EXPECT_TRUE(theme_entries(all, {}, "metro")[4].checked);
     const std::vector<app::lookwatch::ThemeEntry> files{{"Salt & Pepper", "/t/salt.toml"}};
     const MenuEntries entries = theme_entries(builtins, files, "missing");

@@ -120,7 +120,7 @@ TEST_F(frames_main, AShowWordsMenuOpensForTheRowsShownOrNotAtAll) {
     EXPECT_EQ(app->selection.selected.size(), 2u);
 
     // A menu bar's menu closes the context menu; one past the bar opens nothing.
-    app->show_menu_ask = app::show::BarMenu{3, "Theme"};
+    app->show_menu_ask = app::show::BarMenu{3, "T&heme"};
     pass();
     EXPECT_FALSE(state.popup);
     EXPECT_TRUE(state.menu_open);
