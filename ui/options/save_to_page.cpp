@@ -120,8 +120,8 @@ void temporary_group(memory::WidgetUi& ui, memory::Point origin) {
     group_box(ui, origin.x, origin.y, 21, 356, 380, 96, "Temporary directory");
     const float browse_width = caption_width(ui, "B&rowse", 160);
     text_button(ui, design_rect(origin, 390 - browse_width, 372, 390, 393), "B&rowse", ButtonKind::disabled, false);
-    read_only_field(ui, design_rect(origin, 30, 371, 390 - browse_width - 6, 394),
-                    i18n::tr("Not used: file parts are written next to the file"));
+    std::string note = i18n::tr("Not used: file parts are written next to the file");
+    edit_field(ui, design_rect(origin, 30, 371, 390 - browse_width - 6, 394), note, false);
     paragraphs::winui::paragraph(ui, origin.x + 30, origin.y + 409,
                                  i18n::tr("Harvel writes every connection straight into the final\nfile (a sparse part "
                                           "file next to it), so no temporary directory and no\nassembling step are "
