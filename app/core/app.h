@@ -357,8 +357,10 @@ public:
     TorrentAdded add_torrent_download(AddTorrentOutcome outcome);
     // The stopped row that held a link while "Add torrent" asked about it,
     // dropped as the window closes; one started from the list meanwhile is
-    // the user's and stays.
-    void drop_asked_row(std::optional<std::uint64_t> id);
+    // the user's and stays. The .torrent kept for it is deleted once the
+    // list without it is saved, unless `keeps_file` (the window adds the
+    // same torrent in its place).
+    void drop_asked_row(std::optional<std::uint64_t> id, bool keeps_file = false);
     // A magnet link handed to the first account whose service takes
     // torrents (while premium links and their torrents are on): its row
     // named after the link (or "torrent"), logged, then started or filed.
@@ -1060,15 +1062,21 @@ private:
     // its asker answered once it is a row or refused.
     std::string read_torrent_source(TorrentAdd add);
     void take_read_torrent(PendingTorrentAdd pending, TorrentBytes bytes);
-    // The row made a torrent row of `info` and its start or place given.
+    // The row made a torrent row of `info` (whose bytes are kept) at its
+    // first start, and its start or place given.
     void become_torrent_row(model::Item& row, const TorrentAdd& add, torrent::TorrentInfo info);
     void place_intake_row(std::uint64_t id, const TorrentAdd& add);
-    // The .torrent bytes of rows made from them, until their start keeps them.
-    std::map<std::string, std::string> unkept_torrents_;
+    // The .torrent kept in the data folder (private, through the atomic
+    // save), the one store every row of it starts from; why not, as the
+    // user reads it. The dialog's road keeps its file the same way.
+    std::optional<std::string> keep_torrent_file(const torrent::TorrentInfo& info);
     // A magnet link the window asks its user about: a stopped row holds it
     // on the disk until the window closes over it, so that the asker's
     // "asked" holds after any crash; none when the torrent is listed.
     std::optional<std::uint64_t> keep_asked_magnet(const TorrentAdd& add, std::string link);
+    // The same for a .torrent's address, whose row is fetching it (the
+    // window fetches it itself; a restart fetches it again for that row).
+    std::optional<std::uint64_t> keep_asked_address(const TorrentAdd& add);
     // Set by an add that the window asks about, for its asker's word.
     bool add_asked_ = false;
     // The account torrents go to while premium links and their torrents are

@@ -30,7 +30,7 @@ void App::start_torrent_download(model::Item& item, bool want_window) {
     }
     TorrentTransfer::Start start{*item.torrent, item.url, item.dest};
     start.keep_sharing = settings.torrent_keep_sharing || has_every_byte(item);
-    if (auto unkept = unkept_torrents_.extract(item.torrent->hash)) start.metainfo = std::move(unkept.mapped());
+    start.check_folder = item.torrent->first_start;
     const std::optional<std::uint64_t> boxed = limit_in_box(item.id);
     if (boxed || item.own_limit) {
         start.download_on = true;
