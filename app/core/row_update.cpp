@@ -48,7 +48,8 @@ bool transfer_settled(const engine::DownloadSnapshot& snapshot, std::uint64_t do
 
 void sample_speed(RowRun& run, const engine::DownloadSnapshot& snapshot, std::uint64_t downloaded,
                   std::chrono::steady_clock::time_point now, bool torrent, bool recounts) {
-    // A torrent's speed is always sampled: it keeps moving while its files are checked.
+    // A torrent's speed is always sampled, its received payload counted:
+    // its peers may send while its files are checked.
     if (!torrent && transfer_settled(snapshot, downloaded)) {
         run.speed = 0;
         run.sampled_at = now;
