@@ -34,7 +34,7 @@ struct RowLive {
     double upload_speed = 0;  // bytes per second
     bool check_stalled = false;  // a running torrent's check stands still
     // A running torrent has no way to find a peer: what it had.
-    std::optional<torrent::PeerSearch> no_peer_source;
+    std::optional<torrent::PeerSearch> no_peer_source = std::nullopt;
     // A magnet row's start looking its file list up.
     bool getting_file_list = false;
     // The size is a guess (a video's bit rate times its length) until the

@@ -49,7 +49,7 @@ struct TorrentCounts {
     std::uint64_t received = 0;
     // It downloads with no tracker, web seed or peer of its own, and no
     // peer came for `torrent::peerless_wait`: what it had to find one.
-    std::optional<torrent::PeerSearch> no_peer_source;
+    std::optional<torrent::PeerSearch> no_peer_source = std::nullopt;
 };
 
 // 0 in order, 1 in order with each file's ends first, 2 normal.
