@@ -124,6 +124,7 @@ struct TorrentTable;
 namespace harvel::app {
 
 class TorrentControl;
+class KeptTorrentWrites;
 struct SharingGoals;
 
 class App;
@@ -1066,10 +1067,17 @@ private:
     // first start, and its start or place given.
     void become_torrent_row(model::Item& row, const TorrentAdd& add, torrent::TorrentInfo info);
     void place_intake_row(std::uint64_t id, const TorrentAdd& add);
-    // The .torrent kept in the data folder (private, through the atomic
-    // save), the one store every row of it starts from; why not, as the
-    // user reads it. The dialog's road keeps its file the same way.
-    std::optional<std::string> keep_torrent_file(const torrent::TorrentInfo& info);
+    // The .torrent of row `row` kept in the data folder (private, through
+    // the atomic save), the one store every row of it starts from: written
+    // on the list saver's thread before the list that names the row, which
+    // starts only once it is there. The dialog's road keeps its file the
+    // same way.
+    void keep_torrent_file(std::uint64_t row, const torrent::TorrentInfo& info);
+    // Why no .torrent can be kept (no data folder), as the user reads it.
+    std::optional<std::string> no_torrent_store() const;
+    // The kept files whose writes ended: a row waiting for its file starts,
+    // one whose file could not be written ends in Error.
+    void take_kept_torrent_writes();
     // A magnet link the window asks its user about: a stopped row holds it
     // on the disk until the window closes over it, so that the asker's
     // "asked" holds after any crash; none when the torrent is listed.
@@ -1148,6 +1156,10 @@ private:
     std::optional<std::filesystem::path> rss_path_;
     std::shared_ptr<model::store::Saver> rss_saver_;
     std::optional<std::filesystem::path> torrents_folder_;
+    std::shared_ptr<KeptTorrentWrites> kept_writes_;
+    // Rows started before their .torrent was written, each with whether it
+    // wants its progress window.
+    std::map<std::uint64_t, bool> starts_after_kept_;
     std::optional<ipc::RequestSender> remote_requests_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;

@@ -73,7 +73,7 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
     record_rename(outcome);
     if (send_torrent_to_service(outcome)) return std::nullopt;
     const std::string& key = outcome.torrent.info_hash;
-    if (auto unkept = keep_torrent_file(outcome.torrent)) {
+    if (auto unkept = no_torrent_store()) {
         push_notice(i18n::tr("Add torrent"), std::move(*unkept));
         return std::nullopt;
     }
@@ -86,6 +86,7 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
         add_item(std::move(*address), torrent_destination(outcome.torrent, outcome.folder, outcome.files),
                  outcome.category, {}, chosen_size(outcome), std::nullopt, {},
                  outcome.from_magnet ? "from a magnet link" : "from a torrent file");
+    keep_torrent_file(id, outcome.torrent);
     model::Item& row = items.back();
     row.preexisting_folder = preexisting;
     row.torrent = model::TorrentSpec{.hash = key,

@@ -2,7 +2,8 @@
 // device, the link grabber, the command line to a window-less program,
 // `-n`): a magnet link or a .torrent's bytes is a row before its asker is
 // answered, refused with its reason when the torrent is listed already;
-// a .torrent's bytes are kept in the data folder before its row is made,
+// a .torrent's bytes are kept in the data folder (written by the list
+// saver before the list that names the row, the answer told after both),
 // so that every start of the row, the first too, adds it from them. A
 // .torrent's address is a row fetching it (a field of the row), filled in
 // once fetched. A magnet row is named after the link until its start has
@@ -20,6 +21,7 @@
 #include "app/torrents/fetch_again.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/torrents/kept_torrents.h"
+#include "app/torrents/kept_torrent_writes.h"
 #include "app/torrents/torrent_transfer.h"
 #include "engine/naming/file_name.h"
 #include "engine/naming/sanitize.h"
@@ -98,10 +100,11 @@ std::string App::add_torrent_bytes(TorrentAdd add) {
     }
     auto address = engine::Url::parse(row_magnet(*info));
     if (!address) return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
-    if (auto unkept = keep_torrent_file(*info)) return add_error(*unkept);
+    if (auto unkept = no_torrent_store()) return add_error(*unkept);
     const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
     const std::uint64_t id = add_item(std::move(*address), {}, category, {}, std::nullopt, std::nullopt,
                                       add.request.value_or(ipc::IpcRequest{}), "from a torrent file");
+    keep_torrent_file(id, *info);
     become_torrent_row(items.back(), add, std::move(*info));
     place_intake_row(id, add);
     return add_answer(id);
@@ -119,10 +122,27 @@ void App::become_torrent_row(model::Item& row, const TorrentAdd& add, torrent::T
     row.torrent_fetch.reset();
 }
 
-std::optional<std::string> App::keep_torrent_file(const torrent::TorrentInfo& info) {
-    auto kept = save_kept_torrent(torrents_folder_, info.info_hash, info.metainfo);
-    if (kept) return std::nullopt;
-    return i18n::format_named(i18n::tr("The torrent could not be saved: {error}"), {{"error", kept.error().text}});
+std::optional<std::string> App::no_torrent_store() const {
+    if (torrents_folder_) return std::nullopt;
+    return i18n::format_named(i18n::tr("The torrent could not be saved: {error}"), {{"error", i18n::tr("no data folder")}});
+}
+
+void App::keep_torrent_file(std::uint64_t row, const torrent::TorrentInfo& info) {
+    kept_writes_->note(row, info.info_hash, info.metainfo);
+    list_changed = true;
+}
+
+void App::take_kept_torrent_writes() {
+    for (const auto& write : kept_writes_->take_ended()) {
+        const auto waiting = starts_after_kept_.extract(write->row);
+        model::Item* row = find_item(write->row);
+        if (!row || !row->torrent || row->torrent->hash != write->key || row->job) continue;
+        if (write->error) {
+            fail_start(*row, *write->error);
+        } else if (!waiting.empty() && row->status == model::Status::Queued) {
+            start_download(row->id, waiting.mapped());
+        }
+    }
 }
 
 void App::place_intake_row(std::uint64_t id, const TorrentAdd& add) {
@@ -230,7 +250,8 @@ void App::take_read_torrent(PendingTorrentAdd pending, TorrentBytes bytes) {
         if (const model::Item* listed = torrent_row_of(items, info->info_hash)) {
             return fail_start(*row, listed_reason(*listed));
         }
-        if (auto unkept = keep_torrent_file(*info)) return fail_start(*row, std::move(*unkept));
+        if (auto unkept = no_torrent_store()) return fail_start(*row, std::move(*unkept));
+        keep_torrent_file(row->id, *info);
         row->log_line(i18n::tr("Fetched the .torrent file"));
         become_torrent_row(*row, pending.add, std::move(*info));
         place_intake_row(*pending.row, pending.add);
@@ -295,6 +316,7 @@ void App::drop_asked_row(std::optional<std::uint64_t> id, bool keeps_file) {
     const bool address = !row->torrent && row->torrent_fetch;
     const bool kept = row->torrent && row->torrent->first_start;
     if (!address && !kept && !(row->torrent && !row->size)) return;
+    if (kept && !keeps_file) kept_writes_->drop(row->torrent->hash);
     if (kept && !keeps_file && torrents_folder_) {
         // Once the list without it is on the disk.
         after_list_saved({[file = kept_torrent_path(*torrents_folder_, row->torrent->hash)] {

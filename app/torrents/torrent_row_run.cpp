@@ -1,11 +1,12 @@
 // The App's side of a torrent row's run: started like any download through
-// the controller, its piece order switched, what the menus read of it.
+// the controller once its .torrent is on the disk, its piece order switched, what the menus read of it.
 
 #include <algorithm>
 #include <set>
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/torrents/kept_torrent_writes.h"
 #include "app/torrents/torrent_control.h"
 #include "app/torrents/torrent_transfer.h"
 #include "i18n/tr.h"
@@ -26,6 +27,12 @@ void App::start_torrent_download(model::Item& item, bool want_window) {
     TorrentControl* control = torrent_control();
     if (!control) {
         fail_start(item, i18n::tr("the torrent session could not start"));
+        return;
+    }
+    if (kept_writes_->unwritten(item.torrent->hash)) {
+        // Its .torrent is on its way to the disk: it starts once there.
+        item.status = model::Status::Queued;
+        starts_after_kept_[item.id] = want_window;
         return;
     }
     TorrentTransfer::Start start{*item.torrent, item.url, item.dest};
