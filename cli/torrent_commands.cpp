@@ -39,6 +39,9 @@
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/listed_start.h"
 #include "torrent/session/torrent_ops.h"
+#include "torrent/trackers/magnet_trackers.h"
+#include "torrent/trackers/tracker_lists.h"
+#include "torrent/watch/peerless.h"
 
 namespace harvel::cli {
 namespace {
@@ -254,19 +257,41 @@ constexpr auto torrent_end_check = std::chrono::milliseconds(50);
 // A line once a second until the torrent is complete, fails, or the time
 // since `start` is up, and the end as soon as it comes; the speed shown is
 // that of the last second.
+// A torrent with no way to a peer is said so once, as a window's row says it.
+void tell_peerless(const torrent::PeerSearch& search, bool json) {
+    const std::string sentence = torrent::peerless_sentence(search);
+    if (json) {
+        print_json({{"event", "no_peer_source"}, {"text", sentence}});
+    } else {
+        print_err("\n" + sentence + "\n");
+    }
+}
+
 asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const std::string& key,
                                                const std::filesystem::path& target, Clock::time_point start,
-                                               std::optional<std::uint64_t> seconds, bool json) {
+                                               std::optional<std::uint64_t> seconds, bool json,
+                                               bool names_trackers) {
     asio::steady_timer timer(co_await asio::this_coro::executor);
     SpeedGauge last_second(Clock::now(), 1.0);
     auto next_line = Clock::now() + std::chrono::seconds(1);
     double speed = 0;
     bool measured = false;
+    std::optional<Clock::time_point> peerless_since;
+    bool peerless_told = false;
     for (;;) {
         timer.expires_after(torrent_end_check);
         co_await timer.async_wait(asio::use_awaitable);
         const auto snapshot = torrent::torrent_stats_now(*own.session(), key);
         if (!snapshot) co_return fail(snapshot.error());
+        if (!torrent::has_no_peer_source(*snapshot)) {
+            peerless_since.reset();
+        } else if (!peerless_since) {
+            peerless_since = Clock::now();
+        } else if (!peerless_told && Clock::now() - *peerless_since >= torrent::peerless_wait) {
+            // Trackers it named that the engine holds none of were refused.
+            tell_peerless({.trackers_refused = names_trackers, .dht_on = torrent::dht_running(*own.session())}, json);
+            peerless_told = true;
+        }
         const bool out_of_time = seconds && whole_seconds_since(start) >= *seconds;
         const bool ended = snapshot->phase == 2 || snapshot->error || out_of_time;
         const auto now = Clock::now();
@@ -340,7 +365,10 @@ asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool jso
     const std::filesystem::path target = torrent::torrent_target_folder(info, output);
     const auto key = co_await torrent::start_torrent_from_listing(own.session(), info, output, get.files);
     if (!key) co_return fail(key.error());
-    auto followed = co_await follow_torrent(own, *key, target, start, get.seconds, json);
+    const auto* magnet = std::get_if<TorrentMagnet>(&*source);
+    const bool names_trackers =
+        !torrent::torrent_trackers(info.metainfo).empty() || (magnet && !torrent::magnet_trackers(magnet->link).empty());
+    auto followed = co_await follow_torrent(own, *key, target, start, get.seconds, json, names_trackers);
     if (!followed) co_return followed;
     co_await own.close();
     co_return CommandOutcome{};

@@ -53,6 +53,15 @@ std::string tr_n(std::uint64_t count, std::string_view singular, std::string_vie
     return catalog.translate_plural(ui_locale_index(), count, singular, plural);
 }
 
+bool in_any_language(std::string_view text, std::string_view english) {
+    if (text == english) return true;
+    const Catalog& catalog = application_catalog();
+    for (std::size_t index = 0; index < catalog.locale_count(); ++index) {
+        if (index != pseudo_locale && catalog.translate(index, english) == text) return true;
+    }
+    return false;
+}
+
 void set_catalogue(Catalogue catalogue) {
     auto replacement =
         catalogue ? std::make_shared<const Catalogue>(std::move(catalogue)) : nullptr;

@@ -25,6 +25,10 @@ std::string tr_ctx(std::string_view context, std::string_view english);
 // interface's number format.
 std::string tr_n(std::uint64_t count, std::string_view singular, std::string_view plural);
 
+// True when `text` is `english` or its translation in a language the
+// program carries: a text stored in whatever language was chosen then.
+bool in_any_language(std::string_view text, std::string_view english);
+
 // Test seam: an answer that `tr` asks before the catalogues, so a test can
 // show a translation the shipped catalogues don't have. Empty removes it.
 using Catalogue = std::function<std::optional<std::string>(std::string_view english)>;

@@ -124,6 +124,7 @@ struct TorrentTable;
 namespace harvel::app {
 
 class TorrentControl;
+class KeptTorrentWrites;
 struct SharingGoals;
 
 class App;
@@ -357,8 +358,10 @@ public:
     TorrentAdded add_torrent_download(AddTorrentOutcome outcome);
     // The stopped row that held a link while "Add torrent" asked about it,
     // dropped as the window closes; one started from the list meanwhile is
-    // the user's and stays.
-    void drop_asked_row(std::optional<std::uint64_t> id);
+    // the user's and stays. The .torrent kept for it is deleted once the
+    // list without it is saved, unless `keeps_file` (the window adds the
+    // same torrent in its place).
+    void drop_asked_row(std::optional<std::uint64_t> id, bool keeps_file = false);
     // A magnet link handed to the first account whose service takes
     // torrents (while premium links and their torrents are on): its row
     // named after the link (or "torrent"), logged, then started or filed.
@@ -1060,15 +1063,28 @@ private:
     // its asker answered once it is a row or refused.
     std::string read_torrent_source(TorrentAdd add);
     void take_read_torrent(PendingTorrentAdd pending, TorrentBytes bytes);
-    // The row made a torrent row of `info` and its start or place given.
+    // The row made a torrent row of `info` (whose bytes are kept) at its
+    // first start, and its start or place given.
     void become_torrent_row(model::Item& row, const TorrentAdd& add, torrent::TorrentInfo info);
     void place_intake_row(std::uint64_t id, const TorrentAdd& add);
-    // The .torrent bytes of rows made from them, until their start keeps them.
-    std::map<std::string, std::string> unkept_torrents_;
+    // The .torrent of row `row` kept in the data folder (private, through
+    // the atomic save), the one store every row of it starts from: written
+    // on the list saver's thread before the list that names the row, which
+    // starts only once it is there. The dialog's road keeps its file the
+    // same way.
+    void keep_torrent_file(std::uint64_t row, const torrent::TorrentInfo& info);
+    // Why no .torrent can be kept (no data folder), as the user reads it.
+    std::optional<std::string> no_torrent_store() const;
+    // The kept files whose writes ended: a row waiting for its file starts,
+    // one whose file could not be written ends in Error.
+    void take_kept_torrent_writes();
     // A magnet link the window asks its user about: a stopped row holds it
     // on the disk until the window closes over it, so that the asker's
     // "asked" holds after any crash; none when the torrent is listed.
     std::optional<std::uint64_t> keep_asked_magnet(const TorrentAdd& add, std::string link);
+    // The same for a .torrent's address, whose row is fetching it (the
+    // window fetches it itself; a restart fetches it again for that row).
+    std::optional<std::uint64_t> keep_asked_address(const TorrentAdd& add);
     // Set by an add that the window asks about, for its asker's word.
     bool add_asked_ = false;
     // The account torrents go to while premium links and their torrents are
@@ -1140,6 +1156,10 @@ private:
     std::optional<std::filesystem::path> rss_path_;
     std::shared_ptr<model::store::Saver> rss_saver_;
     std::optional<std::filesystem::path> torrents_folder_;
+    std::shared_ptr<KeptTorrentWrites> kept_writes_;
+    // Rows started before their .torrent was written, each with whether it
+    // wants its progress window.
+    std::map<std::uint64_t, bool> starts_after_kept_;
     std::optional<ipc::RequestSender> remote_requests_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;

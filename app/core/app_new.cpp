@@ -14,6 +14,7 @@
 #include "app/tasks/capped_fetch.h"
 #include "app/launch/spawn.h"
 #include "app/torrents/fetch_again.h"
+#include "app/torrents/kept_torrent_writes.h"
 #include "app/torrents/torrent_control.h"
 #include "engine/state/address_text.h"
 #include "engine/state/sidecar_paths.h"
@@ -82,6 +83,7 @@ App::App(AppLinks links)
       rss_path_(links.rss_path ? std::move(links.rss_path) : model::rss::rss_path()),
       rss_saver_(std::move(links.rss_saver)),
       torrents_folder_(links.torrents_folder ? std::move(links.torrents_folder) : torrents_folder()),
+      kept_writes_(KeptTorrentWrites::make(torrents_folder_, wake_)),
       remote_requests_(std::move(links.remote_requests)) {}
 
 // What waits on a list write is told on the saver's thread and may reach

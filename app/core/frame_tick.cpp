@@ -1,9 +1,12 @@
+#include <asio/post.hpp>
+
 #include <algorithm>
 #include <iostream>
 #include <utility>
 
 #include "app/core/app.h"
 #include "app/tasks/pac_fetch.h"
+#include "app/torrents/kept_torrent_writes.h"
 #include "app/core/row_run.h"
 #include "app/core/row_update.h"
 #include "app/core/taskbar_share.h"
@@ -17,6 +20,7 @@
 #include "crash/window_notes.h"
 #include "crash/monitor_link.h"
 #include "crash/records.h"
+#include "engine/async/blocking_pool.h"
 #include "engine/state/kept_sidecars.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
@@ -117,6 +121,7 @@ void App::periodic_stages() {
 
 void App::take_job_messages() {
     finish_torrent_adds();
+    take_kept_torrent_writes();
     copy_read_magnets();
     take_type_names(*this);
     auto queued = model::take_notices();
@@ -216,7 +221,8 @@ void App::progress_stage() {
 }
 
 void App::save_list_if_due() {
-    if (!unsaved_answers_.empty()) {
+    // What waits for the disk (an answer, a row's .torrent) is saved at once.
+    if (!unsaved_answers_.empty() || kept_writes_->due()) {
         save_for_answers();
         return;
     }
@@ -271,8 +277,15 @@ std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::st
                        const model::store::SaveOutcome& outcome) mutable {
         if (outcome.kind == model::store::SaveOutcome::Kind::Written) on_disk->hold_ids(std::move(ids), changes);
     });
-    return model::store::save_to(*list_saver_, path, next_id, items, kept_rows_to_save(room), columns, stored, queues,
-                                 std::move(done));
+    // The rows' new .torrent files go before the list that names them.
+    std::vector<model::store::SaveFirst> first;
+    auto kept = kept_writes_->hand_over();
+    if (kept) first.push_back(*kept);
+    auto handed = model::store::save_to(*list_saver_, path, next_id, items, kept_rows_to_save(room), columns, stored,
+                                        queues, std::move(done), std::move(first));
+    // A list that cannot be saved: the files are written all the same, off this thread.
+    if (!handed && kept) asio::post(engine::blocking_pool(), std::move(*kept));
+    return handed;
 }
 
 void App::list_save_failed(std::optional<std::string> error) {

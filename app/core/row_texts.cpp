@@ -125,15 +125,15 @@ std::optional<double> item_has_live_progress(const model::Item& item) {
     return fraction;
 }
 
-std::string peerless_text() {
-    return i18n::tr("No peer can be found: the torrent names no tracker and no peer, and the DHT found none");
-}
+std::string peerless_text(const torrent::PeerSearch& search) { return torrent::peerless_sentence(search); }
 
 std::string item_status_text(const model::Item& item, const RowLive& live) {
     if (auto text = service_progress_text(item, live)) return *text;
     if (auto text = torrent_checking_text(item, live)) return *text;
     if (auto text = item_postprocess_text(item, live, true)) return *text;
-    if (item.torrent && live.no_peer_source && item.status == model::Status::Downloading) return peerless_text();
+    if (item.torrent && live.no_peer_source && item.status == model::Status::Downloading) {
+        return peerless_text(*live.no_peer_source);
+    }
     switch (item.status) {
         case model::Status::Complete: return i18n::tr("Complete");
         case model::Status::Error: return i18n::tr("Error");

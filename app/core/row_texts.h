@@ -18,6 +18,7 @@
 #include "engine/download.h"
 #include "model/records/item.h"
 #include "platform/regional.h"
+#include "torrent/watch/peerless.h"
 
 namespace harvel::app {
 
@@ -32,7 +33,8 @@ struct RowLive {
     std::uint64_t peers = 0;
     double upload_speed = 0;  // bytes per second
     bool check_stalled = false;  // a running torrent's check stands still
-    bool no_peer_source = false;  // a running torrent has no way to find a peer
+    // A running torrent has no way to find a peer: what it had.
+    std::optional<torrent::PeerSearch> no_peer_source = std::nullopt;
     // A magnet row's start looking its file list up.
     bool getting_file_list = false;
     // The size is a guess (a video's bit rate times its length) until the
@@ -49,7 +51,7 @@ std::optional<std::string> item_postprocess_text(const model::Item& item, const 
 std::optional<double> item_has_live_progress(const model::Item& item);
 std::string item_status_text(const model::Item& item, const RowLive& live);
 // A running torrent's with no way to find a peer, in its status and its log.
-std::string peerless_text();
+std::string peerless_text(const torrent::PeerSearch& search);
 std::string item_time_left(const model::Item& item, const RowLive& live);
 
 struct RowTexts {

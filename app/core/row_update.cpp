@@ -48,7 +48,8 @@ bool transfer_settled(const engine::DownloadSnapshot& snapshot, std::uint64_t do
 
 void sample_speed(RowRun& run, const engine::DownloadSnapshot& snapshot, std::uint64_t downloaded,
                   std::chrono::steady_clock::time_point now, bool torrent, bool recounts) {
-    // A torrent's speed is always sampled: it keeps moving while its files are checked.
+    // A torrent's speed is always sampled, its received payload counted:
+    // its peers may send while its files are checked.
     if (!torrent && transfer_settled(snapshot, downloaded)) {
         run.speed = 0;
         run.sampled_at = now;
@@ -181,19 +182,27 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     }
     if (snapshot.resumable != 2) item.resumable = snapshot.resumable == 1;
     if (snapshot.path) follow_destination(item, *snapshot.path);
-    sample_speed(*run, snapshot, item.downloaded, now, torrent, video_transfer(item) != nullptr);
+    const TorrentTransfer* torrent_run = torrent_transfer(item);
+    // A torrent's speed is what its peers sent: a check after a restart
+    // finds bytes on the disk that no one sent now.
+    sample_speed(*run, snapshot, torrent_run ? torrent_run->counts().received : item.downloaded, now, torrent,
+                 video_transfer(item) != nullptr);
     copy_log(*run, item, snapshot);
-    if (const TorrentTransfer* torrent_run = torrent_transfer(item);
-        torrent_run && !run->peerless_noted && torrent_run->counts().no_peer_source) {
-        item.log_line(peerless_text());
+    if (torrent_run && !run->peerless_noted && torrent_run->counts().no_peer_source) {
+        item.log_line(peerless_text(*torrent_run->counts().no_peer_source));
         run->peerless_noted = true;
     }
+    // In the session now: a later start never looks at its folder again.
+    const bool first_started = torrent_run && item.torrent && item.torrent->first_start && torrent_run->session();
+    if (first_started) item.torrent->first_start = false;
     const DownloadStatus status = snapshot.status;
     std::optional<std::string> error_text =
         snapshot.error ? std::optional(errors::download_error_text(*snapshot.error)) : snapshot.error_text;
     run->live = std::move(snapshot);
 
-    if (!engine::has_ended(status)) return {false, transfer_kept || address_noted || now_fields() != saved};
+    if (!engine::has_ended(status)) {
+        return {false, transfer_kept || address_noted || first_started || now_fields() != saved};
+    }
     item.status = status == DownloadStatus::Complete ? model::Status::Complete
                   : status == DownloadStatus::Failed ? model::Status::Error
                                                      : model::Status::Stopped;

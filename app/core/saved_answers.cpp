@@ -3,13 +3,16 @@
 // holds the change has been flushed. They are told on the saver's thread,
 // which never blocks on a reply slot. A change whose save failed is taken
 // back first, on the window thread, as a database takes back a commit that
-// failed: nothing answered with an error is in effect.
+// failed: nothing answered with an error is in effect. An add whose
+// .torrent could not be kept is taken back and refused so too.
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 
+#include "app/adds/add_answer.h"
 #include "app/core/app.h"
+#include "app/torrents/kept_torrent_writes.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "ipc/answers/answer_fields.h"
@@ -30,18 +33,23 @@ std::string not_saved_text(const std::string& error) {
 
 void App::answer_once_saved(ipc::ReplySender reply, std::string text, std::optional<ChangeMark> change) {
     auto held = std::make_shared<ipc::ReplySender>(std::move(reply));
+    // The .torrent files its rows need, written before the list.
+    auto kept = change ? kept_writes_->of_rows(change->first_added, change->added_until) : KeptTorrentWrites::Writes{};
     auto change_held = std::make_shared<std::optional<ChangeMark>>(std::move(change));
-    unsaved_answers_.push_back([held, text = std::move(text), change_held, failed = failed_changes_,
-                                wake = wake_](const model::store::SaveOutcome& outcome) {
+    unsaved_answers_.push_back([held, text = std::move(text), change_held, kept = std::move(kept), writes = kept_writes_,
+                                failed = failed_changes_, wake = wake_](const model::store::SaveOutcome& outcome) {
+        const bool saved = outcome.kind != model::store::SaveOutcome::Kind::Failed;
+        const auto unkept = saved && !kept.empty() ? writes->failure(kept) : std::nullopt;
         // false: the asker stopped waiting, which is no fault
-        if (outcome.kind != model::store::SaveOutcome::Kind::Failed) {
+        if (saved && !unkept) {
             held->send(text);
         } else if (!*change_held) {
             held->send(not_saved_text(outcome.error));
         } else {
             {
                 std::lock_guard guard(failed->lock);
-                failed->changes.push_back({held, not_saved_text(outcome.error), std::move(**change_held)});
+                failed->changes.push_back(
+                    {held, unkept ? add_error(*unkept) : not_saved_text(outcome.error), std::move(**change_held)});
             }
             if (wake) wake();
         }
@@ -159,7 +167,7 @@ void App::remove_undone_rows() {
 }
 
 void App::save_for_answers() {
-    if (unsaved_answers_.empty() || answers_writing_->load()) return;
+    if ((unsaved_answers_.empty() && !kept_writes_->due()) || answers_writing_->load()) return;
     auto answers = std::exchange(unsaved_answers_, {});
     answers_writing_->store(true);
     // Told after the answers: the woken loop finds the way free.

@@ -121,6 +121,7 @@ void App::start_download(std::uint64_t id, bool want_window) {
     } else {
         if (cannot_resume(*item)) start_over(*item);
         remove_leftover_part(*item);
+        item->torrent_fetch.reset();  // a .torrent's address started by hand is the file it names
         start_engine_download(*item, want_window);
     }
 }

@@ -108,10 +108,10 @@ void take_add_torrent_answers(App& app) {
     take_lookup_answer(dialog);
 }
 
-void close_add_torrent(App& app) {
+void close_add_torrent(App& app, bool keeps_file) {
     if (app.torrent_dialog) {
         stop_lookup(*app.torrent_dialog);
-        app.drop_asked_row(app.torrent_dialog->asked_row);
+        app.drop_asked_row(app.torrent_dialog->asked_row, keeps_file);
     }
     app.torrent_dialog.reset();
     app.existing_files = {};
@@ -152,7 +152,9 @@ std::uint8_t check_existing_files(App& app, AddTorrentDialog& dialog) {
 void apply_add_torrent_choice(App& app, AddTorrentOutcome outcome) {
     // Row ids start at 1: 0 is no held row.
     const std::uint64_t asked = app.torrent_dialog ? app.torrent_dialog->asked_row.value_or(0) : 0;
-    close_add_torrent(app);
+    // The held row's .torrent is the one the window adds: it stays kept.
+    const model::Item* asked_row = asked != 0 ? app.find_item(asked) : nullptr;
+    close_add_torrent(app, asked_row && asked_row->torrent && asked_row->torrent->hash == outcome.torrent.info_hash);
     if (app.settings.change_folder_on_last &&
         model::remember_category_folder(app.settings, torrents_category, outcome.folder, app.downloads_folder)) {
         app.list_changed = true;

@@ -24,8 +24,9 @@ LookupSpawn add_torrent_spawn(App& app);
 // The frame's first look at the window: the clipboard's answer and the
 // look-up's answer taken.
 void take_add_torrent_answers(App& app);
-// The window closed: the look-up stopped, the state and its asked row dropped.
-void close_add_torrent(App& app);
+// The window closed: the look-up stopped, the state and its asked row
+// dropped (with its kept .torrent, unless `keeps_file`).
+void close_add_torrent(App& app, bool keeps_file = false);
 // After the folder check: the torrent's files looked for in the folder on
 // the blocking pool, and when some are there the question asked. The
 // confirmation (0 now, 1 later) once none is there or the user said Yes;

@@ -69,16 +69,32 @@ TEST(RowStatusText, ALiveServiceCheckOrMergeComesFirst) {
     EXPECT_EQ(item_status_text(item, live), "Checking " + i18n::format_percent(0.4, 0));
 }
 
-TEST(RowStatusText, ATorrentWithNoWayToAPeerSaysSo) {
+TEST(RowStatusText, ATorrentWithNoWayToAPeerSaysSoNamingWhatItTried) {
     model::Item item = row(model::Status::Downloading, 0, 1000);
     item.torrent = model::TorrentSpec{};
-    EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = true}), peerless_text());
+    struct Case {
+        torrent::PeerSearch search;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {{.trackers_refused = false, .dht_on = true},
+         "No peer can be found: the torrent names no tracker and no peer, and the DHT found none"},
+        {{.trackers_refused = false, .dht_on = false},
+         "No peer can be found: the torrent names no tracker and no peer, and the DHT is off"},
+        {{.trackers_refused = true, .dht_on = true},
+         "No peer can be found: every tracker the torrent names was refused, it names no peer, and the DHT found "
+         "none"},
+        {{.trackers_refused = true, .dht_on = false},
+         "No peer can be found: every tracker the torrent names was refused, it names no peer, and the DHT is off"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = c.search}), c.text);
+    }
     EXPECT_EQ(item_status_text(item, {.transfer = true}), i18n::format_percent(0, 2));
     // A stopped row says it is stopped, whatever its peers.
     item.status = model::Status::Stopped;
-    EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = true}),
+    EXPECT_EQ(item_status_text(item, {.transfer = true, .no_peer_source = torrent::PeerSearch{}}),
               item_status_text(item, {.transfer = true}));
-    EXPECT_NE(item_status_text(item, {.transfer = true, .no_peer_source = true}), peerless_text());
 }
 
 TEST(RowCells, AGuessedSizeReadsAsAbout) {

@@ -7,15 +7,18 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
 
 #include "app/answers/answer_step.h"
 #include "app/core/app.h"
+#include "app/torrents/kept_torrents.h"
 #include "engine/tests/rig/download.h"
 #include "model/store/list_file.h"
 #include "testing/temp_folder.h"
+#include "torrent/tests/ops_rig.h"
 
 namespace harvel::app {
 namespace {
@@ -32,6 +35,8 @@ struct Disk {
     bool fail = false;
     std::size_t entered = 0;
     std::vector<std::string> written;
+    // Told each list's bytes as its write begins, under the lock.
+    std::function<void(const std::string&)> on_enter;
 
     model::store::WriteFunction function() {
         return [this](const std::filesystem::path&, const i18n::SaveContent& content)
@@ -42,6 +47,7 @@ struct Disk {
                 return i18n::SaveResult{};
             });
             std::unique_lock guard(lock);
+            if (on_enter) on_enter(bytes);
             ++entered;
             changed.notify_all();
             changed.wait(guard, [this] { return !hold; });
@@ -78,6 +84,7 @@ protected:
         links.has_window = false;
         links.list_path = folder.path() / "downloads.json";
         links.list_saver = model::store::Saver::spawn("list saver", disk.function());
+        links.torrents_folder = folder.path() / "torrents";
         RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_queued(std::move(queued)); };
         links.on_request = answering(std::make_shared<AnswerDesk>(runtime->executor()), std::move(add));
         model::store::LoadedList list;
@@ -328,6 +335,66 @@ TEST_F(SavedAnswersTest, APairedDevicesAddIsAnsweredOnceSaved) {
     EXPECT_EQ(answer_of(unsaved),
               R"({"error":"the download list could not be saved: the disk is full","code":"not-saved"})");
     EXPECT_EQ(app->items.size(), 1u) << "the add that was not saved is not in effect";
+}
+
+// A .torrent's bytes reach the data folder on the saver's thread, never
+// the frame's: while the disk holds a write the frames go on and the file
+// is not there; it is there before the first list that names its row, and
+// the answer leaves after both. One that cannot be written is refused, or,
+// with no one waiting, its row ends in Error.
+TEST_F(SavedAnswersTest, ATorrentsFileIsKeptOnTheSaversThreadBeforeTheListThatNamesIt) {
+    app->settings.remote_on = true;
+    const auto device_torrent = [](const std::string& bytes) {
+        ipc::IpcRequest request;
+        request.from_remote = true;
+        request.torrent_bytes = bytes;
+        request.later = true;
+        return request;
+    };
+    const auto kept_path = [&](const std::string& key) { return kept_torrent_path(folder.path() / "torrents", key); };
+    const torrent::ops_rig::OnDisk made({1 << 16});
+    std::vector<bool> file_before_list;
+    disk.on_enter = [&](const std::string& bytes) {
+        if (bytes.find(made.key) != std::string::npos) file_before_list.push_back(fs::exists(kept_path(made.key)));
+    };
+    disk.set_hold(true);
+    auto first = send(add(1));
+    ASSERT_TRUE(entered_after_ticks(1));
+    auto reply = send(device_torrent(made.metainfo));
+    for (int frame = 0; frame < 5; ++frame) tick();
+    ASSERT_EQ(app->items.size(), 2u);
+    EXPECT_FALSE(fs::exists(kept_path(made.key))) << "the frame wrote the .torrent itself";
+    EXPECT_EQ(reply.wait_for(100ms), std::nullopt);
+    disk.set_hold(false);
+    EXPECT_EQ(answer_of(first), "ok");
+    const auto answer = answer_of(reply);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->find("error"), std::string::npos) << *answer;
+    EXPECT_EQ(harvel::testing::read_file(kept_path(made.key)), made.metainfo);
+    EXPECT_EQ(fs::status(kept_path(made.key)).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_FALSE(file_before_list.empty());
+    EXPECT_EQ(std::ranges::count(file_before_list, false), 0) << "a list named the row before its file was there";
+
+    // A place its file cannot take: the asker is refused and the row is
+    // gone; with no one waiting the row ends in Error saying why.
+    const torrent::ops_rig::OnDisk refused({1 << 17});
+    const torrent::ops_rig::OnDisk unanswered({1 << 18});
+    for (const auto* blocked : {&refused, &unanswered}) fs::create_directories(kept_path(blocked->key));
+    const std::string unsaved = "The torrent could not be saved: ";
+    auto refusal = send(device_torrent(refused.metainfo));
+    const auto refused_answer = answer_of(refusal);
+    ASSERT_TRUE(refused_answer.has_value());
+    EXPECT_NE(refused_answer->find(R"({"error":")" + unsaved), std::string::npos) << *refused_answer;
+    EXPECT_EQ(app->items.size(), 2u) << "the add refused is not in effect";
+    (void)app->add_remote_download(device_torrent(unanswered.metainfo));
+    ASSERT_EQ(app->items.size(), 3u);
+    const std::uint64_t id = app->items.back().id;
+    for (int round = 0; round < 600 && app->find_item(id)->status != model::Status::Error; ++round) {
+        tick();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Error);
+    EXPECT_TRUE(app->find_item(id)->error.value_or("").starts_with(unsaved)) << app->find_item(id)->error.value_or("");
 }
 
 TEST_F(SavedAnswersTest, AnAddStillWaitingAtTheEndIsKeptAndAnsweredByTheLastSave) {

@@ -70,6 +70,15 @@ protected:
                 .in_order = false,
                 .quiet = true};
     }
+    // Started once its .torrent, written by the list saver, is on the disk.
+    static bool starts(App& app, std::uint64_t id) {
+        return control_rig::eventually(
+            [&] {
+                app.run_command();
+                return static_cast<bool>(app.find_item(id)->job);
+            },
+            30s);
+    }
     static ipc::IpcRequest device_torrent(const std::string& bytes, bool later) {
         ipc::IpcRequest request;
         request.from_remote = true;
@@ -204,7 +213,7 @@ TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFl
                                                         .piece_length = 1 << 20})));
     const std::uint64_t id = app->items.back().id;
     EXPECT_TRUE(test::log_has(app->items.back(), "Added from a torrent file"));
-    EXPECT_TRUE(app->items.back().job) << "Download Now starts it";
+    EXPECT_TRUE(starts(*app, id)) << "Download Now starts it";
     tick_until_idle(*app, id);
     ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
 
@@ -305,6 +314,7 @@ TEST_F(TorrentRoad, AFolderRenamedBeforeTheAddIsWhereTheSessionFindsAndWritesThe
     ASSERT_TRUE(app->add_torrent_download(started_here(std::move(*info))));
     const std::uint64_t id = app->items.back().id;
     EXPECT_EQ(app->items.back().dest, folder.path() / "renamed");
+    EXPECT_TRUE(starts(*app, id));
     tick_until_idle(*app, id, std::chrono::seconds(30));
     ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
     EXPECT_FALSE(fs::exists(folder.path() / "disk.bin")) << "nothing is written under the torrent's own name";

@@ -179,7 +179,7 @@ TEST(TorrentTransfer, ARowDownloadsToCompleteAndLeavesTheSessionUnlessItShares) 
     }
 }
 
-TEST(TorrentTransfer, AKeyInFlightShowsCheckingWithTheLastSizesAndItsSpeedIsStillSampled) {
+TEST(TorrentTransfer, AKeyInFlightShowsCheckingWithTheLastSizesAndItsSpeedCountsOnlyWhatCame) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
     const model::TorrentSpec row_torrent = row_torrent_of(disk.key, disk.folder.path());
@@ -202,7 +202,10 @@ TEST(TorrentTransfer, AKeyInFlightShowsCheckingWithTheLastSizesAndItsSpeedIsStil
     refresh_item_row(item, start + 300ms);
     EXPECT_EQ(row_live(item).speed, 0.0);  // under half a second: not sampled
     refresh_item_row(item, start + 600ms);
-    EXPECT_GT(row_live(item).speed, 0.0);  // checking, and sampled all the same
+    // Sampled while it checks, and the bytes the check finds on the disk
+    // came from no peer now: a restarted row's speed never counts them.
+    EXPECT_EQ(item.downloaded, 1u << 20);
+    EXPECT_EQ(row_live(item).speed, 0.0);
     EXPECT_EQ(torrent_checking_text(item, row_live(item)), model::checking_text(i18n::format_percent(1.0, 0)));
     EXPECT_EQ(item.status, model::Status::Downloading);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The rows a run that ended (a crash, a kill) left fetching a .torrent from
-// its address: their own log's last line says so. Each fetches it again and
+// its address: their `torrent_fetch` field says so. Each fetches it again and
 // becomes the torrent's row as it would have; one whose address answers
 // nothing useful ends in Error saying why.
 

@@ -73,9 +73,8 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
     record_rename(outcome);
     if (send_torrent_to_service(outcome)) return std::nullopt;
     const std::string& key = outcome.torrent.info_hash;
-    if (auto kept = save_kept_torrent(torrents_folder_, key, outcome.torrent.metainfo); !kept) {
-        push_notice(i18n::tr("Add torrent"), i18n::format_named(i18n::tr("The torrent could not be saved: {error}"),
-                                                                {{"error", kept.error().text}}));
+    if (auto unkept = no_torrent_store()) {
+        push_notice(i18n::tr("Add torrent"), std::move(*unkept));
         return std::nullopt;
     }
     const fs::path target = torrent::torrent_target_folder(outcome.torrent, outcome.folder);
@@ -87,6 +86,7 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
         add_item(std::move(*address), torrent_destination(outcome.torrent, outcome.folder, outcome.files),
                  outcome.category, {}, chosen_size(outcome), std::nullopt, {},
                  outcome.from_magnet ? "from a magnet link" : "from a torrent file");
+    keep_torrent_file(id, outcome.torrent);
     model::Item& row = items.back();
     row.preexisting_folder = preexisting;
     row.torrent = model::TorrentSpec{.hash = key,
@@ -124,11 +124,14 @@ std::shared_ptr<TorrentLookupSlot> App::spawn_torrent_add(LookupSource source) {
 std::string App::add_torrent(TorrentAdd add) {
     if (const TorrentAdded added = send_magnet_to_service(add)) return add_answer(added);
     if (add.offer && !windowless && !add.is_bytes) {
-        // An asker's magnet link is kept by a row while the window asks.
+        // An asker's magnet link or .torrent address is kept by a row while
+        // the window asks.
         std::optional<std::uint64_t> asked;
         if (auto link = torrent::magnet_from_text(add.source); link && add.request) {
             asked = keep_asked_magnet(add, std::move(*link));
-        } else if (add.request && !is_fetched_address(add.source)) {
+        } else if (add.request && is_fetched_address(add.source)) {
+            asked = keep_asked_address(add);
+        } else if (add.request) {
             // An asker's .torrent file is read first, for the row that keeps it.
             return read_torrent_source(std::move(add));
         }

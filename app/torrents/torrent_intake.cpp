@@ -2,11 +2,16 @@
 // device, the link grabber, the command line to a window-less program,
 // `-n`): a magnet link or a .torrent's bytes is a row before its asker is
 // answered, refused with its reason when the torrent is listed already;
-// a .torrent's address is a row fetching it, filled in once fetched. A
-// magnet row is named after the link until its start has looked the file
-// list up. One the window asks about (a magnet link, a .torrent file read
-// first) is held by a stopped row of the same kind until "Add torrent"
-// closes over it.
+// a .torrent's bytes are kept in the data folder (written by the list
+// saver before the list that names the row, the answer told after both),
+// so that every start of the row, the first too, adds it from them. A
+// .torrent's address is a row fetching it (a field of the row), filled in
+// once fetched. A magnet row is named after the link until its start has
+// looked the file list up. One the window asks about (a magnet link, a
+// .torrent's address or file) is held by a stopped row of the same kind
+// until "Add torrent" closes over it.
+
+#include <algorithm>
 
 #include "app/adds/add_answer.h"
 #include "app/core/app.h"
@@ -16,6 +21,7 @@
 #include "app/torrents/fetch_again.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/torrents/kept_torrents.h"
+#include "app/torrents/kept_torrent_writes.h"
 #include "app/torrents/torrent_transfer.h"
 #include "engine/naming/file_name.h"
 #include "engine/naming/sanitize.h"
@@ -94,9 +100,11 @@ std::string App::add_torrent_bytes(TorrentAdd add) {
     }
     auto address = engine::Url::parse(row_magnet(*info));
     if (!address) return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
+    if (auto unkept = no_torrent_store()) return add_error(*unkept);
     const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
     const std::uint64_t id = add_item(std::move(*address), {}, category, {}, std::nullopt, std::nullopt,
                                       add.request.value_or(ipc::IpcRequest{}), "from a torrent file");
+    keep_torrent_file(id, *info);
     become_torrent_row(items.back(), add, std::move(*info));
     place_intake_row(id, add);
     return add_answer(id);
@@ -110,7 +118,31 @@ void App::become_torrent_row(model::Item& row, const TorrentAdd& add, torrent::T
     row.file_name = engine::utf8_lossy(row.dest.filename().native());
     row.size = torrent::payload_size(info);
     row.torrent = intake_spec(info.info_hash, std::move(folder));
-    unkept_torrents_[info.info_hash] = std::move(info.metainfo);
+    row.torrent->first_start = true;
+    row.torrent_fetch.reset();
+}
+
+std::optional<std::string> App::no_torrent_store() const {
+    if (torrents_folder_) return std::nullopt;
+    return i18n::format_named(i18n::tr("The torrent could not be saved: {error}"), {{"error", i18n::tr("no data folder")}});
+}
+
+void App::keep_torrent_file(std::uint64_t row, const torrent::TorrentInfo& info) {
+    kept_writes_->note(row, info.info_hash, info.metainfo);
+    list_changed = true;
+}
+
+void App::take_kept_torrent_writes() {
+    for (const auto& write : kept_writes_->take_ended()) {
+        const auto waiting = starts_after_kept_.extract(write->row);
+        model::Item* row = find_item(write->row);
+        if (!row || !row->torrent || row->torrent->hash != write->key || row->job) continue;
+        if (write->error) {
+            fail_start(*row, *write->error);
+        } else if (!waiting.empty() && row->status == model::Status::Queued) {
+            start_download(row->id, waiting.mapped());
+        }
+    }
 }
 
 void App::place_intake_row(std::uint64_t id, const TorrentAdd& add) {
@@ -144,6 +176,7 @@ std::string App::read_torrent_source(TorrentAdd add) {
         row = add_item(std::move(*address), folder / name, category, {}, std::nullopt, std::nullopt,
                        pending.add.request.value_or(ipc::IpcRequest{}), "from a torrent file");
         items.back().status = model::Status::Stopped;
+        items.back().torrent_fetch = model::TorrentFetch{};
         items.back().log_line(i18n::tr("Fetching the .torrent file"));
         pending.row = row;
     } else {
@@ -155,15 +188,12 @@ std::string App::read_torrent_source(TorrentAdd add) {
 }
 
 void fetch_torrents_again(App& app) {
-    const std::string fetching = i18n::tr("Fetching the .torrent file");
     for (model::Item& row : app.items) {
-        // Its log read in the language it was written in, or in English.
-        if (row.torrent || row.job || row.status != model::Status::Stopped || row.log.empty() ||
-            (row.log.back().text != fetching && row.log.back().text != "Fetching the .torrent file") ||
+        if (!row.torrent_fetch || row.torrent || row.job || row.status != model::Status::Stopped ||
             !is_fetched_address(row.url.text())) {
             continue;
         }
-        row.log_line(fetching);
+        row.log_line(i18n::tr("Fetching the .torrent file"));
         PendingTorrentAdd pending{.add = {.source = row.url.text(),
                                           .category = row.category,
                                           .folder = row.dest.parent_path(),
@@ -210,13 +240,18 @@ void App::take_read_torrent(PendingTorrentAdd pending, TorrentBytes bytes) {
     if (pending.row) {
         model::Item* row = find_item(*pending.row);
         // Removed meanwhile, or started by hand as the file it is.
-        if (!row || row->torrent || is_running(row->id)) return;
+        if (!row || row->torrent || !row->torrent_fetch || is_running(row->id)) return;
+        // The window asked about it: the torrent's row stays stopped.
+        pending.add.held = row->torrent_fetch->held;
+        row->torrent_fetch.reset();
         if (!bytes) return fail_start(*row, std::move(bytes.error()));
         auto info = torrent::read_torrent_info(*bytes);
         if (!info) return fail_start(*row, errors::torrent_error_text(info.error()));
         if (const model::Item* listed = torrent_row_of(items, info->info_hash)) {
             return fail_start(*row, listed_reason(*listed));
         }
+        if (auto unkept = no_torrent_store()) return fail_start(*row, std::move(*unkept));
+        keep_torrent_file(row->id, *info);
         row->log_line(i18n::tr("Fetched the .torrent file"));
         become_torrent_row(*row, pending.add, std::move(*info));
         place_intake_row(*pending.row, pending.add);
@@ -254,13 +289,42 @@ std::optional<std::uint64_t> App::keep_asked_magnet(const TorrentAdd& add, std::
     return items.back().id;
 }
 
-void App::drop_asked_row(std::optional<std::uint64_t> id) {
+std::optional<std::uint64_t> App::keep_asked_address(const TorrentAdd& add) {
+    auto address = engine::Url::parse(add.source);
+    if (!address) return std::nullopt;
+    // Asked again while its row holds it: that row is its one.
+    if (std::ranges::any_of(items, [&](const model::Item& row) { return row.torrent_fetch && row.url == *address; })) {
+        return std::nullopt;
+    }
+    const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
+    const std::filesystem::path folder = intake_folder(add, downloads_folder, settings.category_dirs);
+    const std::string name = engine::sanitize_file_name(engine::choose_file_name_for_url(address->text(), {}));
+    const std::uint64_t id = add_item(std::move(*address), folder / name, category, {}, std::nullopt, std::nullopt,
+                                      add.request.value_or(ipc::IpcRequest{}), "from a torrent file");
+    items.back().status = model::Status::Stopped;
+    items.back().torrent_fetch = model::TorrentFetch{.held = true};
+    list_changed = true;
+    return id;
+}
+
+void App::drop_asked_row(std::optional<std::uint64_t> id, bool keeps_file) {
     const model::Item* row = id ? find_item(*id) : nullptr;
-    // Never started, so nothing of it is in the session or on the disk: a
-    // magnet row has no size before its start, a .torrent's row keeps its
-    // bytes until then.
-    if (!row || row->job || !row->torrent || is_running(*id)) return;
-    if (row->size && !unkept_torrents_.erase(row->torrent->hash)) return;
+    // Never started, so nothing of it is in the session: a magnet row has
+    // no size before its start, a .torrent's row is at its first start
+    // and an address's is still one.
+    if (!row || row->job || row->status != model::Status::Stopped || is_running(*id)) return;
+    const bool address = !row->torrent && row->torrent_fetch;
+    const bool kept = row->torrent && row->torrent->first_start;
+    if (!address && !kept && !(row->torrent && !row->size)) return;
+    if (kept && !keeps_file) kept_writes_->drop(row->torrent->hash);
+    if (kept && !keeps_file && torrents_folder_) {
+        // Once the list without it is on the disk.
+        after_list_saved({[file = kept_torrent_path(*torrents_folder_, row->torrent->hash)] {
+                             std::error_code ignored;  // one that stays harms nothing
+                             std::filesystem::remove(file, ignored);
+                         }},
+                         ChangeMark{});
+    }
     std::erase_if(items, [&](const model::Item& item) { return item.id == *id; });
     index_.reset();
     for (auto& queue : queues) std::erase(queue.items, *id);

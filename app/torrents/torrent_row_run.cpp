@@ -1,11 +1,12 @@
 // The App's side of a torrent row's run: started like any download through
-// the controller, its piece order switched, what the menus read of it.
+// the controller once its .torrent is on the disk, its piece order switched, what the menus read of it.
 
 #include <algorithm>
 #include <set>
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/torrents/kept_torrent_writes.h"
 #include "app/torrents/torrent_control.h"
 #include "app/torrents/torrent_transfer.h"
 #include "i18n/tr.h"
@@ -28,9 +29,15 @@ void App::start_torrent_download(model::Item& item, bool want_window) {
         fail_start(item, i18n::tr("the torrent session could not start"));
         return;
     }
+    if (kept_writes_->unwritten(item.torrent->hash)) {
+        // Its .torrent is on its way to the disk: it starts once there.
+        item.status = model::Status::Queued;
+        starts_after_kept_[item.id] = want_window;
+        return;
+    }
     TorrentTransfer::Start start{*item.torrent, item.url, item.dest};
     start.keep_sharing = settings.torrent_keep_sharing || has_every_byte(item);
-    if (auto unkept = unkept_torrents_.extract(item.torrent->hash)) start.metainfo = std::move(unkept.mapped());
+    start.check_folder = item.torrent->first_start;
     const std::optional<std::uint64_t> boxed = limit_in_box(item.id);
     if (boxed || item.own_limit) {
         start.download_on = true;

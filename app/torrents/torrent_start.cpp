@@ -58,18 +58,21 @@ void set_looking_up(TorrentCells& cells, bool looking_up, std::optional<torrent:
     if (listing) cells.listing = std::move(listing);
 }
 
-// A listing no one was asked about: never written into files of its
-// names already in the folder (the row ends naming the first), else its
-// .torrent kept; the failure as the user reads it.
-asio::awaitable<std::expected<void, std::string>> check_and_keep(const TorrentStart& start,
-                                                                 const torrent::TorrentInfo& info) {
+// A listing no one was asked about is never written into files of its
+// names already in the folder (the row ends naming the first).
+asio::awaitable<std::optional<std::string>> files_there(const TorrentStart& start, const torrent::TorrentInfo& info) {
     auto looking = [info, folder = start.folder] { return torrent::torrent_file_targets(info, folder); };
     const auto there = co_await engine::run_blocking(std::move(looking));
-    if (!there.empty()) {
-        co_return std::unexpected(
-            i18n::format_named(i18n::tr("{path} is already there, and the torrent would write into it"),
-                               {{"path", engine::utf8_lossy(there.front().native())}}));
-    }
+    if (there.empty()) co_return std::nullopt;
+    co_return i18n::format_named(i18n::tr("{path} is already there, and the torrent would write into it"),
+                                 {{"path", engine::utf8_lossy(there.front().native())}});
+}
+
+// The same, then its .torrent kept; the failure as the user reads it.
+asio::awaitable<std::expected<void, std::string>> check_and_keep(const TorrentStart& start,
+                                                                 const torrent::TorrentInfo& info) {
+    auto checking = files_there(start, info);
+    if (auto there = co_await std::move(checking)) co_return std::unexpected(std::move(*there));
     auto saving = [folder = start.torrents_folder, key = start.key, bytes = info.metainfo] {
         return save_kept_torrent(folder, key, bytes);
     };
@@ -111,15 +114,6 @@ asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> look_up_and_ke
     co_return std::move(*answer);
 }
 
-// The .torrent a row came with, checked and kept at its first start.
-asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> read_and_keep(const TorrentStart& start) {
-    auto read = torrent::read_torrent_info(*start.metainfo);
-    if (!read) co_return std::unexpected(errors::torrent_error_text(read.error()));
-    auto checking = check_and_keep(start, *read);
-    if (auto kept = co_await std::move(checking); !kept) co_return std::unexpected(std::move(kept.error()));
-    co_return std::move(*read);
-}
-
 // The torrent from its kept .torrent, else (a magnet link's row) from its
 // file list looked up now; none, or why it could not be added.
 asio::awaitable<std::optional<TorrentFailed>> add_from_kept(const torrent::SharedSession& session,
@@ -131,11 +125,11 @@ asio::awaitable<std::optional<TorrentFailed>> add_from_kept(const torrent::Share
     if (metainfo) {
         auto read = torrent::read_torrent_info(*metainfo);
         if (!read) co_return TorrentFailed{errors::torrent_error_text(read.error())};
+        if (start.check_folder) {
+            auto checking = files_there(start, *read);
+            if (auto there = co_await std::move(checking)) co_return TorrentFailed{std::move(*there)};
+        }
         listing = std::move(*read);
-    } else if (start.metainfo) {
-        auto reading_kept = read_and_keep(start);
-        listing = co_await std::move(reading_kept);
-        if (!listing) co_return TorrentFailed{std::move(listing.error())};
     } else if (auto link = torrent::magnet_from_text(start.address)) {
         auto looking = look_up_and_keep(session, start, std::move(*link), cells);
         listing = co_await std::move(looking);

@@ -1,7 +1,8 @@
 #pragma once
 // A torrent row's start: the torrent found in the session (restored paused)
 // and resumed, or added again from the .torrent kept for it (a row that
-// came as a magnet link alone has its file list looked up and kept first),
+// came as a magnet link alone has its file list looked up and kept first;
+// at a row's first start the folder is looked at for files of its names),
 // with the peers its address names, then given the row's limits and piece
 // order. Its outcome is the task state the row reads every frame.
 
@@ -76,9 +77,9 @@ struct TorrentStart {
     // The row's address: the peers its "x.pe" names are called at each
     // start, and a magnet link without a kept .torrent is looked up.
     std::string address = {};
-    // The .torrent the row came with, when none is kept for it yet: checked
-    // against the folder and kept by the start, as a magnet link's listing.
-    std::optional<std::string> metainfo = std::nullopt;
+    // The row's first start from the .torrent kept as it came: refused,
+    // as a magnet link's listing is, where files of its names are already.
+    bool check_folder = false;
 };
 
 asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,

@@ -107,7 +107,7 @@ std::shared_ptr<TorrentTransfer> TorrentTransfer::start(TorrentControl& control,
     transfer->cells_->piece_order = piece_order_of(start.row_torrent);
     TorrentStart task{start.row_torrent.hash, start.row_torrent.folder, start.row_torrent.files,
                       control.torrents_folder(), start.destination, start.address.text(),
-                      std::move(start.metainfo)};
+                      start.check_folder};
     asio::co_spawn(transfer->runtime_,
                    start_task(transfer->handles_, std::move(listed), std::move(task), transfer->cells_),
                    asio::detached);
@@ -256,14 +256,22 @@ engine::DownloadSnapshot TorrentTransfer::live_state() {
     {
         const std::scoped_lock lock(last_lock_);
         snapshot = listed_snapshot(address_, listed, chosen, last_);
-        counts_ = listed ? TorrentCounts{listed->live_peers, listed->upload_speed, listed->stalled} : TorrentCounts{};
+        counts_ = listed ? TorrentCounts{.peers = listed->live_peers,
+                                         .upload_speed = listed->upload_speed,
+                                         .check_stalled = listed->stalled,
+                                         .received = listed->received_bytes,
+                                         .no_peer_source = std::nullopt}
+                         : TorrentCounts{};
         const std::string link = address_.text();
-        const bool peerless = listed && listed->phase == 1 && listed->known_peers == 0 &&
-                              torrent::magnet_trackers(link).empty() && torrent::magnet_peers(link).empty();
+        const bool peerless = listed && torrent::has_no_peer_source(*listed) && torrent::magnet_peers(link).empty();
         const auto now = std::chrono::steady_clock::now();
         if (!peerless) peerless_since_.reset();
         if (peerless && !peerless_since_) peerless_since_ = now;
-        counts_.no_peer_source = peerless_since_ && now - *peerless_since_ >= peerless_wait;
+        if (peerless_since_ && now - *peerless_since_ >= torrent::peerless_wait) {
+            // Trackers its address names that the engine holds none of were refused.
+            counts_.no_peer_source = torrent::PeerSearch{.trackers_refused = !torrent::magnet_trackers(link).empty(),
+                                                         .dht_on = torrent::dht_running(*running)};
+        }
     }
     // A file the engine could not write ends the row in Error, naming it.
     if (snapshot.status != DownloadStatus::Complete) {

@@ -24,6 +24,7 @@
 #include "model/records/row_parts.h"
 #include "torrent/session/torrent_session.h"
 #include "torrent/view/torrent_view.h"
+#include "torrent/watch/peerless.h"
 #include "torrent/watch/torrent_numbers.h"
 
 namespace harvel::app {
@@ -43,12 +44,13 @@ struct TorrentCounts {
     std::uint64_t peers = 0;  // connected
     double upload_speed = 0;  // bytes per second
     bool check_stalled = false;
-    // It downloads, names no tracker and no peer, and no peer came for
-    // `peerless_wait`: nothing can find one.
-    bool no_peer_source = false;
+    // The payload received since the torrent came into the session: its
+    // speed counts these, never the bytes a check found on the disk.
+    std::uint64_t received = 0;
+    // It downloads with no tracker, web seed or peer of its own, and no
+    // peer came for `torrent::peerless_wait`: what it had to find one.
+    std::optional<torrent::PeerSearch> no_peer_source = std::nullopt;
 };
-
-inline constexpr std::chrono::seconds peerless_wait{30};
 
 // 0 in order, 1 in order with each file's ends first, 2 normal.
 std::uint8_t piece_order_of(const model::TorrentSpec& row_torrent);
@@ -84,7 +86,7 @@ public:
         bool download_on = false;
         std::uint64_t download_rate = 0;
         bool keep_sharing = false;
-        std::optional<std::string> metainfo = std::nullopt;  // the .torrent it came with, not kept yet
+        bool check_folder = false;  // its first start: refused where files of its names are
     };
     static std::shared_ptr<TorrentTransfer> start(TorrentControl& control, torrent::ListedKeys listed, Start start,
                                                   MarkFiles mark);

@@ -1,6 +1,6 @@
 #pragma once
 // One download row of the list, of any kind (a file over HTTP or FTP, a
-// torrent, a video or gallery job, a premium-link fetch), with the 34
+// torrent, a video or gallery job, a premium-link fetch), with the
 // fields the list file stores in this order, and the state a running
 // program keeps beside them that is never stored.
 
@@ -84,6 +84,8 @@ struct Item {
     // this computer or its network (engine/net/outside_links.h). Stored
     // last, so a row's array form keeps every earlier member's place.
     bool public_peers_only = false;
+    // Set while the row is a .torrent's address being fetched.
+    Apart<TorrentFetch> torrent_fetch;
 
     // Never stored; empty in a new row and in a row read back.
     Boxed<ipc::IpcRequest> origin;  // the request that made the row
@@ -175,6 +177,7 @@ struct RecordFields<model::Item> {
         omitted_when_empty<&R::written_files>("written_files"),
         omitted_when_empty<&R::address_password>("address_password"),
         omitted_when_empty<&R::public_peers_only>("public_peers_only"),
+        omitted_when_empty<&R::torrent_fetch>("torrent_fetch"),
     };
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The records that hang off a download row: the package it belongs to, its
-// premium-link transfer, the options of a gallery, video or torrent job,
-// and where its server was seen. Each is written with its keys in this
-// order and read back by the same table.
+// premium-link transfer, the options of a gallery, video or torrent job, a
+// .torrent's address being fetched, and where its server was seen. Each is
+// written with its keys in this order and read back by the same table.
 
 #include <cstdint>
 #include <filesystem>
@@ -79,8 +79,21 @@ struct TorrentSpec {
     // The torrent's real files (its padding left out); 0 until its file
     // list is known, and in a row an older build listed.
     std::uint64_t file_count = 0;
+    // Its folder not yet looked at for files of its names: set on a row the
+    // intake made from a .torrent (its bytes kept already), whose first
+    // start refuses a folder that holds one, and cleared once it started.
+    bool first_start = false;
 
     bool operator==(const TorrentSpec&) const = default;
+};
+
+// A row that stands for a .torrent's address until the file is fetched and
+// the row becomes the torrent's: fetched again after a restart. `held`: the
+// window asks its user about it, and the row made of it stays stopped.
+struct TorrentFetch {
+    bool held = false;
+
+    bool operator==(const TorrentFetch&) const = default;
 };
 
 // Where the row's server was last seen.
@@ -170,7 +183,15 @@ struct RecordFields<model::TorrentSpec> {
                                        field<&R::upload_limit>("upload_limit"),
                                        field<&R::in_order>("in_order"),
                                        field<&R::ends_first>("ends_first"),
-                                       omitted_when_empty<&R::file_count>("file_count")};
+                                       omitted_when_empty<&R::file_count>("file_count"),
+                                       omitted_when_empty<&R::first_start>("first_start")};
+};
+
+template <>
+struct RecordFields<model::TorrentFetch> {
+    using R = model::TorrentFetch;
+    static constexpr std::string_view name = "TorrentFetch";
+    static constexpr std::tuple fields{omitted_when_empty<&R::held>("held")};
 };
 
 template <>

@@ -6,6 +6,7 @@
 #include "engine/state/address_text.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
+#include "i18n/tr.h"
 #include "logging/logger.h"
 #include "model/store/address_passwords.h"
 #include "model/store/list_settings.h"
@@ -35,6 +36,17 @@ void take_sidecar_progress(Item& row) {
     row.size = state->size;
 }
 
+// An older build told a row fetching its .torrent only by its log's last
+// line, in the language of the day: such a row keeps fetching, now as a
+// field, and its line is never read again.
+void take_old_fetch_line(Item& row) {
+    if (row.torrent || row.torrent_fetch || row.status != Status::Stopped || row.log.empty()) return;
+    const std::string& last = row.log.back().text;
+    // Every language's line names the file: the others are not looked up.
+    if (last.find(".torrent") == std::string::npos) return;
+    if (i18n::in_any_language(last, "Fetching the .torrent file")) row.torrent_fetch = TorrentFetch{};
+}
+
 }  // namespace
 
 std::vector<AddressLogin> adjust_arriving_rows(std::vector<Item>& rows) {
@@ -47,6 +59,7 @@ std::vector<AddressLogin> adjust_arriving_rows(std::vector<Item>& rows) {
         restore_address_password(row);
         if (row.status == Status::Complete) continue;
         if (row.status == Status::Downloading) row.status = Status::Stopped;
+        take_old_fetch_line(row);
         if (row.video) continue;
         engine::migrate_legacy_sidecar(row.dest);
         take_sidecar_progress(row);

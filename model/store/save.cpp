@@ -85,7 +85,7 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
                                            std::uint64_t next_id, std::span<const Item> rows,
                                            std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
                                            const Settings& settings, std::span<const Queue> queues,
-                                           std::vector<SaveDone> done) {
+                                           std::vector<SaveDone> done, std::vector<SaveFirst> first) {
     // Reporting success here would tell the user the list is kept when it
     // is not.
     if (!path) return std::unexpected(other_error(i18n::tr("Harvel has no data folder")));
@@ -168,7 +168,7 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
             handed->whole = written.has_value();
             return written;
         },
-        std::move(told));
+        std::move(told), std::move(first));
     return {};
 }
 

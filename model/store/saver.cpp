@@ -26,14 +26,17 @@ void Saver::submit(std::filesystem::path path, i18n::SaveContent content) {
     submit(std::move(path), std::move(content), {});
 }
 
-void Saver::submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done) {
+void Saver::submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done,
+                   std::vector<SaveFirst> first) {
     std::unique_lock guard(lock_);
     if (pending_) {
         // The newer list holds every change the replaced one held.
         done.insert(done.begin(), std::make_move_iterator(pending_->done.begin()),
                     std::make_move_iterator(pending_->done.end()));
+        first.insert(first.begin(), std::make_move_iterator(pending_->first.begin()),
+                     std::make_move_iterator(pending_->first.end()));
     }
-    pending_ = Request{std::move(path), std::move(content), std::move(done)};
+    pending_ = Request{std::move(path), std::move(content), std::move(done), std::move(first)};
     if (!thread_) {
         try {
             std::thread([saver = shared_from_this()] {
@@ -92,6 +95,7 @@ void Saver::run() {
 }
 
 void Saver::write_one(Request request) {
+    for (const SaveFirst& step : request.first) step();
     auto written = write_(request.path, request.content);
     const SaveOutcome outcome = written ? SaveOutcome{SaveOutcome::Kind::Written, {}}
                                         : SaveOutcome{SaveOutcome::Kind::Failed, written.error().text};

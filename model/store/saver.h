@@ -38,6 +38,9 @@ struct SaveOutcome {
 // Told on the saver's thread once the write that holds a request has ended,
 // with its outcome (Written or Failed). It must not wait.
 using SaveDone = std::function<void(const SaveOutcome&)>;
+// Run on the saver's thread before the write that holds a request, whether
+// that write then works or not. It must not wait for anything but the disk.
+using SaveFirst = std::function<void()>;
 
 // How long the thread waits for a further request before it ends.
 inline constexpr std::chrono::seconds saver_idle_end{5};
@@ -57,8 +60,10 @@ public:
     // nothing and no whole copy of it is ever made. `content` must only
     // read what nothing changes any more.
     void submit(std::filesystem::path path, i18n::SaveContent content);
-    // The same, with `done` told once the write that holds it has ended.
-    void submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done);
+    // The same, with `done` told once the write that holds it has ended,
+    // and `first` run before that write.
+    void submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done,
+                std::vector<SaveFirst> first = {});
 
     // The outcome since the last call; nothing new in its place.
     SaveOutcome take_outcome();
@@ -78,6 +83,7 @@ private:
         std::filesystem::path path;
         i18n::SaveContent content;
         std::vector<SaveDone> done;
+        std::vector<SaveFirst> first;
     };
 
     void run();

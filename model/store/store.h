@@ -62,8 +62,10 @@ std::optional<Settings> load_settings_from(const std::filesystem::path& path);
 // Hands the list's bytes to `saver` for the list file of this process's
 // data folder. Success means handed over; the write's own result is the
 // saver's outcome, also told to `done` once that write has ended; a failed
-// hand-over tells `done` nothing. Fails without a data folder, for a file
-// that could not be read at start, and when the list has no written form.
+// hand-over tells `done` nothing. `first` runs on the saver's thread before
+// the write (the files the list names). Fails without a data folder, for a
+// file that could not be read at start, and when the list has no written
+// form; then neither `first` nor `done` runs.
 std::expected<void, i18n::IoError> save(Saver& saver, std::uint64_t next_id, std::span<const Item> rows,
                                         std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
                                         const Settings& settings, std::span<const Queue> queues);
@@ -71,7 +73,7 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
                                            std::uint64_t next_id, std::span<const Item> rows,
                                            std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
                                            const Settings& settings, std::span<const Queue> queues,
-                                           std::vector<SaveDone> done = {});
+                                           std::vector<SaveDone> done = {}, std::vector<SaveFirst> first = {});
 
 // The list saver of the application: `write_list` on a thread of that name.
 std::shared_ptr<Saver> spawn_list_saver();

@@ -253,8 +253,8 @@ TEST(ItemReading, EachRuleOfTheRowFromTextAndFromAParsedValue) {
         {"the array form down to its last value without a default", array_of(11), "", {},
          [](const Item& row) { EXPECT_TRUE(row.log.empty()); }},
         {"the array form without the error", array_of(10),
-         "invalid length 10, expected struct Item with 36 elements"},
-        {"the array form with one value too many", array_of(37), "trailing characters", "invalid length 37"},
+         "invalid length 10, expected struct Item with 37 elements"},
+        {"the array form with one value too many", array_of(38), "trailing characters", "invalid length 38"},
         {"text where a row stands", R"("row")", "invalid type: string \"row\", expected struct Item"},
     };
     for (const ReadCase& c : cases) {

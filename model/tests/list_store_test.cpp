@@ -370,6 +370,45 @@ TEST_F(ListLoading, MigrationsOfRowsQueuesAndIds) {
     }
 }
 
+// An older build told a row fetching its .torrent by its log's last line
+// alone, in the language chosen then: loaded, that row is fetching by its
+// field; any other row is left as it was.
+TEST_F(ListLoading, ARowAnOlderBuildLeftFetchingItsTorrentIsFetchingByItsField) {
+    struct Case {
+        const char* row;
+        std::vector<std::string> lines;
+        Status status;
+        bool torrent;
+        bool fetching;
+    };
+    const std::vector<Case> cases{
+        {"its last line in English", {"Added", "Fetching the .torrent file"}, Status::Stopped, false, true},
+        {"its last line in Persian", {"Fetching the .torrent file", "در حال گرفتن فایل \u200e.torrent"}, Status::Stopped,
+         false, true},
+        {"fetched since", {"Fetching the .torrent file", "Stopped"}, Status::Stopped, false, false},
+        {"a torrent's row", {"Fetching the .torrent file"}, Status::Stopped, true, false},
+        {"ended in Error", {"Fetching the .torrent file"}, Status::Error, false, false},
+    };
+    std::vector<Item> rows;
+    for (const Case& c : cases) {
+        Item& made = rows.emplace_back(row(rows.size() + 1, "https://files.example/a.torrent"));
+        for (const std::string& line : c.lines) made.log.push_back({0, line});
+        made.status = c.status;
+        if (c.torrent) {
+            TorrentSpec spec;
+            spec.hash = std::string(40, 'a');
+            spec.folder = "/downloads";
+            made.torrent = spec;
+        }
+    }
+    write_file(path, text_of(rows));
+    const LoadedList list = load_from(path);
+    ASSERT_EQ(list.rows.size(), cases.size());
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        EXPECT_EQ(list.rows[at].torrent_fetch.has_value(), cases[at].fetching) << cases[at].row;
+    }
+}
+
 TEST_F(ListLoading, LegacySidecarIsRenamedAndRead) {
     Item r = row(1);
     r.dest = folder.path() / "old.bin";

@@ -25,7 +25,7 @@ class TinyProxy:
                                         stderr=subprocess.DEVNULL)
 
         def listening():
-            with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+            with socket.create_connection((host, self.port), timeout=1):
                 return True
         wait_for("tinyproxy listens", listening)
 
@@ -57,7 +57,7 @@ class MicroSocks(TinyProxy):
 
 
 class Nginx:
-    """nginx on a free loopback port (or `port`) serving the files of
+    """nginx on a free loopback port (or `port`, on `host`) serving the files of
     `root` (each answer at most `limit_rate` bytes a second, 0 for no
     limit), over TLS when `tls` names a (certificate, key) pair of PEM
     files; its prefix, configuration and logs in `folder` (`requested`
@@ -66,10 +66,11 @@ class Nginx:
     every answer is the whole file, as some servers do. `connections` is
     the most it serves at once."""
 
-    def __init__(self, folder, root, limit_rate=0, tls=None, port=None, ranges=True, connections=1024):
+    def __init__(self, folder, root, limit_rate=0, tls=None, port=None, ranges=True, connections=1024,
+                 host="127.0.0.1"):
         self.port = port or free_port()
-        self.url = f"{'https' if tls else 'http'}://127.0.0.1:{self.port}"
-        listen = f"127.0.0.1:{self.port}" + (f" ssl;\n    ssl_certificate {tls[0]};\n"
+        self.url = f"{'https' if tls else 'http'}://{host}:{self.port}"
+        listen = f"{host}:{self.port}" + (f" ssl;\n    ssl_certificate {tls[0]};\n"
                                              f"    ssl_certificate_key {tls[1]}" if tls else "")
         temp = os.path.join(folder, "temp")
         os.makedirs(temp, exist_ok=True)
@@ -90,7 +91,7 @@ class Nginx:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def listening():
-            with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+            with socket.create_connection((host, self.port), timeout=1):
                 return True
         wait_for("nginx listens", listening)
 

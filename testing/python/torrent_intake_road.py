@@ -9,7 +9,8 @@ made on DATA with the API on, an object with `ask(**request)`):
   same way; Cancel there takes that row away;
 - the same again: refused, and the answer says it is in the list already;
 - one whose file lies in the downloads folder with other bytes: the file
-  stays byte for byte and the row ends in Error naming it;
+  stays byte for byte and the row ends in Error naming it, its .torrent
+  still kept;
 - to the window-less program, a .torrent's web address: a row on disk
   before its "ok", filled in once fetched; an address that fetches
   nothing: the row ends in Error saying why; one killed with SIGKILL while
@@ -116,6 +117,8 @@ def refused_and_kept(start, folder, data, first):
         check("the error names the file", mine in error and "already there" in error, True)
         with open(mine, "rb") as file:
             check("the file is byte for byte as it was", file.read() == kept, True)
+        check("the refused start keeps its .torrent for a start later",
+              os.path.exists(os.path.join(data, "torrents", "files", key + ".torrent")), True)
 
         if not program.windowless:
             cancel_takes_asked_row(program, folder, data)
@@ -192,8 +195,7 @@ def fetched_again_after_kill(start, folder):
             program.kill(signal.SIGKILL)
         fetching = [row for row in stored(data) if row["url"] == address]
         check("killed while fetching, its row is on disk saying so",
-              [(row["status"], row["log"][-1][-1]) for row in fetching],
-              [("Stopped", "Fetching the .torrent file")])
+              [(row["status"], row.get("torrent_fetch")) for row in fetching], [("Stopped", {})])
         SlowFirstBody.release.set()
         program = start(data, **peers)
         try:

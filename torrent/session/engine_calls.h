@@ -205,6 +205,9 @@ std::optional<std::uint8_t> torrent_mode(TorrentSession& session, const std::str
 // The snapshot computed now from the engine, past the table; a file the
 // engine could not write or read is its error.
 std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& session, const std::string& key);
+// Whether the session started with its DHT (off in the settings, behind a
+// proxy, or in the loopback test mode without nodes).
+bool dht_running(TorrentSession& session);
 // The file the engine last could not write or read for the torrent, in
 // words; none since it was resumed, added or forgotten. The engine keeps
 // such a torrent on, sharing only, with no error of its own: it is paused

@@ -49,6 +49,7 @@ std::expected<SharedSession, std::string> make_torrent_session(const SessionConf
     session->torrents_folder = config.folder;
     session->folder = config.folder / "session";
     session->proxied = engine->proxied;
+    session->dht_on = net_choices(config).dht_on;
     session->engine = std::move(*engine);
     session->records = std::make_unique<SessionRecords>(session->folder);
     lt::session* running = session->engine.session.get();

@@ -50,6 +50,7 @@ struct TorrentSession {
     std::shared_ptr<StatusUpdates> updates = std::make_shared<StatusUpdates>();
     std::optional<TorrentStats> stats_reader;  // none when its thread could not start
     bool proxied = false;
+    bool dht_on = false;  // as it started (net_choices)
     std::shared_ptr<AlertPump> alerts;
     std::unique_ptr<SessionRecords> records;
     std::mutex notes_lock;

@@ -154,6 +154,8 @@ std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& s
     return snapshot;
 }
 
+bool dht_running(TorrentSession& session) { return session.dht_on; }
+
 std::optional<std::string> torrent_file_error(TorrentSession& session, const std::string& key) {
     const std::scoped_lock lock(session.file_errors_lock);
     const auto found = session.file_errors.find(key);

@@ -59,6 +59,11 @@ TorrentEntry entry_of(const lt::torrent_status& status, StallTimer& stall, const
         file_progress.push_back(static_cast<std::uint64_t>(std::max<std::int64_t>(bytes, 0)));
     TorrentEntry entry;
     entry.snapshot = snapshot_from_status(status, std::move(file_progress), stall, key, now);
+    if (entry.snapshot.phase == 1 && entry.snapshot.known_peers == 0) {
+        entry.snapshot.trackers = static_cast<std::uint32_t>(status.handle.trackers().size());
+        entry.snapshot.web_seeds =
+            static_cast<std::uint32_t>(status.handle.url_seeds().size() + status.handle.http_seeds().size());
+    }
     entry.selected = selected_files(status.handle);
     if (watched) entry.details = details_of(status.handle);
     entry.handle = std::make_shared<const EngineTorrent>(EngineTorrent{status.handle});
@@ -147,9 +152,11 @@ EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const st
         // A report that changes nothing shown (the engine reports a save
         // of resume data too) costs no read of its files.
         const auto old = entries.find(key);
-        if (old != entries.end() &&
-            snapshot_from_status(*status, old->second->snapshot.file_progress, *pass.stall, key, now) == old->second->snapshot) {
-            continue;
+        if (old != entries.end()) {
+            TorrentSnapshot fresh = snapshot_from_status(*status, old->second->snapshot.file_progress, *pass.stall, key, now);
+            fresh.trackers = old->second->snapshot.trackers;  // counted by handle, as the entry was read
+            fresh.web_seeds = old->second->snapshot.web_seeds;
+            if (fresh == old->second->snapshot) continue;
         }
         entries[key] = std::make_shared<const TorrentEntry>(entry_of(*status, *pass.stall, key, now, false));
         changed_any = true;

@@ -45,7 +45,7 @@ TorrentSnapshot snapshot_from_status(const lt::torrent_status& status, std::vect
     snapshot.file_progress = std::move(file_progress);
     if (live) {
         snapshot.uploaded_bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(status.total_upload, 0));
-        snapshot.received_bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(status.total_download, 0));
+        snapshot.received_bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(status.total_payload_download, 0));
         snapshot.download_speed = status.download_rate;
         // Payload only, as the peers' rows count what was sent.
         snapshot.upload_speed = status.upload_payload_rate;

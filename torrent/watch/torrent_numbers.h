@@ -24,13 +24,17 @@ struct TorrentSnapshot {
     std::uint64_t total_bytes = 0;
     // Live figures: 0 unless the torrent is live.
     std::uint64_t uploaded_bytes = 0;
-    std::uint64_t received_bytes = 0;
+    std::uint64_t received_bytes = 0;  // payload, since the torrent came into the session
     double download_speed = 0;  // bytes per second
     double upload_speed = 0;
     std::uint64_t live_peers = 0;
     std::uint64_t known_peers = 0;
     // 0 starting or checking, 1 downloading, 2 finished, 3 paused, 4 failed.
     std::uint8_t phase = 0;
+    // Where one that downloads and knows no peer could still find one (its
+    // trackers and web seeds in the engine), counted only then.
+    std::uint32_t trackers = 0;
+    std::uint32_t web_seeds = 0;
 
     bool operator==(const TorrentSnapshot&) const = default;
 };

@@ -10,9 +10,7 @@ Usage: remote_headless_test.py HARVEL_PROGRAM"""
 import json
 import os
 import queue
-import re
 import signal
-import subprocess
 import sys
 import tempfile
 import threading
@@ -20,39 +18,10 @@ import threading
 from checks import check, finish, wait_for
 from free_port import free_port
 from harvel_instance import Instance, log_text
+from phone_remote import Phone, pairing_code, pem_and_pin, shell
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
-
-
-def shell(command):
-    return subprocess.run(command, shell=True, check=True, capture_output=True, text=True).stdout.strip()
-
-
-class Phone:
-    """curl with the remote's certificate as its only authority and its key pinned."""
-
-    def __init__(self, folder, port, pem, pin):
-        self.folder, self.port, self.pem, self.pin, self.token = folder, port, pem, pin, None
-
-    def ask(self, method, path, body=None, pin=None, source="127.0.0.1", name="localhost"):
-        address = f"{name}:{self.port}"
-        command = ["curl", "-sS", "--http1.1", "-o", "-", "-w", "\n%{http_code}", "--cacert", self.pem,
-                   "--pinnedpubkey", pin or self.pin, "--resolve", f"{address}:127.0.0.1", "-X", method,
-                   "--interface", source]
-        if name != "localhost":
-            # The certificate names only the computer; the pinned key still
-            # proves the server.
-            command.append("--insecure")
-        if self.token:
-            command += ["-H", f"Authorization: Bearer {self.token}"]
-        if body is not None:
-            command += ["--json", json.dumps(body)]
-        done = subprocess.run(command + [f"https://{address}{path}"], capture_output=True, text=True)
-        if done.returncode != 0:
-            return -done.returncode, done.stderr
-        text, _, status = done.stdout.rpartition("\n")
-        return int(status), text
 
 
 def lines_of(stream):
@@ -76,22 +45,18 @@ def main():
     openssl_print = shell(f"openssl x509 -inform der -in {cert} -noout -fingerprint -sha256")
     check("the fingerprint line", said[1],
           f"Its certificate's SHA-256 fingerprint: {openssl_print.split('=', 1)[1]}\n")
-    found = re.search(r"enter the code (\d{4}) (\d{4}) \(it works for 10 minutes", said[2])
-    check("the pairing text", bool(found), True)
-    code = found.group(1) + found.group(2) if found else ""
+    code = pairing_code(said[2])
+    check("the pairing text", code is not None, True)
+    code = code or ""
 
-    pem = os.path.join(folder, "cert.pem")
-    shell(f"openssl x509 -inform der -in {cert} -out {pem}")
-    pin = "sha256//" + shell(f"openssl x509 -in {pem} -pubkey -noout | openssl pkey -pubin -outform der"
-                             " | openssl dgst -sha256 -binary | base64")
+    pem, pin = pem_and_pin(data, folder)
     phone = Phone(folder, port, pem, pin)
     check("a wrong pin is refused", phone.ask("GET", "/", pin="sha256//" + "A" * 43 + "=")[0] < 0, True)
 
-    status, answer = phone.ask("POST", "/api/pair", {"code": code, "name": "phone"})
+    status, answer = phone.pair(code)
     check("pairing answers 200", status, 200)
     paired = json.loads(answer) if status == 200 else {}
     check("the paired answer's order", list(paired), ["id", "name", "token"])
-    phone.token = paired.get("token")
     check("a replayed code", phone.ask("POST", "/api/pair", {"code": code}, source="127.0.0.2"),
           (410, '{"error":"no code","code":"no-code"}'))
 

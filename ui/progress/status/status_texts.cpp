@@ -38,6 +38,8 @@ std::string downloading_text(const model::Item& row, const app::RowLive& live) {
         return i18n::tr("Finishing...");
     }
     if (receiving(row, live)) return i18n::tr("Receiving data...");
+    // As the row says it.
+    if (row.torrent && live.no_peer_source) return app::peerless_text(*live.no_peer_source);
     return i18n::tr("Connecting...");
 }
 

@@ -65,6 +65,14 @@ TEST(progress_status_texts, AllBytesInIsFinishingAndAWebPageIsAParagraph) {
     EXPECT_FALSE(error_paragraph_mode(page, {}));
 }
 
+TEST(progress_status_texts, ATorrentWithNoWayToAPeerSaysWhatItsRowSays) {
+    model::Item row = row_of(model::Status::Downloading);
+    row.torrent = model::TorrentSpec{};
+    const app::RowLive live{.transfer = true, .no_peer_source = torrent::PeerSearch{.dht_on = false}};
+    EXPECT_EQ(status_text(row, live), app::item_status_text(row, live));
+    EXPECT_EQ(status_text(row, {.transfer = true}), "Connecting...");
+}
+
 TEST(progress_status_texts, DownloadedCarriesThePercentOnlyWithASizeAndTheAddressNoPassword) {
     model::Item row = row_of(model::Status::Downloading);
     row.downloaded = 384 * 1024;
