@@ -115,10 +115,4 @@ std::expected<Installed, InstallError> write_current_json_locked(const fs::path&
     return program;
 }
 
-std::expected<Installed, InstallError> write_current_json(const fs::path& tool_folder, const Installed& program) {
-    auto lock = ToolFolderLock::take(tool_folder);
-    if (!lock) return std::unexpected(lock.error());
-    return write_current_json_locked(tool_folder, program, *lock);
-}
-
 }  // namespace harvel::tools

@@ -46,13 +46,9 @@ inline std::optional<Installed> installed_gallery_dl(const std::filesystem::path
     return installed_own_copy(tools, Tool::GalleryDl);
 }
 
-// Writes current.json for `program` under the tool folder's lock, then
-// removes every version folder but the new record's and the previous one's
-// (best effort). Only the write of current.json can fail.
-std::expected<Installed, InstallError> write_current_json(const std::filesystem::path& tool_folder,
-                                                          const Installed& program);
-
-// The same, for a caller that already holds the lock.
+// Writes current.json for `program`, the caller holding the tool folder's
+// lock, then removes every version folder but the new record's and the
+// previous one's (best effort). Only the write of current.json can fail.
 std::expected<Installed, InstallError> write_current_json_locked(const std::filesystem::path& tool_folder,
                                                                  const Installed& program,
                                                                  const ToolFolderLock& held);

@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using model::Category;
 using model::CategoryKind;
-using model::category_by_english_name;
 using model::category_by_name;
 
 TEST(CategoryByName, EnglishNamesAndLabels) {
@@ -27,15 +26,12 @@ TEST(CategoryByName, EnglishNamesAndLabels) {
     const Category video{CategoryKind::Video, 0};
     const Category custom = Category::custom(4);
 
-    EXPECT_EQ(category_by_english_name(keys, "Video"), video);
-    EXPECT_EQ(category_by_english_name(keys, "video"), std::nullopt);
-    EXPECT_EQ(category_by_english_name(keys, "Émissions"), custom);
-
     struct Case {
         const char* text;
         std::optional<Category> key;
     };
     const std::vector<Case> cases{
+        {"Video", video},
         {"VIDEO", video},
         {"video", video},
         {"émissions", custom},

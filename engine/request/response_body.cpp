@@ -59,11 +59,4 @@ asio::awaitable<std::expected<std::unique_ptr<PrefixedBody>, DownloadError>> rea
     co_return prefixed;
 }
 
-asio::awaitable<void> release_body(std::unique_ptr<ResponseBody> body, bool ended,
-                                   const CancellationToken& cancel) {
-    if (!body || cancel.is_cancelled()) co_return;
-    auto releasing = body->release(ended, cancel);
-    co_await std::move(releasing);
-}
-
 }  // namespace harvel::engine

@@ -82,9 +82,4 @@ asio::awaitable<BodyRead> next_chunk_or_cancel(ResponseBody& body, const Cancell
 asio::awaitable<std::expected<std::unique_ptr<PrefixedBody>, DownloadError>> read_body_prefix(
     std::unique_ptr<ResponseBody> body, std::size_t limit, const CancellationToken& cancel);
 
-// Lets go of a body the way its kind keeps the connection reusable; an
-// already cancelled download drops it at once.
-asio::awaitable<void> release_body(std::unique_ptr<ResponseBody> body, bool ended,
-                                   const CancellationToken& cancel);
-
 }  // namespace harvel::engine

@@ -408,7 +408,7 @@ TEST(FtpTransfer, CancellationEndsAReadAndALogin) {
     const Drained rest = runtime.run(drain(*opened->transfer, cancel));
     ASSERT_TRUE(rest.error.has_value());
     EXPECT_TRUE(rest.error->is<DownloadError::Cancelled>()) << rest.error->diagnostic();
-    runtime.run(release_body(std::move(opened->transfer), false, cancel));
+    opened->transfer.reset();
     EXPECT_EQ(target->pool.size(), 0u);
 
     // A server that accepts and never greets: the login waits until the

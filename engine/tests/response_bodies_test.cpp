@@ -51,7 +51,7 @@ asio::awaitable<bool> release_then_ask_again(HttpClient client, Request first,
     auto reading = drain(*opened.body, cancel, read_end ? SIZE_MAX : read_first);
     Drained drained = co_await std::move(reading);
     EXPECT_EQ(drained.ended, read_end);
-    auto releasing = release_body(std::move(opened.body), read_end, cancel);
+    auto releasing = opened.body->release(read_end, cancel);
     co_await std::move(releasing);
 
     auto reopening = open_body(client, std::move(second));
@@ -130,8 +130,9 @@ TEST_F(ResponseBodies, ACancelledReadIsCancelledAndAFailedOneIsTheClientsError) 
     EXPECT_LE(drained.bytes.size(), 10u);
     ASSERT_TRUE(drained.error.has_value());
     EXPECT_TRUE(drained.error->is<DownloadError::Cancelled>()) << drained.error->text();
-    // A cancelled release drops the body without a further read.
-    runtime_.run(release_body(std::move(opened.body), false, cancel));
+    // A cancelled download drops the body, as a worker does, without a
+    // further read.
+    opened.body.reset();
 
     auto cut = runtime_.run(open_body(client, get(server_->url("/cut"))));
     drained = runtime_.run(drain(*cut.body, CancellationToken()));

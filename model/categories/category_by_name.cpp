@@ -16,11 +16,6 @@ std::optional<Category> first_key(std::span<const Category> keys, Matches matche
 
 }  // namespace
 
-std::optional<Category> category_by_english_name(std::span<const Category> keys,
-                                                        std::string_view text) {
-    return first_key(keys, [text](const Category& key) { return key.english_name() == text; });
-}
-
 std::optional<Category> category_by_name(std::span<const Category> keys, std::string_view text) {
     return first_key(keys, [text](const Category& key) {
         return engine::equals_ascii_nocase(key.english_name(), text) ||

@@ -195,8 +195,12 @@ TEST_F(ToolStateTest, RecordingKeepsTheNewAndThePreviousFolderOnly) {
     // A previous record naming a program outside the tool folder keeps the
     // folder named by its version text.
     fs::create_directory(folder / "9.9");
-    ASSERT_TRUE(write_current_json(folder, Installed{"9.9", "/usr/bin/true"}));
-    ASSERT_TRUE(write_current_json(folder, Installed{"D", folder / "D" / "gallery-dl"}));
+    {
+        auto lock = ToolFolderLock::take(folder);
+        ASSERT_TRUE(lock);
+        ASSERT_TRUE(write_current_json_locked(folder, Installed{"9.9", "/usr/bin/true"}, *lock));
+        ASSERT_TRUE(write_current_json_locked(folder, Installed{"D", folder / "D" / "gallery-dl"}, *lock));
+    }
     EXPECT_TRUE(fs::is_directory(folder / "9.9"));
     EXPECT_FALSE(fs::exists(folder / "C"));
 }

@@ -31,7 +31,7 @@ inline asio::awaitable<Drained> read_and_release(std::unique_ptr<FtpTransfer> tr
     CancellationToken cancel;
     auto reading = drain(*transfer, cancel);
     Drained drained = co_await std::move(reading);
-    auto releasing = release_body(std::move(transfer), drained.ended, cancel);
+    auto releasing = transfer->release(drained.ended, cancel);
     co_await std::move(releasing);
     co_return drained;
 }
