@@ -42,9 +42,11 @@ void take_sidecar_progress(Item& row) {
 void take_old_fetch_line(Item& row) {
     if (row.torrent || row.torrent_fetch || row.status != Status::Stopped || row.log.empty()) return;
     const std::string& last = row.log.back().text;
-    // Every language's line names the file: the others are not looked up.
-    if (last.find(".torrent") == std::string::npos) return;
-    if (i18n::in_any_language(last, "Fetching the .torrent file")) row.torrent_fetch = TorrentFetch{};
+    // Builds before wrote the line in English or in their Persian, which
+    // named the file by its extension; the catalogues' own words follow.
+    constexpr std::string_view earlier_persian = "در حال گرفتن فایل \u200e.torrent";
+    if (last == earlier_persian || i18n::in_any_language(last, "Fetching the .torrent file"))
+        row.torrent_fetch = TorrentFetch{};
 }
 
 }  // namespace

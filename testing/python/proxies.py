@@ -25,7 +25,7 @@ class TinyProxy:
                                         stderr=subprocess.DEVNULL)
 
         def listening():
-            with socket.create_connection((host, self.port), timeout=1):
+            with socket.create_connection(("127.0.0.1", self.port), timeout=1):
                 return True
         wait_for("tinyproxy listens", listening)
 
