@@ -292,7 +292,12 @@ def persian(program, folder, server, client):
         scheduler = str(program.display.active())
         program.click(651 - START_AT[0], START_AT[1], window=scheduler)
         program.click(*START_HOUR_FA, window=scheduler)
+        # Typed on the Persian layout: xdotool types a character its layout
+        # lacks through a key mapped to it for a moment, and a window still
+        # busy with earlier events reads the key once the mapping is gone.
+        program.display.tool("setxkbmap", "-layout", "ir")
         program.press(text="\u06f0\u06f6")
+        program.display.tool("setxkbmap", "-layout", "us")
         program.shot("sched-fa-typed.png")
         # "&Close" is "&بستن" here; on the display's Latin layout Alt+C
         # still closes it.
