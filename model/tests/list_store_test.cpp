@@ -395,10 +395,10 @@ TEST_F(ListLoading, ARowAnOlderBuildLeftFetchingItsTorrentIsFetchingByItsField) 
         for (const std::string& line : c.lines) made.log.push_back({0, line});
         made.status = c.status;
         if (c.torrent) {
-            TorrentSpec spec;
-            spec.hash = std::string(40, 'a');
-            spec.folder = "/downloads";
-            made.torrent = spec;
+            TorrentSpec kept;
+            kept.hash = std::string(40, 'a');
+            kept.folder = "/downloads";
+            made.torrent = kept;
         }
     }
     write_file(path, text_of(rows));
