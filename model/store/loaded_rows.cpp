@@ -45,6 +45,9 @@ void take_old_fetch_line(Item& row) {
     // Builds before wrote the line in English or in their Persian, which
     // named the file by its extension; the catalogues' own words follow.
     constexpr std::string_view earlier_persian = "در حال گرفتن فایل \u200e.torrent";
+    // Every wording names a torrent: the catalogues are not looked up for
+    // the other rows of a long list.
+    if (last.find("torrent") == std::string::npos && last.find("تورنت") == std::string::npos) return;
     if (last == earlier_persian || i18n::in_any_language(last, "Fetching the .torrent file"))
         row.torrent_fetch = TorrentFetch{};
 }
