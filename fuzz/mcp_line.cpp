@@ -13,8 +13,11 @@ using namespace harvel;
 
 namespace {
 
-void read_line(std::string line) {
-    if (auto message = mcp::parse_line(line)) (void)mcp::classify(std::move(*message));
+// A skipped over-long line reaches the server as none, and is answered
+// without being parsed.
+void read_line(mcp::CutLine line) {
+    if (!line) return;
+    if (auto message = mcp::parse_line(*line)) (void)mcp::classify(std::move(*message));
 }
 
 }  // namespace

@@ -223,6 +223,9 @@ def wrong_codes_then_a_new_one(browser, data, code):
 
 
 def add_address(browser, url, toast):
+    # An earlier add's toast may still be up with the same words: this
+    # add's answer is the toast that comes after it is hidden.
+    browser.js("document.getElementById('toast').hidden = true")
     browser.type_into("url", url)
     browser.click("#add-button")
     browser.wait_toast(f"adding {url}", toast)
