@@ -60,6 +60,13 @@
 #include "ui/progress/status/progress_content.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/torrent_add/add_torrent_window.h"
+#include "app/tasks/helpers_install.h"
+#include "ui/dialogs/find/find_window.h"
+#include "ui/dialogs/help/about_window.h"
+#include "ui/dialogs/speed_settings/speed_settings_window.h"
+#include "ui/extension/extension_window.h"
+#include "ui/media/gallery/gallery_window.h"
+#include "ui/media/helpers/helpers_windows.h"
 
 namespace harvel::ui {
 namespace {
@@ -141,12 +148,10 @@ const std::map<std::uint8_t, const char*> windowless_rows{
 // Rows whose windows are not walked yet: printed, so the list shrinks
 // as each is drawn here; a row in neither list fails.
 const std::map<std::uint8_t, const char*> not_walked_yet{
-    {1, "first-run video tools question"}, {2, "Helpers"},
-    {4, "browser extension offer"}, {5, "browser extension set-up"}, {6, "About"}, {7, "Check for updates"},
+    {7, "Check for updates"},
     {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
     {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
-    {27, "Verify checksum"}, {36, "gallery page"}, {41, "Scheduler"},
-    {28, "Find file"}, {42, "Speed Limiter settings"},
+    {27, "Verify checksum"}, {41, "Scheduler"},
 };
 
 class access_letters : public MemoryTest {
@@ -242,6 +247,65 @@ TEST_F(access_letters, EveryMenuRowHasItsOwnLetterInBothLanguages) {
         check_every_menu(language == "fa");
     }
 }
+
+// The video helpers' two windows, the browser extension's two, About, the
+// gallery page, Find file and the Speed Limiter settings, over states of
+// their own: the offer before and after a failed run, the Helpers window
+// with a failure beside a row, two browsers offered.
+struct HelpersAndSmallWindows {
+    app::media::HelpersOffer offer{.tools = "/tmp/tools", .run = std::nullopt};
+    app::media::HelpersOffer failed{.tools = "/tmp/tools",
+                                    .run = app::media::HelpersOfferRun{app::HelpersRun::make_empty(), {}}};
+    app::media::HelpersPage helpers;
+    app::extension::ExtensionSetup extension{.browsers = {{"Chromium", "/usr/bin/chromium"},
+                                                          {"Mozilla Firefox", "/usr/bin/firefox-esr"}},
+                                             .guide = "file:///opt/harvel/HARVEL.html",
+                                             .reading = {},
+                                             .safari_open = false,
+                                             .watch = nullptr};
+    app::media::GalleryState gallery =
+        app::media::GalleryState::create("/home/user/Downloads", "https://pictures.example/set", app::wake_calling([] {}));
+    app::find::FindState find;
+    app::SpeedSettingsDialog speed = app::SpeedSettingsDialog::create(model::Settings{});
+
+    HelpersAndSmallWindows() {
+        failed.run->run->update([](app::HelpersStatus& status) {
+            status.failure = app::HelpersFailure{.problem = "no network", .tool = "ffmpeg", .advice = std::nullopt};
+            status.finished = true;
+        });
+        helpers.tools = "/tmp/tools";
+        helpers.last_error = "The file isn't a program";
+        gallery.program.emplace();  // looked up, not found: the offer to install it
+    }
+
+    void add_to(std::vector<Window>& windows) {
+        windows.push_back({"Get ready for video downloads", 520, 420,
+                           [this](memory::WidgetUi& ui) { media::offer_body(ui, offer, {0, 0}); }, 1});
+        windows.push_back({"Get ready for video downloads, failed", 520, 460,
+                           [this](memory::WidgetUi& ui) { media::offer_body(ui, failed, {0, 0}); }, 1});
+        windows.push_back({"Helpers", 500, 292,
+                           [this](memory::WidgetUi& ui) {
+                               media::helpers_body(ui, helpers, {0, 0}, tools::Tool::Ffmpeg);
+                           },
+                           2});
+        windows.push_back({"Add Harvel to your browser", extension::window_width, 272,
+                           [this](memory::WidgetUi& ui) { extension::banner_body(ui, extension, {0, 0}, 272); }, 4});
+        windows.push_back({"Add the extension to Safari", extension::window_width, extension::safari_height,
+                           [](memory::WidgetUi& ui) {
+                               extension::safari_steps_body(ui, {0, 0}, extension::safari_height);
+                           },
+                           5});
+        windows.push_back({"About", dialogs::help::about_size.width, dialogs::help::about_size.height,
+                           [](memory::WidgetUi& ui) { dialogs::help::about_body(ui, 0, {0, 0}); }, 6});
+        windows.push_back({"Download a gallery", 500, 214,
+                           [this](memory::WidgetUi& ui) { media::show_gallery_page(ui, gallery, {0, 0}, {}); }, 36});
+        windows.push_back({"Find file", dialogs::find_size.width, dialogs::find_size.height,
+                           [this](memory::WidgetUi& ui) { dialogs::find_body(ui, find, {0, 0}); }, 28});
+        windows.push_back({"Speed Limiter settings", dialogs::speed_settings_size.width,
+                           dialogs::speed_settings_size.height + 40,
+                           [this](memory::WidgetUi& ui) { dialogs::speed_settings_body(ui, speed, {0, 0}); }, 42});
+    }
+};
 
 TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) {
     app::AddUrlDialog add_url;
@@ -389,6 +453,8 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
         {"Notice", 400, 100,
          [&](memory::WidgetUi& ui) { dialogs::notice_body(ui, 400, "A notice.", "notice", 0, {0, 0}); }, 29},
     };
+    HelpersAndSmallWindows helpers_and_small;
+    helpers_and_small.add_to(windows);
     // Options, each page with the tabs and the bottom buttons about it.
     for (const std::uint64_t page : app::options::page_order) {
         windows.push_back({"Options page " + std::to_string(page), ui::options::options_size.width, ui::options::options_size.height,
