@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@
 #include "ui/extension/extension_window.h"
 #include "ui/media/gallery/gallery_window.h"
 #include "ui/media/helpers/helpers_windows.h"
+#include "ui/scheduler/scheduler_window.h"
 
 namespace harvel::ui {
 namespace {
@@ -151,7 +153,8 @@ const std::map<std::uint8_t, const char*> not_walked_yet{
     {7, "Check for updates"},
     {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
     {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
-    {27, "Verify checksum"}, {41, "Scheduler"},
+    {27, "Verify checksum"},
+    {41, "Scheduler: a queue's pages, walked on their own (the days and the picture buttons have no letter)"},
 };
 
 class access_letters : public MemoryTest {
@@ -267,6 +270,17 @@ struct HelpersAndSmallWindows {
         app::media::GalleryState::create("/home/user/Downloads", "https://pictures.example/set", app::wake_calling([] {}));
     app::find::FindState find;
     app::SpeedSettingsDialog speed = app::SpeedSettingsDialog::create(model::Settings{});
+    std::vector<model::Queue> queues{model::Queue::create(std::string(model::main_queue_name), false)};
+    app::scheduler::SchedulerState scheduler = app::scheduler::new_state(
+        queues, model::Settings{}, std::chrono::year_month_day{std::chrono::year(2027), std::chrono::January,
+                                                               std::chrono::day(4)});
+    const std::optional<std::string> no_wake_error;
+    std::vector<app::scheduler::SchedulerAction> scheduler_actions;
+    ui::scheduler::SchedulerInputs scheduler_in{.find_download = [](std::uint64_t) -> const model::Item* { return nullptr; },
+                                                .queues = queues,
+                                                .running = {},
+                                                .wake_error = no_wake_error,
+                                                .now = {}};
 
     HelpersAndSmallWindows() {
         failed.run->run->update([](app::HelpersStatus& status) {
@@ -304,6 +318,21 @@ struct HelpersAndSmallWindows {
         windows.push_back({"Speed Limiter settings", dialogs::speed_settings_size.width,
                            dialogs::speed_settings_size.height + 40,
                            [this](memory::WidgetUi& ui) { dialogs::speed_settings_body(ui, speed, {0, 0}); }, 42});
+        windows.push_back(scheduler_page(scheduler_limits_page));
+    }
+
+    // The Scheduler's pages: a queue's "Schedule" and "Files in the queue",
+    // and the download limits.
+    static constexpr std::size_t scheduler_limits_page = 2;
+    Window scheduler_page(std::size_t page) {
+        return {"Scheduler page " + std::to_string(page), ui::scheduler::scheduler_size.width,
+                ui::scheduler::scheduler_size.height,
+                [this, page](memory::WidgetUi& ui) {
+                    scheduler.selected_row = page < scheduler_limits_page ? 0 : queues.size();
+                    scheduler.page = static_cast<std::uint8_t>(page < scheduler_limits_page ? page : 0);
+                    ui::scheduler::scheduler_contents(ui, {0, 0}, scheduler, scheduler_in, scheduler_actions);
+                },
+                41};
     }
 };
 
@@ -513,6 +542,38 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
                                   << node.access_key;
             }
             std::printf("%s, %s:\n%s", window.name.c_str(), language.c_str(), list.c_str());
+        }
+    }
+}
+
+// A queue's two Scheduler pages hold more captioned controls than the
+// Latin letters: all but the seven days of the week have their own letter,
+// as have the buttons under them; the files page's picture buttons draw no
+// caption to mark.
+TEST_F(access_letters, TheSchedulersQueuePagesLetterAllButTheDaysAndThePictureButtons) {
+    const std::vector<std::vector<std::string_view>> unlettered{
+        {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+        {"Move down", "Move up", "Remove from the queue"}};
+    HelpersAndSmallWindows windows;
+    for (const std::string language : {"en", "fa"}) {
+        i18n::set_ui_language(language);
+        for (std::size_t page = 0; page < unlettered.size(); ++page) {
+            SCOPED_TRACE(language + " Scheduler page " + std::to_string(page));
+            std::vector<std::string> without, expected;
+            for (const std::string_view name : unlettered[page]) expected.push_back(i18n::tr(name));
+            std::set<std::string> keys;
+            for (const memory::AccessNode& node : controls(windows.scheduler_page(page))) {
+                if (!has_letter(node.name) || (node.role == memory::AccessRole::edit && !node.enabled)) continue;
+                if (node.access_key.empty()) {
+                    without.push_back(node.name);
+                    continue;
+                }
+                EXPECT_TRUE(keys.insert(node.access_key).second) << node.name << " repeats " << node.access_key;
+                if (language == "fa") {
+                    EXPECT_GE(static_cast<unsigned char>(node.access_key[0]), 0x80) << node.name << " keeps a Latin letter";
+                }
+            }
+            EXPECT_EQ(without, expected);
         }
     }
 }
