@@ -13,6 +13,7 @@
 #include "app/made/process_values.h"
 #include "i18n/tr.h"
 #include "ui/buttons/push/push_button.h"
+#include "ui/buttons/push/row_letters.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
@@ -135,12 +136,12 @@ BannerLayout banner_layout(const text::MeasureText& measure, const BannerView& v
         layout.row_buttons.push_back(span_rect(spans[0], top, button_height));
     }
     if (view.status == Status::not_set_up) {
-        const auto spans = memory::winui::button_row_layout(measure, right_edge, gap, {{"Set it up", 110}}, 180);
+        const auto spans = memory::winui::button_row_layout(measure, right_edge, gap, {{"Set it &up", 110}}, 180);
         layout.set_up = span_rect(spans[0], height - status_above_bottom - 4, button_height);
     }
     std::vector<ButtonRowItem> bottom;
-    if (view.never_ask_shown) bottom.push_back({"Don't ask again", 130});
-    bottom.push_back({"Close", 90});
+    if (view.never_ask_shown) bottom.push_back({"&Don't ask again", 130});
+    bottom.push_back({"&Close", 90});
     for (const auto& span : memory::winui::button_row_layout(measure, right_edge, gap, bottom, 200)) {
         layout.bottom.push_back(span_rect(span, height - buttons_above_bottom, button_height));
     }
@@ -159,6 +160,9 @@ BannerAnswer banner_body(memory::WidgetUi& ui, const ExtensionSetup& state, memo
     const BannerLayout layout = banner_layout(measure, view, extra, height);
 
     BannerAnswer answer;
+    // Each row's button takes a letter of its own after the bottom row's and "Set it up"'s.
+    buttons::winui::TakenLetters taken =
+        buttons::winui::taken_letters({"&Close", "&Don't ask again", "Set it &up"});
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
         const BannerRow& row = view.rows[i];
         const float top = origin.y + extra + rows_top + row_pitch * static_cast<float>(i);
@@ -173,7 +177,7 @@ BannerAnswer banner_body(memory::WidgetUi& ui, const ExtensionSetup& state, memo
             memory::winui::label(ui, origin.x + button.x0 - gap - width, top + 16, mark, palette.success);
         }
         const std::string_view caption = app::extension::row_button_caption(row.button);
-        if (buttons::winui::text_button(ui, seen(origin, button), caption, widgets::ButtonKind::normal, false).clicked) {
+        if (buttons::winui::row_button(ui, seen(origin, button), caption, widgets::ButtonKind::normal, taken).clicked) {
             if (row.button == app::extension::RowButton::how_to_add) {
                 answer.safari_asked = true;
             } else {
@@ -187,7 +191,7 @@ BannerAnswer banner_body(memory::WidgetUi& ui, const ExtensionSetup& state, memo
     paragraphs::winui::paragraph(ui, origin.x + 18, status_top + first_baseline, i18n::tr(status_text(view.status)),
                                  status_colour(view.status), origin.x + status_end, step_pitch);
     if (layout.set_up &&
-        buttons::winui::text_button(ui, seen(origin, *layout.set_up), "Set it up", widgets::ButtonKind::normal, false)
+        buttons::winui::text_button(ui, seen(origin, *layout.set_up), "Set it &up", widgets::ButtonKind::normal, false)
             .clicked) {
         answer.set_up_pressed = true;
     }
@@ -198,7 +202,7 @@ BannerAnswer banner_body(memory::WidgetUi& ui, const ExtensionSetup& state, memo
     for (std::size_t i = 0; i < layout.bottom.size(); ++i) {
         const bool is_close = i + 1 == layout.bottom.size();
         const auto kind = is_close ? widgets::ButtonKind::default_button : widgets::ButtonKind::normal;
-        if (!buttons::winui::text_button(ui, seen(origin, layout.bottom[i]), is_close ? "Close" : "Don't ask again",
+        if (!buttons::winui::text_button(ui, seen(origin, layout.bottom[i]), is_close ? "&Close" : "&Don't ask again",
                                          kind, false)
                  .clicked) {
             continue;
@@ -284,10 +288,10 @@ bool safari_steps_body(memory::WidgetUi& ui, memory::Point origin, float height)
     const Rect line = seen(origin, {16, height - line_above_bottom, 16 + 488, height - line_above_bottom});
     widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, palette.group_line);
     const text::MeasureText measure = [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); };
-    const auto close = memory::winui::button_row_layout(measure, right_edge, gap, {{"Close", 90}}, 200);
+    const auto close = memory::winui::button_row_layout(measure, right_edge, gap, {{"&Close", 90}}, 200);
     const bool clicked = buttons::winui::text_button(ui, seen(origin, span_rect(close[0], height - buttons_above_bottom,
                                                                                   button_height)),
-                                                     "Close", widgets::ButtonKind::default_button, false)
+                                                     "&Close", widgets::ButtonKind::default_button, false)
                              .clicked;
     return clicked || memory::ui_input::plain_enter_pressed(ui.input()) || memory::ui_input::escape_pressed(ui.input());
 }

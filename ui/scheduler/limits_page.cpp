@@ -21,7 +21,7 @@ constexpr std::uint64_t most_hours = 999;
 void limits_page(memory::WidgetUi& ui, memory::Point origin, app::scheduler::SchedulerState& state) {
     const float x = origin.x;
     const float y = origin.y;
-    buttons::winui::check_box(ui, state.limits_on, x + 239, y + 33, "Download limits", true);
+    buttons::winui::check_box(ui, state.limits_on, x + 239, y + 33, "Download &limits", true);
     const bool on = state.limits_on;
     const std::vector<sentence::SentenceLine> lines{{false, x + 239, y + 77, x + 239, y + 62, 4, y + 77},
                                                     {false, x + 239, y + 108, x + 239, y + 93, 4, y + 108}};
@@ -32,7 +32,7 @@ void limits_page(memory::WidgetUi& ui, memory::Point origin, app::scheduler::Sch
         choice::winui::number_box(ui, places[0], state.mb_text, 1, most_mb, on);
         choice::winui::number_box(ui, places[1], state.hours_text, 1, most_hours, on);
     }
-    buttons::winui::check_box(ui, state.limits_warn, x + 239, y + 127, "Show warning before stopping downloads", on);
+    buttons::winui::check_box(ui, state.limits_warn, x + 239, y + 127, "Show &warning before stopping downloads", on);
     app::scheduler::clean_limit_texts(state);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/edit/box/edit_box.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/interact.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/hover_tip.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/state/ui_id.h"
@@ -75,7 +76,7 @@ void time_field(const Context& c, const Rect& rect, model::TimeOfDay& time, bool
 }
 
 float text_width(memory::WidgetUi& ui, std::string_view english) {
-    return memory::winui::body_text_width(ui, i18n::tr(english));
+    return memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(english)).text);
 }
 
 // Where a check box at `x` ends: its box and its translated label.
@@ -106,15 +107,15 @@ void warning_frame(const Context& c, const Rect& area, sched::StartWarning warni
 
 // The kind of the queue, shown and never changed.
 void kind_radios(const Context& c, bool sync) {
-    buttons::winui::radio_button(c.ui, !sync, c.x(228), c.y(51), "One-time downloading", !sync);
-    buttons::winui::radio_button(c.ui, sync, c.x(429), c.y(51), "Periodic synchronization", sync);
+    buttons::winui::radio_button(c.ui, !sync, c.x(228), c.y(51), "One-t&ime downloading", !sync);
+    buttons::winui::radio_button(c.ui, sync, c.x(429), c.y(51), "&Periodic synchronization", sync);
 }
 
 // "Once at" and "Daily": one keyboard group whose arrows choose.
 void once_or_daily(const Context& c, sched::QueueForm& form, float date_x) {
     const bool on = form.start_ticked;
-    const auto once = buttons::winui::radio_button(c.ui, form.once, c.x(235), c.y(144), "Once at", on, c.x(date_x));
-    const auto daily = buttons::winui::radio_button(c.ui, !form.once, c.x(235), c.y(173), "Daily", on);
+    const auto once = buttons::winui::radio_button(c.ui, form.once, c.x(235), c.y(144), "Onc&e at", on, c.x(date_x));
+    const auto daily = buttons::winui::radio_button(c.ui, !form.once, c.x(235), c.y(173), "Dail&y", on);
     if (!on) return;
     if (once.clicked) form.once = true;
     if (daily.clicked) form.once = false;
@@ -127,7 +128,7 @@ void once_or_daily(const Context& c, sched::QueueForm& form, float date_x) {
 // How far the day columns move right for a long translated "Daily",
 // never so far that "Saturday" ends past the page's right edge.
 float day_shift(memory::WidgetUi& ui) {
-    const float needed = check_box_end(ui, 235, "Daily") + 8 - day_places[0].x;
+    const float needed = check_box_end(ui, 235, "Dail&y") + 8 - day_places[0].x;
     const float room = page_right - check_box_end(ui, day_places[6].x, "Saturday");
     return std::max(0.0F, std::min(needed, room));
 }
@@ -150,7 +151,7 @@ void wake_row(const Context& c, const SchedulePage& page, const std::optional<st
     const sched::WakeBox box = sched::wake_box(page.form, status);
     bool shown = box.shown_ticked;
     const memory::Response response = buttons::winui::check_box(c.ui, shown, c.x(228), c.y(229),
-                                                                "Wake the computer to run this queue", box.enabled);
+                                                                "Wa&ke the computer to run this queue", box.enabled);
     if (box.enabled && shown != box.shown_ticked) page.form.wake = shown;
     memory::hover_tip(c.ui, response, box.tip);
 
@@ -172,7 +173,7 @@ void wake_row(const Context& c, const SchedulePage& page, const std::optional<st
 }
 
 void open_file_row(const Context& c, sched::QueueForm& form) {
-    buttons::winui::check_box(c.ui, form.open_ticked, c.x(228), c.y(340), "Open the following file when done:", true);
+    buttons::winui::check_box(c.ui, form.open_ticked, c.x(228), c.y(340), "&Open the following file when done:", true);
     edit::winui::edit_box(c.ui, c.shown(228, 358, 584, 381), form.open_text, form.open_ticked, false, false);
     const memory::Response browse = buttons::winui::push_button(c.ui, c.shown(592, 359, 613, 380), "...",
                                                                 widgets::ButtonKind::normal, false);
@@ -187,16 +188,16 @@ void open_file_row(const Context& c, sched::QueueForm& form) {
 void turn_off_row(const Context& c, sched::QueueForm& form) {
     const std::array<std::string, 3> names{"Shut down", "Sleep", "Hibernate"};
     const std::array<std::string, 3> choices{i18n::tr(names[0]), i18n::tr(names[1]), i18n::tr(names[2])};
-    const float label_end = check_box_end(c.ui, 228, "Turn off computer when done");
+    const float label_end = check_box_end(c.ui, 228, "Turn o&ff computer when done");
     const float width = choice::winui::combo_fit_width(c.ui, names, 119, page_right - (label_end + 8));
     const float left = page_right - width;
-    buttons::winui::check_box(c.ui, form.turn_off_ticked, c.x(228), c.y(424), "Turn off computer when done", true,
+    buttons::winui::check_box(c.ui, form.turn_off_ticked, c.x(228), c.y(424), "Turn o&ff computer when done", true,
                               c.x(left));
     const choice::winui::Choice chosen = choice::winui::combo_box(c.ui, c.shown(left, 423, page_right, 444), choices,
                                                                   form.turn_off_choice, form.turn_off_ticked, "turn-off");
     if (chosen.changed && form.turn_off_ticked) form.turn_off_choice = static_cast<std::uint8_t>(chosen.index);
     bool force = form.force_close;
-    buttons::winui::check_box(c.ui, force, c.x(246), c.y(442), "Force processes to terminate", form.turn_off_ticked);
+    buttons::winui::check_box(c.ui, force, c.x(246), c.y(442), "Fo&rce processes to terminate", form.turn_off_ticked);
     if (form.turn_off_ticked) form.force_close = force;
 }
 
@@ -214,13 +215,13 @@ void schedule_page(memory::WidgetUi& ui, const SchedulePage& page, Point origin,
 
     kind_radios(c, page.queue.sync);
     separator(c, 228, 71, 399);
-    buttons::winui::check_box(ui, form.start_on_startup, c.x(228), c.y(79), "Start download on Harvel startup", true);
+    buttons::winui::check_box(ui, form.start_on_startup, c.x(228), c.y(79), "Start download on Harvel start&up", true);
     separator(c, 228, 99, 399);
 
-    const float start_x = field_x(ui, "Start download at", 250, 382, 538);
-    buttons::winui::check_box(ui, form.start_ticked, c.x(228), c.y(114), "Start download at", true, c.x(start_x));
+    const float start_x = field_x(ui, "Start down&load at", 250, 382, 538);
+    buttons::winui::check_box(ui, form.start_ticked, c.x(228), c.y(114), "Start down&load at", true, c.x(start_x));
     time_field(c, c.rect(start_x, 108, start_x + 89, 132), form.start_time, form.start_ticked, "start-at", page.fields);
-    const float date_x = field_x(ui, "Once at", 257, 337, 439);
+    const float date_x = field_x(ui, "Onc&e at", 257, 337, 439);
     once_or_daily(c, form, date_x);
     const bool date_on = form.start_ticked && form.once;
     const Rect date_box = date_field(ui, c.x(date_x), c.y(141), c.y(165), form.date, date_on, page.fields);
@@ -239,11 +240,11 @@ void schedule_page(memory::WidgetUi& ui, const SchedulePage& page, Point origin,
     wake_row(c, page, wake_error, now);
     separator(c, 229, 267, 398);
 
-    const float stop_x = field_x(ui, "Stop download at", 251, 384, 538);
-    buttons::winui::check_box(ui, form.stop_ticked, c.x(229), c.y(283), "Stop download at", true, c.x(stop_x));
+    const float stop_x = field_x(ui, "Stop do&wnload at", 251, 384, 538);
+    buttons::winui::check_box(ui, form.stop_ticked, c.x(229), c.y(283), "Stop do&wnload at", true, c.x(stop_x));
     time_field(c, c.rect(stop_x, 278, stop_x + 89, 301), form.stop_time, form.stop_ticked, "stop-at", page.fields);
     buttons::winui::check_box(ui, form.retries_ticked, c.x(229), c.y(307),
-                              "Number of retries for each file if downloading failed :", true, c.x(541));
+                              "Num&ber of retries for each file if downloading failed :", true, c.x(541));
     // The box sets a text outside its range to the nearest value when it
     // loses the focus; the form keeps what was typed (the box marks it).
     const std::string typed_retries = form.retries_text;
@@ -253,8 +254,8 @@ void schedule_page(memory::WidgetUi& ui, const SchedulePage& page, Point origin,
     separator(c, 228, 330, 398);
 
     open_file_row(c, form);
-    buttons::winui::check_box(ui, form.hang_up, c.x(228), c.y(388), "Hang up modem when done", true);
-    buttons::winui::check_box(ui, form.exit, c.x(228), c.y(406), "Exit Harvel when done", true);
+    buttons::winui::check_box(ui, form.hang_up, c.x(228), c.y(388), "Hang up &modem when done", true);
+    buttons::winui::check_box(ui, form.exit, c.x(228), c.y(406), "E&xit Harvel when done", true);
     turn_off_row(c, form);
 
     once_at_calendar(ui, date_box, form.date, today);

@@ -18,7 +18,7 @@ std::string without_marks(std::string text) {
 }  // namespace
 
 float check_box_width(const MeasureText& measure, float x, std::string_view source) {
-    return x + 16 + measure(i18n::tr(source));
+    return x + 16 + measure(without_marks(i18n::tr(source)));
 }
 
 float access_key_width(const MeasureText& measure, std::string_view source, float designed) {

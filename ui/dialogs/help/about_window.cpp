@@ -123,7 +123,7 @@ AboutFrame about_body(memory::WidgetUi& ui, float extra, memory::Point origin) {
     paragraphs::remember_extra_height(ui, "about", about_extra_height(places.back().y));
 
     const float ok_x = widgets::mirrored_span_start(x + 336, 73);
-    const bool ok = buttons::winui::text_button(ui, {ok_x, y + 204 + extra, ok_x + 73, y + 225 + extra}, "OK",
+    const bool ok = buttons::winui::text_button(ui, {ok_x, y + 204 + extra, ok_x + 73, y + 225 + extra}, "&OK",
                                                 widgets::ButtonKind::default_button, true)
                         .clicked;
     frame.closed = ok || memory::ui_input::escape_or_enter_pressed(ui.input());

@@ -70,9 +70,9 @@ DialogStep<app::SpeedSettings> speed_settings_body(memory::WidgetUi& ui, app::Sp
     const float e = dialog.extra_height;
 
     buttons::winui::check_box(ui, dialog.limiter_on_startup, x + 11, y + 86 + e,
-                              "Always turn on Speed Limiter on Harvel startup", true);
+                              "&Always turn on Speed Limiter on Harvel startup", true);
     widgets::paint_separator(ui.painter(), x + 11, y + 108 + e, x + 11 + 431 - 1, y + 108 + e, palette.group_line);
-    buttons::winui::check_box(ui, dialog.global_limit_on, x + 11, y + 121 + e, "Limit all downloads together to", true,
+    buttons::winui::check_box(ui, dialog.global_limit_on, x + 11, y + 121 + e, "&Limit all downloads together to", true,
                               x + 196);
     const bool global = dialog.global_limit_on;
     // Boxes and buttons go where they are seen: mirrored here.
@@ -80,13 +80,13 @@ DialogStep<app::SpeedSettings> speed_settings_body(memory::WidgetUi& ui, app::Sp
     choice::winui::number_box(ui, {box_x, y + 116 + e, box_x + 60, y + 139 + e}, dialog.global_text,
                               app::speed_box_least, app::speed_box_most, global);
     memory::winui::label(ui, x + 264, y + 131 + e, i18n::tr("KBytes/sec"), global ? palette.text : palette.text_disabled);
-    buttons::winui::check_box(ui, dialog.global_only_active, x + 29, y + 143 + e, "Only while I'm using the computer",
+    buttons::winui::check_box(ui, dialog.global_only_active, x + 29, y + 143 + e, "Only &while I'm using the computer",
                               global);
 
     constexpr std::array<buttons::winui::ButtonPlace, 2> buttons_at{{{285, 73}, {369, 73}}};
     const auto rects = buttons::winui::place_rects(buttons_at, x, y + 164 + e, 21);
-    const bool ok = buttons::winui::text_button(ui, rects[0], "OK", widgets::ButtonKind::default_button, false).clicked;
-    const bool cancel = buttons::winui::text_button(ui, rects[1], "Cancel", widgets::ButtonKind::normal, false).clicked;
+    const bool ok = buttons::winui::text_button(ui, rects[0], "&OK", widgets::ButtonKind::default_button, false).clicked;
+    const bool cancel = buttons::winui::text_button(ui, rects[1], "&Cancel", widgets::ButtonKind::normal, false).clicked;
     const auto& input = ui.input();
     if (cancel || memory::ui_input::escape_pressed(input)) return Closed{};
     if (ok || memory::ui_input::plain_enter_pressed(input)) {

@@ -15,9 +15,11 @@
 #include "ui/dialogs/frame/frame_steps.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/media/helpers/helpers_windows.h"
 #include "ui/media/spinner/busy_spinner.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/labels/row_layout.h"
 #include "ui/memory/state/store_rules.h"
@@ -44,6 +46,10 @@ constexpr float gallery_left = 11;
 constexpr float gallery_right = 489;
 constexpr float gallery_button_height = 21;
 constexpr float gallery_button_gap = 8;
+constexpr std::string_view install_caption = "&Install gallery-dl";
+constexpr std::string_view save_to_caption = "&Save to";
+constexpr std::string_view limit_caption = "Files at &most";
+constexpr std::string_view helpers_caption = "&Helpers...";
 
 text::MeasureText gallery_measure(memory::WidgetUi& ui) {
     return [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); };
@@ -63,12 +69,12 @@ bool draw_gallery_status(memory::WidgetUi& ui, const GalleryState& state, memory
     bool install = false;
     if (status.kind == GalleryStatusKind::install_offer) {
         const auto span = memory::winui::button_row_layout(gallery_measure(ui), gallery_right, gallery_button_gap,
-                                                           {{"Install gallery-dl", 90}}, 200)
+                                                           {{std::string(install_caption), 90}}, 200)
                               .front();
         install = buttons::winui::text_button(ui,
                                               dialogs::design_rect(origin, span.x, 57, span.x + span.width,
                                                                    57 + gallery_button_height),
-                                              "Install gallery-dl", ButtonKind::normal, false)
+                                              install_caption, ButtonKind::normal, false)
                       .clicked;
         right = span.x - 9;
     }
@@ -95,8 +101,10 @@ void draw_gallery_error(memory::WidgetUi& ui, const GalleryState& state, memory:
 
 // The label column's width: the wider label and 17, within 70 and 150.
 float gallery_label_width(memory::WidgetUi& ui) {
-    const float widest = std::max(memory::winui::body_text_width(ui, i18n::tr("Save to")),
-                                  memory::winui::body_text_width(ui, i18n::tr("Files at most")));
+    const auto width = [&ui](std::string_view english) {
+        return memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(english)).text);
+    };
+    const float widest = std::max(width(save_to_caption), width(limit_caption));
     return std::clamp(widest + 17, 70.0f, 150.0f);
 }
 
@@ -105,11 +113,10 @@ void draw_gallery_folder(memory::WidgetUi& ui, GalleryState& state, memory::Poin
         state.folder = chosen->string();
     }
     const theme::Palette& palette = theme::active_palette();
-    const std::string save_to = i18n::tr("Save to");
-    text_widgets::winui::elided_label(ui, origin.x + gallery_left, origin.y + 116, save_to, palette.text,
-                                      origin.x + w - 5, {"gallery-label", 0});
-    edit::winui::edit_box_named(ui, dialogs::design_rect(origin, w, 103, 459, 124), state.folder, true, false,
-                                save_to);
+    const auto folder = edit::winui::edit_box_padded(ui, dialogs::design_rect(origin, w, 103, 459, 124), state.folder,
+                                                     true, false);
+    edit::winui::field_label(ui, folder.id, origin.x + gallery_left, origin.y + 116, save_to_caption, palette.text,
+                             true, origin.x + w - 5);
     if (buttons::winui::text_button(ui, dialogs::design_rect(origin, 467, 103, 489, 124), "...", ButtonKind::normal,
                                     false)
             .clicked) {
@@ -122,15 +129,12 @@ void draw_gallery_folder(memory::WidgetUi& ui, GalleryState& state, memory::Poin
 
 void draw_gallery_limit(memory::WidgetUi& ui, GalleryState& state, memory::Point origin, float w) {
     const theme::Palette& palette = theme::active_palette();
-    const std::string files = i18n::tr("Files at most");
-    text_widgets::winui::elided_label(ui, origin.x + gallery_left, origin.y + 147, files, palette.text,
-                                      origin.x + w - 5, {"gallery-label", 1});
     app::media::keep_digits(state.limit);
-    if (edit::winui::edit_box_named(ui, dialogs::design_rect(origin, w, 134, w + 70, 155), state.limit, true, false,
-                                    files)
-            .changed) {
-        app::media::keep_digits(state.limit);
-    }
+    const auto limit =
+        edit::winui::edit_box_padded(ui, dialogs::design_rect(origin, w, 134, w + 70, 155), state.limit, true, false);
+    if (limit.changed) app::media::keep_digits(state.limit);
+    edit::winui::field_label(ui, limit.id, origin.x + gallery_left, origin.y + 147, limit_caption, palette.text, true,
+                             origin.x + w - 5);
     text_widgets::winui::elided_label(ui, origin.x + w + 78, origin.y + 147,
                                       i18n::tr("Empty: all of them. On most sites the newest come first."),
                                       palette.text_muted, origin.x + gallery_right, {"gallery-limit-hint"});
@@ -144,7 +148,7 @@ struct GalleryClicks {
 };
 
 GalleryClicks draw_gallery_buttons(memory::WidgetUi& ui, bool enabled, memory::Point origin) {
-    const std::vector<memory::winui::ButtonRowItem> items{{"Download Now", 105}, {"Later", 73}, {"Cancel", 73}};
+    const std::vector<memory::winui::ButtonRowItem> items{{"&Download Now", 105}, {"&Later", 73}, {"&Cancel", 73}};
     const std::vector<memory::winui::Span> spans =
         memory::winui::button_row_layout(gallery_measure(ui), gallery_right, gallery_button_gap, items, 160);
     const ButtonKind download_kind = enabled ? ButtonKind::normal : ButtonKind::disabled;
@@ -158,12 +162,12 @@ GalleryClicks draw_gallery_buttons(memory::WidgetUi& ui, bool enabled, memory::P
     }
     const float helpers_room = spans.front().x - 19;
     const memory::winui::Span helpers = memory::winui::button_row_layout(gallery_measure(ui), helpers_room, 0,
-                                                                         {{"Helpers...", 90}}, helpers_room - gallery_left)
+                                                                         {{std::string(helpers_caption), 90}}, helpers_room - gallery_left)
                                             .front();
     const memory::Rect helpers_rect = dialogs::design_rect(origin, gallery_left, 182, gallery_left + helpers.width,
                                                            182 + gallery_button_height);
     GalleryClicks clicks;
-    clicks.helpers = buttons::winui::text_button(ui, helpers_rect, "Helpers...", ButtonKind::normal, false).clicked;
+    clicks.helpers = buttons::winui::text_button(ui, helpers_rect, helpers_caption, ButtonKind::normal, false).clicked;
     clicks.now = clicked[0] && enabled;
     clicks.later = clicked[1] && enabled;
     clicks.cancel = clicked[2];
@@ -177,11 +181,10 @@ GalleryPageAnswer show_gallery_page(memory::WidgetUi& ui, GalleryState& state, m
     const widgets::MirrorScope mirror(origin.x, origin.x + gallery_width);
     const theme::Palette& palette = theme::active_palette();
     app::media::look_up_gallery_dl(state);
-    const std::string page_address = i18n::tr("Page address");
-    memory::winui::single_line_label(ui, origin.x + gallery_left, origin.y + 21, page_address, palette.text,
-                                     origin.x + gallery_right);
-    edit::winui::edit_box_named(ui, dialogs::design_rect(origin, gallery_left, 28, gallery_right, 49), state.address,
-                                true, false, page_address);
+    const auto address = edit::winui::edit_box_padded(
+        ui, dialogs::design_rect(origin, gallery_left, 28, gallery_right, 49), state.address, true, false);
+    edit::winui::field_label(ui, address.id, origin.x + gallery_left, origin.y + 21, "&Page address", palette.text,
+                             true, origin.x + gallery_right);
     app::media::start_gallery_check_when_due(state);
     if (draw_gallery_status(ui, state, origin)) app::media::start_gallery_dl_install(state, runtime);
     draw_gallery_error(ui, state, origin);

@@ -12,6 +12,7 @@
 #include "i18n/tr.h"
 #include "tools/tools_folder.h"
 #include "ui/buttons/push/push_button.h"
+#include "ui/buttons/push/row_letters.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/media/helpers/helpers_windows.h"
 #include "ui/media/helpers/window_parts.h"
@@ -35,12 +36,6 @@ constexpr float page_width = 500;
 
 std::string pick_id(tools::Tool tool) { return "helper-" + std::string(tools::tool_name(tool)); }
 
-struct PageClicks {
-    bool close = false;
-    std::optional<tools::Tool> own_copy;
-    bool try_again = false;
-};
-
 // What the window last started, so that its failure stands beside that
 // tool's row and "Try again" starts it once more: a picked program's check,
 // or (none picked) the own copy's download or the forgetting of the user's.
@@ -55,6 +50,11 @@ memory::UiId attempt_id(memory::WidgetUi& ui) {
     return memory::with_part(memory::pair_id("helpers-attempt", ui.window_key()), opening ? opening->value : 0);
 }
 
+constexpr std::string_view try_again = "&Try again";
+constexpr std::string_view other_program = "Use &another program...";
+constexpr std::string_view own_copy = "Use Harvel's &own copy";
+constexpr std::string_view close_caption = "&Close";
+
 // The failure in the row's status line, and "Try again" before the row's
 // buttons.
 bool failure_in_row(memory::WidgetUi& ui, const HelpersPage& page, memory::Point origin, float row,
@@ -62,22 +62,27 @@ bool failure_in_row(memory::WidgetUi& ui, const HelpersPage& page, memory::Point
     const theme::Palette& palette = theme::active_palette();
     text_widgets::winui::elided_label(ui, origin.x + 14, origin.y + row + 36, *page.last_error, palette.error,
                                       origin.x + 486, {"helper-error", index});
-    const float width = std::min(std::ceil(memory::winui::body_text_width(ui, i18n::tr("Try again")) + 24),
-                                 buttons_left - 8 - 14);
+    const float width = std::min(
+        std::ceil(memory::winui::body_text_width(ui, memory::winui::strip_marks(i18n::tr(try_again)).text) + 24),
+        buttons_left - 8 - 14);
     const memory::winui::Span place{14, std::max(width, 40.0f)};
-    return buttons::winui::text_button(ui, place_rect(origin, place, row + 46, 21), "Try again",
+    return buttons::winui::text_button(ui, place_rect(origin, place, row + 46, 21), try_again,
                                        page.idle() ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled,
                                        false)
                .clicked &&
            page.idle();
 }
 
-PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Point origin,
-                     const std::optional<Attempt>& attempt) {
+}  // namespace
+
+HelpersClicks helpers_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Point origin,
+                           std::optional<tools::Tool> attempted) {
     widgets::MirrorScope mirror(origin.x, origin.x + page_width);
     const theme::Palette& palette = theme::active_palette();
     const float x = origin.x;
-    PageClicks clicks;
+    HelpersClicks clicks;
+    // Each row's two buttons take letters of their own after Close's and Try again's.
+    buttons::winui::TakenLetters taken = buttons::winui::taken_letters({close_caption, try_again});
     const bool can_pick = app::media::can_pick_program(page);
     for (std::size_t i = 0; i < tools::all_tools.size(); ++i) {
         const tools::Tool tool = tools::all_tools[i];
@@ -87,24 +92,24 @@ PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Poin
         if (const auto flag = app::media::helper_flag_text(page, tool)) {
             text_widgets::winui::elided_label(ui, x + 110, y + 16, *flag, palette.error, x + 486, {"helper-flag", i});
         }
-        const auto places = two_button_places(ui, "Use another program...", "Use Harvel's own copy", 8, 486, 260);
-        if (page.last_error && attempt && attempt->tool == tool) {
+        const auto places = two_button_places(ui, other_program, own_copy, 8, 486, 260);
+        if (page.last_error && attempted == tool) {
             clicks.try_again = failure_in_row(ui, page, origin, row, places[0].x, i);
         } else {
             text_widgets::winui::elided_label(ui, x + 14, y + 36, app::media::helper_status_text(page, tool),
                                               palette.text_muted, x + 486, {"helper", i});
         }
         const auto kind_of = [](bool on) { return on ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled; };
-        if (buttons::winui::text_button(ui, place_rect(origin, places[0], row + 46, 21), "Use another program...",
-                                        kind_of(can_pick), false)
+        if (buttons::winui::row_button(ui, place_rect(origin, places[0], row + 46, 21), other_program,
+                                       kind_of(can_pick), taken)
                 .clicked &&
             can_pick && page.tools) {
             const std::string id = pick_id(tool);
             if (auto request = pickers::request_for(id, {})) pickers::winui::pick(ui, id, std::move(*request));
         }
         const bool own = app::media::can_use_own_copy(page, tool);
-        if (buttons::winui::text_button(ui, place_rect(origin, places[1], row + 46, 21), "Use Harvel's own copy",
-                                        kind_of(own), false)
+        if (buttons::winui::row_button(ui, place_rect(origin, places[1], row + 46, 21), own_copy, kind_of(own),
+                                       taken)
                 .clicked &&
             own) {
             clicks.own_copy = tool;
@@ -115,12 +120,11 @@ PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Poin
         }
     }
     const memory::Rect close = dialogs::design_rect(origin, 413, 260, 490, 281);
-    clicks.close = buttons::winui::text_button(ui, close, "Close", widgets::ButtonKind::default_button, false).clicked ||
+    clicks.close =
+        buttons::winui::text_button(ui, close, close_caption, widgets::ButtonKind::default_button, false).clicked ||
                    memory::ui_input::escape_pressed(ui.input()) || memory::ui_input::plain_enter_pressed(ui.input());
     return clicks;
 }
-
-}  // namespace
 
 bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::any_io_executor& runtime) {
     app::media::take_finished_jobs(page);
@@ -132,7 +136,7 @@ bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::
                                          .take_focus = false,
                                          .fill = theme::active_palette().window,
                                          .guide = app::help::helpers_topic};
-    PageClicks clicks;
+    HelpersClicks clicks;
     const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         const memory::UiId kept = attempt_id(ui);
         std::optional<Attempt> attempt = ui.store().get<Attempt>(kept);
@@ -143,7 +147,7 @@ bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::
                 attempt = Attempt{tool, *picked};
             }
         }
-        clicks = page_body(ui, page, origin, attempt);
+        clicks = helpers_body(ui, page, origin, attempt ? std::optional(attempt->tool) : std::nullopt);
         if (clicks.try_again && attempt) {
             if (attempt->picked) app::media::start_program_check(page, attempt->tool, *attempt->picked);
             else clicks.own_copy = attempt->tool;

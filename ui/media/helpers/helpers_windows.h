@@ -20,6 +20,16 @@ OfferAnswer offer_body(memory::WidgetUi& ui, const app::media::HelpersOffer& off
 bool offer_window(dialogs::DialogOwner& owner, app::media::HelpersOffer& offer, const asio::any_io_executor& runtime,
                   const app::WakeFunction& wake);
 
+// What the Helpers window's body was pressed for in a frame.
+struct HelpersClicks {
+    bool close = false;
+    std::optional<tools::Tool> own_copy;
+    bool try_again = false;
+};
+// The body; the last error stands beside the row of the tool last tried.
+HelpersClicks helpers_body(memory::WidgetUi& ui, const app::media::HelpersPage& page, memory::Point origin,
+                           std::optional<tools::Tool> attempted);
+
 // True once the Helpers window closes.
 bool helpers_window(dialogs::DialogOwner& owner, app::media::HelpersPage& page, const asio::any_io_executor& runtime);
 

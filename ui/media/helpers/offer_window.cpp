@@ -121,28 +121,28 @@ OfferAnswer offer_body(memory::WidgetUi& ui, const HelpersOffer& offer, memory::
     const bool enter = memory::ui_input::plain_enter_pressed(ui.input());
     OfferAnswer answer = OfferAnswer::stay;
     if (offer.run) {
-        const auto places = two_button_places(ui, "Try again", "Close", 6, 504, 200);
+        const auto places = two_button_places(ui, "&Try again", "&Close", 6, 504, 200);
         if (!running && failed &&
-            buttons::winui::text_button(ui, place_rect(origin, places[0], buttons_y, 25), "Try again",
+            buttons::winui::text_button(ui, place_rect(origin, places[0], buttons_y, 25), "&Try again",
                                         widgets::ButtonKind::normal, false)
                 .clicked) {
             answer = OfferAnswer::start;
         }
-        if (buttons::winui::text_button(ui, place_rect(origin, places[1], buttons_y, 25), "Close",
+        if (buttons::winui::text_button(ui, place_rect(origin, places[1], buttons_y, 25), "&Close",
                                         widgets::ButtonKind::default_button, false)
                 .clicked ||
             (enter && answer == OfferAnswer::stay)) {
             answer = OfferAnswer::close;
         }
     } else {
-        const auto places = two_button_places(ui, "Not now", "Yes, download them (recommended)", 6, 504, 360);
-        if (buttons::winui::text_button(ui, place_rect(origin, places[0], buttons_y, 25), "Not now",
+        const auto places = two_button_places(ui, "&Not now", "&Yes, download them (recommended)", 6, 504, 360);
+        if (buttons::winui::text_button(ui, place_rect(origin, places[0], buttons_y, 25), "&Not now",
                                         widgets::ButtonKind::normal, false)
                 .clicked) {
             answer = OfferAnswer::close;
         }
         if (buttons::winui::text_button(ui, place_rect(origin, places[1], buttons_y, 25),
-                                        "Yes, download them (recommended)", widgets::ButtonKind::accent, false)
+                                        "&Yes, download them (recommended)", widgets::ButtonKind::accent, false)
                 .clicked ||
             (enter && answer == OfferAnswer::stay)) {
             answer = OfferAnswer::start;

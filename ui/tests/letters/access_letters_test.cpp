@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@
 #include "ui/progress/status/progress_content.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/torrent_add/add_torrent_window.h"
+#include "app/tasks/helpers_install.h"
+#include "ui/dialogs/find/find_window.h"
+#include "ui/dialogs/help/about_window.h"
+#include "ui/dialogs/speed_settings/speed_settings_window.h"
+#include "ui/extension/extension_window.h"
+#include "ui/media/gallery/gallery_window.h"
+#include "ui/media/helpers/helpers_windows.h"
+#include "ui/scheduler/scheduler_window.h"
 
 namespace harvel::ui {
 namespace {
@@ -141,12 +150,11 @@ const std::map<std::uint8_t, const char*> windowless_rows{
 // Rows whose windows are not walked yet: printed, so the list shrinks
 // as each is drawn here; a row in neither list fails.
 const std::map<std::uint8_t, const char*> not_walked_yet{
-    {1, "first-run video tools question"}, {2, "Helpers"},
-    {4, "browser extension offer"}, {5, "browser extension set-up"}, {6, "About"}, {7, "Check for updates"},
+    {7, "Check for updates"},
     {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
     {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
-    {27, "Verify checksum"}, {36, "gallery page"}, {41, "Scheduler"},
-    {28, "Find file"}, {42, "Speed Limiter settings"},
+    {27, "Verify checksum"},
+    {41, "Scheduler: a queue's pages, walked on their own (the days and the picture buttons have no letter)"},
 };
 
 class access_letters : public MemoryTest {
@@ -242,6 +250,91 @@ TEST_F(access_letters, EveryMenuRowHasItsOwnLetterInBothLanguages) {
         check_every_menu(language == "fa");
     }
 }
+
+// The video helpers' two windows, the browser extension's two, About, the
+// gallery page, Find file and the Speed Limiter settings, over states of
+// their own: the offer before and after a failed run, the Helpers window
+// with a failure beside a row, two browsers offered.
+struct HelpersAndSmallWindows {
+    app::media::HelpersOffer offer{.tools = "/tmp/tools", .run = std::nullopt};
+    app::media::HelpersOffer failed{.tools = "/tmp/tools",
+                                    .run = app::media::HelpersOfferRun{app::HelpersRun::make_empty(), {}}};
+    app::media::HelpersPage helpers;
+    app::extension::ExtensionSetup extension{.browsers = {{"Chromium", "/usr/bin/chromium"},
+                                                          {"Mozilla Firefox", "/usr/bin/firefox-esr"}},
+                                             .guide = "file:///opt/harvel/HARVEL.html",
+                                             .reading = {},
+                                             .safari_open = false,
+                                             .watch = nullptr};
+    app::media::GalleryState gallery =
+        app::media::GalleryState::create("/home/user/Downloads", "https://pictures.example/set", app::wake_calling([] {}));
+    app::find::FindState find;
+    app::SpeedSettingsDialog speed = app::SpeedSettingsDialog::create(model::Settings{});
+    std::vector<model::Queue> queues{model::Queue::create(std::string(model::main_queue_name), false)};
+    app::scheduler::SchedulerState scheduler = app::scheduler::new_state(
+        queues, model::Settings{}, std::chrono::year_month_day{std::chrono::year(2027), std::chrono::January,
+                                                               std::chrono::day(4)});
+    const std::optional<std::string> no_wake_error;
+    std::vector<app::scheduler::SchedulerAction> scheduler_actions;
+    ui::scheduler::SchedulerInputs scheduler_in{.find_download = [](std::uint64_t) -> const model::Item* { return nullptr; },
+                                                .queues = queues,
+                                                .running = {},
+                                                .wake_error = no_wake_error,
+                                                .now = {}};
+
+    HelpersAndSmallWindows() {
+        failed.run->run->update([](app::HelpersStatus& status) {
+            status.failure = app::HelpersFailure{.problem = "no network", .tool = "ffmpeg", .advice = std::nullopt};
+            status.finished = true;
+        });
+        helpers.tools = "/tmp/tools";
+        helpers.last_error = "The file isn't a program";
+        gallery.program.emplace();  // looked up, not found: the offer to install it
+    }
+
+    void add_to(std::vector<Window>& windows) {
+        windows.push_back({"Get ready for video downloads", 520, 420,
+                           [this](memory::WidgetUi& ui) { media::offer_body(ui, offer, {0, 0}); }, 1});
+        windows.push_back({"Get ready for video downloads, failed", 520, 460,
+                           [this](memory::WidgetUi& ui) { media::offer_body(ui, failed, {0, 0}); }, 1});
+        windows.push_back({"Helpers", 500, 292,
+                           [this](memory::WidgetUi& ui) {
+                               media::helpers_body(ui, helpers, {0, 0}, tools::Tool::Ffmpeg);
+                           },
+                           2});
+        windows.push_back({"Add Harvel to your browser", extension::window_width, 272,
+                           [this](memory::WidgetUi& ui) { extension::banner_body(ui, extension, {0, 0}, 272); }, 4});
+        windows.push_back({"Add the extension to Safari", extension::window_width, extension::safari_height,
+                           [](memory::WidgetUi& ui) {
+                               extension::safari_steps_body(ui, {0, 0}, extension::safari_height);
+                           },
+                           5});
+        windows.push_back({"About", dialogs::help::about_size.width, dialogs::help::about_size.height,
+                           [](memory::WidgetUi& ui) { dialogs::help::about_body(ui, 0, {0, 0}); }, 6});
+        windows.push_back({"Download a gallery", 500, 214,
+                           [this](memory::WidgetUi& ui) { media::show_gallery_page(ui, gallery, {0, 0}, {}); }, 36});
+        windows.push_back({"Find file", dialogs::find_size.width, dialogs::find_size.height,
+                           [this](memory::WidgetUi& ui) { dialogs::find_body(ui, find, {0, 0}); }, 28});
+        windows.push_back({"Speed Limiter settings", dialogs::speed_settings_size.width,
+                           dialogs::speed_settings_size.height + 40,
+                           [this](memory::WidgetUi& ui) { dialogs::speed_settings_body(ui, speed, {0, 0}); }, 42});
+        windows.push_back(scheduler_page(scheduler_limits_page));
+    }
+
+    // The Scheduler's pages: a queue's "Schedule" and "Files in the queue",
+    // and the download limits.
+    static constexpr std::size_t scheduler_limits_page = 2;
+    Window scheduler_page(std::size_t page) {
+        return {"Scheduler page " + std::to_string(page), ui::scheduler::scheduler_size.width,
+                ui::scheduler::scheduler_size.height,
+                [this, page](memory::WidgetUi& ui) {
+                    scheduler.selected_row = page < scheduler_limits_page ? 0 : queues.size();
+                    scheduler.page = static_cast<std::uint8_t>(page < scheduler_limits_page ? page : 0);
+                    ui::scheduler::scheduler_contents(ui, {0, 0}, scheduler, scheduler_in, scheduler_actions);
+                },
+                41};
+    }
+};
 
 TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) {
     app::AddUrlDialog add_url;
@@ -389,6 +482,8 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
         {"Notice", 400, 100,
          [&](memory::WidgetUi& ui) { dialogs::notice_body(ui, 400, "A notice.", "notice", 0, {0, 0}); }, 29},
     };
+    HelpersAndSmallWindows helpers_and_small;
+    helpers_and_small.add_to(windows);
     // Options, each page with the tabs and the bottom buttons about it.
     for (const std::uint64_t page : app::options::page_order) {
         windows.push_back({"Options page " + std::to_string(page), ui::options::options_size.width, ui::options::options_size.height,
@@ -447,6 +542,38 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
                                   << node.access_key;
             }
             std::printf("%s, %s:\n%s", window.name.c_str(), language.c_str(), list.c_str());
+        }
+    }
+}
+
+// A queue's two Scheduler pages hold more captioned controls than the
+// Latin letters: all but the seven days of the week have their own letter,
+// as have the buttons under them; the files page's picture buttons draw no
+// caption to mark.
+TEST_F(access_letters, TheSchedulersQueuePagesLetterAllButTheDaysAndThePictureButtons) {
+    const std::vector<std::vector<std::string_view>> unlettered{
+        {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+        {"Move down", "Move up", "Remove from the queue"}};
+    HelpersAndSmallWindows windows;
+    for (const std::string language : {"en", "fa"}) {
+        i18n::set_ui_language(language);
+        for (std::size_t page = 0; page < unlettered.size(); ++page) {
+            SCOPED_TRACE(language + " Scheduler page " + std::to_string(page));
+            std::vector<std::string> without, expected;
+            for (const std::string_view name : unlettered[page]) expected.push_back(i18n::tr(name));
+            std::set<std::string> keys;
+            for (const memory::AccessNode& node : controls(windows.scheduler_page(page))) {
+                if (!has_letter(node.name) || (node.role == memory::AccessRole::edit && !node.enabled)) continue;
+                if (node.access_key.empty()) {
+                    without.push_back(node.name);
+                    continue;
+                }
+                EXPECT_TRUE(keys.insert(node.access_key).second) << node.name << " repeats " << node.access_key;
+                if (language == "fa") {
+                    EXPECT_GE(static_cast<unsigned char>(node.access_key[0]), 0x80) << node.name << " keeps a Latin letter";
+                }
+            }
+            EXPECT_EQ(without, expected);
         }
     }
 }
