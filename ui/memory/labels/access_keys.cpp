@@ -32,6 +32,16 @@ MarkedCaption strip_marks(std::string_view caption) {
     return marked;
 }
 
+std::string escape_marks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
 std::string access_name(std::string_view caption) {
     std::string name;
     for (std::size_t i = 0; i < caption.size(); ++i) {

@@ -21,6 +21,10 @@ struct MarkedCaption {
 };
 MarkedCaption strip_marks(std::string_view caption);
 
+// A text filled into a caption (a file's name) with each '&' doubled, so
+// that it stays one and marks no key.
+std::string escape_marks(std::string_view text);
+
 // "Save && &Close" → "Save & Close".
 std::string access_name(std::string_view caption);
 
