@@ -422,26 +422,28 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
     const app::help::AvailableUpdate release{.version = "9.0.0", .date = "2027-01-01", .notes = "- Faster.",
                                              .page = "https://h.test/9.0.0"};
     bool check_at_start = true;
+    const app::help::InstallStatus no_install = app::help::NoInstall{};
+    const auto state_of = [&](bool asset, app::help::TaskPhase phase, std::optional<float> fraction) {
+        return dialogs::help::UpdateBodyState{
+            .package_manager = false, .asset = asset, .phase = phase, .fraction = fraction, .status = &no_install};
+    };
     struct UpdateCase {
         std::string name;
         app::help::UpdateCheck check;
         dialogs::help::UpdateBodyState state;
     };
+    using app::help::TaskPhase;
     const std::vector<UpdateCase> updates{
-        {"a release to update with", release, {.asset = true}},
-        {"a release's page", release, {}},
-        {"a failed check", app::help::CheckFailed{"no network"}, {}},
-        {"the update downloading", release,
-         {.asset = true, .phase = app::help::TaskPhase::downloading, .fraction = 0.4f}},
+        {"a release to update with", release, state_of(true, TaskPhase::none, std::nullopt)},
+        {"a release's page", release, state_of(false, TaskPhase::none, std::nullopt)},
+        {"a failed check", app::help::CheckFailed{"no network"}, state_of(false, TaskPhase::none, std::nullopt)},
+        {"the update downloading", release, state_of(true, TaskPhase::downloading, 0.4f)},
     };
-    const app::help::InstallStatus no_install = app::help::NoInstall{};
     for (const UpdateCase& update : updates) {
         windows.push_back({"Check for updates: " + update.name, dialogs::help::update_width,
                            dialogs::help::update_height(update.check),
-                           [&update, &no_install, &check_at_start](memory::WidgetUi& ui) {
-                               dialogs::help::UpdateBodyState state = update.state;
-                               state.status = &no_install;
-                               dialogs::help::update_body(ui, update.check, state, check_at_start, {0, 0});
+                           [&update, &check_at_start](memory::WidgetUi& ui) {
+                               dialogs::help::update_body(ui, update.check, update.state, check_at_start, {0, 0});
                            },
                            7});
     }
