@@ -11,14 +11,14 @@ Usage: desktop_letters_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
 xdotool, import or xsettingsd)"""
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 
 import x_display
-from checks import check, end_process, finish, holds_within
+from checks import check, finish, holds_within
 from window_session import Session
+from xsettings_manager import XSettingsManager
 
 HARVEL = os.path.realpath(sys.argv[1])
 SHOTS = os.environ.get("THEME_SHOTS", os.getcwd())
@@ -34,18 +34,10 @@ def dark_points(session, name):
     return {(x, y) for y, row in enumerate(rows) for x, pixel in enumerate(row) if sum(pixel) < 3 * 128}
 
 
-def manager_with(config, auto_mnemonics):
-    with open(config, "w") as settings:
-        settings.write(f"Gtk/AutoMnemonics {auto_mnemonics}\n")
-
-
 def main():
     x_display.skip_without("xdotool", "import", "xsettingsd")
-    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
-        config = os.path.join(folder, "xsettingsd.conf")
-        manager_with(config, 0)
-        log = open(os.path.join(folder, "xsettingsd.log"), "w")
-        manager = subprocess.Popen(["xsettingsd", "-c", config], env=display.env, stdout=log, stderr=log)
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder, \
+            XSettingsManager(display, folder, "Gtk/AutoMnemonics 0\n") as manager:
         session = Session(display, HARVEL, os.path.join(folder, "data"), shots=SHOTS, place=PLACE)
         try:
             if not session.started():
@@ -54,9 +46,7 @@ def main():
             # A manager slow to take the selection is read at the watch's next poll (2 s).
             time.sleep(3)
             always = dark_points(session, "desktop-letters-always.png")
-            # xsettingsd reads its file again on SIGHUP and tells its clients.
-            manager_with(config, 1)
-            manager.send_signal(signal.SIGHUP)
+            manager.say("Gtk/AutoMnemonics 1\n")
             gone = holds_within(lambda: dark_points(session, "desktop-letters-alt-only.png") < always, 30)
             check("with Gtk/AutoMnemonics 1 the letters wait for Alt (fewer dark pixels, none new)", gone, True)
             plain = dark_points(session, "desktop-letters-alt-only.png")
@@ -69,9 +59,6 @@ def main():
             print(f"dark pixels in the bar: letters always {len(always)}, waiting for Alt {len(plain)}")
         finally:
             session.kill(signal.SIGTERM)
-            end_process(manager)
-            log.close()
-
 
 main()
 finish()

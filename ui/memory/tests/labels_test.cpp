@@ -170,7 +170,7 @@ TEST_F(Labels, AccessNamesAndMarks) {
     // A name filled into a marked caption keeps its '&' and takes no key.
     const winui::MarkedCaption filled = winui::strip_marks("Q&&A " + winui::escape_marks("R&D&") + " &password:");
     EXPECT_EQ(filled.text, "Q&A R&D& password:");
-    EXPECT_EQ(filled.key_index, 10u);
+    EXPECT_EQ(filled.key_index, 9u);
 }
 
 TEST_F(Labels, ButtonRowLayout) {
