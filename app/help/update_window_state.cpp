@@ -55,7 +55,7 @@ UpdateButtons update_buttons(const UpdateCheck& check, bool package_manager, boo
     else if (!std::holds_alternative<AvailableUpdate>(check) || package_manager) buttons.action = UpdateAction::none;
     else buttons.action = asset ? UpdateAction::update_now : UpdateAction::download;
     const bool can_act = std::holds_alternative<AvailableUpdate>(check) && !package_manager;
-    buttons.closing = running ? "Cancel" : (can_act ? "Later" : "OK");
+    buttons.closing = running ? "&Cancel" : (can_act ? "&Later" : "&OK");
     buttons.closing_default = std::holds_alternative<Checking>(check) || std::holds_alternative<UpToDate>(check) ||
                               std::holds_alternative<UpdatedByPackageManager>(check);
     buttons.action_enabled = !(buttons.action == UpdateAction::update_now && running);
@@ -65,9 +65,9 @@ UpdateButtons update_buttons(const UpdateCheck& check, bool package_manager, boo
 
 std::string_view action_caption(UpdateAction action) {
     switch (action) {
-        case UpdateAction::retry: return "Retry";
-        case UpdateAction::download: return "Download";
-        case UpdateAction::update_now: return "Update now";
+        case UpdateAction::retry: return "&Retry";
+        case UpdateAction::download: return "&Download";
+        case UpdateAction::update_now: return "&Update now";
         case UpdateAction::none: break;
     }
     return {};

@@ -93,7 +93,7 @@ TaskPhase task_phase(const UpdateWindow& window);
 enum class UpdateAction : std::uint8_t { none, retry, download, update_now };
 struct UpdateButtons {
     UpdateAction action = UpdateAction::none;
-    std::string_view closing;   // "OK", "Later" or "Cancel", English
+    std::string_view closing;   // "&OK", "&Later" or "&Cancel", English with its letter
     bool closing_default = false;
     bool action_enabled = true;
     bool closing_enabled = true;

@@ -41,14 +41,14 @@ TEST(UpdateWindowOffer, EachAnswerHasItsButtons) {
         UpdateButtons buttons;
     };
     const Case cases[] = {
-        {Checking{}, false, false, none, {UpdateAction::none, "OK", true, true, true}},
-        {UpToDate{}, false, false, none, {UpdateAction::none, "OK", true, true, true}},
-        {CheckFailed{"no network"}, false, false, none, {UpdateAction::retry, "OK", false, true, true}},
-        {release("9.0.0"), false, false, none, {UpdateAction::download, "Later", false, true, true}},
-        {release("9.0.0"), true, true, none, {UpdateAction::none, "OK", false, true, true}},
-        {release("9.0.0"), false, true, none, {UpdateAction::update_now, "Later", false, true, true}},
-        {release("9.0.0"), false, true, downloading, {UpdateAction::update_now, "Cancel", false, false, true}},
-        {release("9.0.0"), false, true, installing, {UpdateAction::update_now, "Cancel", false, false, false}},
+        {Checking{}, false, false, none, {UpdateAction::none, "&OK", true, true, true}},
+        {UpToDate{}, false, false, none, {UpdateAction::none, "&OK", true, true, true}},
+        {CheckFailed{"no network"}, false, false, none, {UpdateAction::retry, "&OK", false, true, true}},
+        {release("9.0.0"), false, false, none, {UpdateAction::download, "&Later", false, true, true}},
+        {release("9.0.0"), true, true, none, {UpdateAction::none, "&OK", false, true, true}},
+        {release("9.0.0"), false, true, none, {UpdateAction::update_now, "&Later", false, true, true}},
+        {release("9.0.0"), false, true, downloading, {UpdateAction::update_now, "&Cancel", false, false, true}},
+        {release("9.0.0"), false, true, installing, {UpdateAction::update_now, "&Cancel", false, false, false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(update_buttons(c.check, c.package_manager, c.asset, c.phase), c.buttons) << c.check.index();

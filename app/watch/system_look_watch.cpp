@@ -15,6 +15,7 @@ bool system_look_cycle(SystemLookCell& cell, platform::PortalLook& portal) {
     if (const auto settings = platform::display_services().text_settings()) {
         look.xsettings_font = settings->font_name;
         look.xsettings_dpi = settings->dpi;
+        look.xsettings_auto_mnemonics = settings->auto_mnemonics;
     }
     if (cell.publish(look, stopped)) wake_through(look_wake_cell());
     return !stopped;

@@ -1,9 +1,9 @@
 #pragma once
 // The watch "system look": the desktop's light or dark look read through
-// the portal, with the XSETTINGS manager's font and resolution, published
-// only when it changes, within 2 s of a change (at
-// once when the portal signals it). The first reader of the process waits
-// up to 500 ms for the first reading.
+// the portal, with the XSETTINGS manager's font, resolution and access
+// letters' setting, published only when it changes, within 2 s of a change
+// (at once when the portal signals it). The first reader of the process
+// waits up to 500 ms for the first reading.
 
 #include <chrono>
 #include <memory>

@@ -38,6 +38,9 @@ struct SystemLook {
     // the font description and the text resolution in dots per inch.
     std::optional<std::string> xsettings_font;
     std::optional<double> xsettings_dpi;
+    // Its Gtk/AutoMnemonics: false when the desktop asks for access
+    // letters drawn always, not only while Alt is held.
+    std::optional<bool> xsettings_auto_mnemonics;
 
     bool operator==(const SystemLook&) const = default;
 };

@@ -78,8 +78,10 @@ TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefault) {
     }
 }
 
-// An XSETTINGS blob: a colour and a number before the two settings read.
-std::string settings_bytes(bool big_endian, std::string_view font, std::int32_t dpi) {
+// An XSETTINGS blob: a colour and a number before the settings read, the
+// access letters' setting among them when given.
+std::string settings_bytes(bool big_endian, std::string_view font, std::int32_t dpi,
+                           std::optional<std::uint32_t> auto_mnemonics = std::nullopt) {
     std::string out;
     const auto put = [&](std::uint32_t value, int width) {
         for (int i = 0; i < width; ++i) {
@@ -101,11 +103,15 @@ std::string settings_bytes(bool big_endian, std::string_view font, std::int32_t 
     put(big_endian ? 1 : 0, 1);
     put(0, 3);
     put(42, 4);
-    put(4, 4);
+    put(auto_mnemonics ? 5 : 4, 4);
     head(2, "Gtk/CursorThemeColour");
     put(0xffff, 2), put(0, 2), put(0, 2), put(0xffff, 2);
     head(0, "Net/DoubleClickTime");
     put(400, 4);
+    if (auto_mnemonics) {
+        head(0, "Gtk/AutoMnemonics");
+        put(*auto_mnemonics, 4);
+    }
     head(1, "Gtk/FontName");
     put(static_cast<std::uint32_t>(font.size()), 4);
     padded(font);
@@ -120,6 +126,13 @@ TEST(DesktopText, XSettingsAreReadInEitherByteOrderAndNeverPastTheirEnd) {
         const x11::DesktopTextSettings whole = x11::parse_xsettings(bytes);
         EXPECT_EQ(whole.font_name, "Cantarell 11") << big_endian;
         EXPECT_EQ(whole.dpi, 120.0) << big_endian;
+        EXPECT_EQ(whole.auto_mnemonics, std::nullopt) << "GTK's default stands where the manager says nothing";
+        for (const std::uint32_t wait_for_alt : {0U, 1U}) {
+            const x11::DesktopTextSettings letters =
+                x11::parse_xsettings(settings_bytes(big_endian, "Cantarell 11", 120 * 1024, wait_for_alt));
+            EXPECT_EQ(letters.auto_mnemonics, wait_for_alt == 1) << big_endian;
+            EXPECT_EQ(letters.dpi, 120.0) << "the settings after it are read too";
+        }
         // Cut anywhere, what stands whole before the cut is read, no more.
         const std::size_t font_end = bytes.find("Cantarell 11") + 12;
         for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -143,7 +156,7 @@ std::optional<x11::DesktopTextSettings> settings_once_owned() {
     return std::nullopt;
 }
 
-TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
+TEST(DesktopText, ARealManagersFontResolutionAndAccessLettersAreRead) {
     const auto manager = harvel::testing::find_program("xsettingsd");
     ASSERT_TRUE(manager) << "xsettingsd is one of the tests' packages";
     harvel::testing::TempFolder folder;
@@ -154,7 +167,7 @@ TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
     EXPECT_FALSE(x11::desktop_xsettings()) << "no manager yet";
 
     std::ofstream(folder.path() / "xsettingsd.conf") << "Gtk/FontName \"Cantarell 11\"\nXft/DPI 122880\n"
-                                                        "Net/ThemeName \"Adwaita\"\n";
+                                                        "Gtk/AutoMnemonics 0\nNet/ThemeName \"Adwaita\"\n";
     {
         auto running = harvel::testing::ChildProcess::spawn(
             {manager->string(), "-c", (folder.path() / "xsettingsd.conf").string()}, folder.path() / "manager.log");
@@ -163,6 +176,7 @@ TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
         ASSERT_TRUE(settings);
         EXPECT_EQ(settings->font_name, "Cantarell 11");
         EXPECT_EQ(settings->dpi, 120.0);
+        EXPECT_EQ(settings->auto_mnemonics, false) << "letters always drawn";
     }
 }
 

@@ -80,6 +80,7 @@ DesktopTextSettings parse_xsettings(std::string_view bytes) {
             if (!value) return found;
             if (*name == "Xft/DPI" && static_cast<std::int32_t>(*value) > 0)
                 found.dpi = static_cast<std::int32_t>(*value) / dpi_unit;
+            if (*name == "Gtk/AutoMnemonics") found.auto_mnemonics = *value != 0;
         } else if (*type == type_string) {
             const auto length = reader.number(4);
             if (!length) return found;

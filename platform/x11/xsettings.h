@@ -2,8 +2,10 @@
 // The desktop's settings as its XSETTINGS manager (gnome-settings-daemon,
 // xsettingsd, xfsettingsd, ...) keeps them for X clients, on the window
 // that owns the screen's "_XSETTINGS_S<n>" selection: the interface font
-// ("Gtk/FontName", a font description such as "Cantarell 11") and the
-// text resolution ("Xft/DPI", in 1024ths of a dot per inch).
+// ("Gtk/FontName", a font description such as "Cantarell 11"), the
+// text resolution ("Xft/DPI", in 1024ths of a dot per inch) and whether
+// access letters wait for Alt ("Gtk/AutoMnemonics": 1, GTK's default,
+// underlines them only while Alt is held; 0 always).
 
 #include <optional>
 #include <string>
@@ -14,11 +16,12 @@ namespace harvel::platform::x11 {
 struct DesktopTextSettings {
     std::optional<std::string> font_name;
     std::optional<double> dpi;
+    std::optional<bool> auto_mnemonics;
 
     bool operator==(const DesktopTextSettings&) const = default;
 };
 
-// The two settings read from the selection window's "_XSETTINGS_SETTINGS"
+// The three settings read from the selection window's "_XSETTINGS_SETTINGS"
 // bytes; a setting missing, of another type or cut short stays none, and
 // nothing is read past the bytes given.
 DesktopTextSettings parse_xsettings(std::string_view bytes);

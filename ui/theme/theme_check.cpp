@@ -1,5 +1,6 @@
 #include "ui/theme/theme_check.h"
 
+#include "ui/theme/desktop_letters.h"
 #include "ui/theme/files/follow.h"
 #include "ui/theme/publication.h"
 
@@ -45,6 +46,8 @@ bool ThemeCheck::run(const DarkModeSettings& settings, Clock::time_point now, co
     const bool follow = settings.dark_mode_support && !settings.always_dark;
     set_dark_mode(dark_mode_from(settings, follow && sources_.desktop_dark && sources_.desktop_dark()));
     const bool flag_changed = dark_mode() != was_dark;
+    const bool letters_changed =
+        sources_.desktop_letters_always && set_desktop_letters_always(sources_.desktop_letters_always());
 
     const bool text_changed =
         sources_.desktop_text_size &&
@@ -57,8 +60,8 @@ bool ThemeCheck::run(const DarkModeSettings& settings, Clock::time_point now, co
         const bool dark = active_palette().dark;
         if (hooks.set_title_bar) title_bar_set_ = hooks.set_title_bar(dark);
         if (hooks.set_menu_dark_mode) hooks.set_menu_dark_mode(dark);
-        if (published || flag_changed) call(hooks.repaint);
     }
+    if (published || flag_changed || letters_changed) call(hooks.repaint);
     return true;
 }
 
@@ -83,6 +86,8 @@ CheckSources watch_sources(const app::WakeFunction& wake) {
         .desktop_dark = [wake] { return app::lookwatch::read_system_look(wake).apps_dark; },
         .pywal_snapshot = [wake] { return app::lookwatch::read_theme_files(wake); },
         .desktop_text_size = desktop_text_reader(),
+        .desktop_letters_always =
+            [wake] { return app::lookwatch::read_system_look(wake).xsettings_auto_mnemonics == false; },
     };
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The theme check the frame update runs each frame: every 2 s, or at once
 // when a watch reports or a dark-mode setting changed, it evaluates the
-// dark-mode flag, refreshes a theme that follows the desktop or pywal's
-// file, and tells the windows what changed through the caller's hooks
+// dark-mode flag and whether the desktop wants access letters always
+// drawn, refreshes a theme that follows the desktop or pywal's file, and
+// tells the windows what changed through the caller's hooks
 // (the theme layer knows no window). Window thread only.
 
 #include <chrono>
@@ -27,6 +28,9 @@ struct CheckSources {
     // The desktop's interface text size in points; none puts the text
     // scale back to 1. Not set: the scale is left alone.
     std::function<std::optional<float>()> desktop_text_size = nullptr;
+    // The desktop asks for access letters drawn always, not only while Alt
+    // is held. Not set: the flag is left alone.
+    std::function<bool()> desktop_letters_always = nullptr;
 };
 
 // What the check asks of the windows.

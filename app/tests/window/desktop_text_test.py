@@ -17,8 +17,9 @@ import sys
 import tempfile
 
 import x_display
-from checks import check, end_process, finish, holds_within
+from checks import check, finish, holds_within
 from window_session import Session
+from xsettings_manager import XSettingsManager
 
 HARVEL = os.path.realpath(sys.argv[1])
 SHOTS = os.environ.get("THEME_SHOTS", os.getcwd())
@@ -39,38 +40,30 @@ def ink(session, name):
     return float(out)
 
 
-def manager_with(config, font):
-    with open(config, "w") as settings:
-        settings.write(f'Gtk/FontName "{font}"\nXft/DPI 98304\n')
+def font(name):
+    return f'Gtk/FontName "{name}"\nXft/DPI 98304\n'
 
 
 def main():
     x_display.skip_without("xdotool", "import", "convert", "xsettingsd")
-    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
-        config = os.path.join(folder, "xsettingsd.conf")
-        manager_with(config, "Sans 8")
-        log = open(os.path.join(folder, "xsettingsd.log"), "w")
-        manager = subprocess.Popen(["xsettingsd", "-c", config], env=display.env, stdout=log, stderr=log)
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder, \
+            XSettingsManager(display, folder, font("Sans 8")) as manager:
         session = Session(display, HARVEL, os.path.join(folder, "data"), shots=SHOTS, place=PLACE,
                           QRV_TEST_TEXT_DEFAULT=None)
         try:
             if not session.started():
                 return
             small = ink(session, "desktop-text-small.png")
-            # xsettingsd reads its file again on SIGHUP and tells its clients.
-            manager_with(config, "Sans 16")
-            manager.send_signal(signal.SIGHUP)
+            manager.say(font("Sans 16"))
             grew = holds_within(lambda: ink(session, "desktop-text-large.png") > 1.6 * small, 30)
             check("a larger desktop font is followed while the window runs", grew, True)
             large = ink(session, "desktop-text-large.png")
-            end_process(manager)
+            manager.end()
             back = holds_within(lambda: 1.1 * small < ink(session, "desktop-text-none.png") < 0.85 * large, 30)
             check("without a manager the text is GTK's 11 points, between Sans 8 and Sans 16", back, True)
             print(f"ink: Sans 8 {small:.4f}, Sans 16 {large:.4f}, none {ink(session, 'desktop-text-none.png'):.4f}")
         finally:
             session.kill(signal.SIGTERM)
-            end_process(manager)
-            log.close()
 
 
 main()

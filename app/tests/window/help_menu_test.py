@@ -5,8 +5,11 @@ seven entries does its work (and on a Latin layout in Persian Alt+T opens
 Tasks and Alt+H Help): the guide and All guides go to the opener as pages
 beside the program (the Persian pages in Persian), Keyboard shortcuts,
 Check for updates, Tell a friend and About open their windows, Report a
-problem hands the opener the problem form's address. In About, "Licenses
-and credits" opens the credits page beside the program. When the opener
+problem hands the opener the problem form's address; Keyboard shortcuts
+and Tell a friend, their letters drawn while Alt is held, close by Alt and
+their closing button's letter (OK, Close; «تأیید», «بستن» on the ir
+layout). In About, "Licenses and credits" opens the credits page beside
+the program. When the opener
 finds no program for the page (xdg-open's exit status 3), F1 brings a
 notice that gives the page's path.
 Leaves help-*.png (English and Persian) in $SHOTS.
@@ -59,12 +62,36 @@ def walk_menu(r, lang, told):
                 if name == "about" and lang == "en":
                     about_credits(r, told, titled(r, title))
                 r.display.tool("xdotool", "windowactivate", "--sync", titled(r, title))
-                session.press("Escape", settle=1)
+                closing = CLOSING_LETTERS.get((name, lang))
+                if closing:
+                    letters_closing(r, name, lang, title, closing)
+                else:
+                    session.press("Escape", settle=1)
                 holds_within(lambda: titled(r, title) is None, 10)
         else:
             wanted = address.format(lang="fa/" if lang == "fa" else "")
             check(f"{lang}: {name} hands the opener {wanted}",
                   holds_within(lambda: any(wanted in a for a in opened(told)), 15), True)
+
+
+# The windows closed by their closing button's letter: Alt and the key
+# that types it (in Persian on the ir layout).
+CLOSING_LETTERS = {
+    ("shortcuts", "en"): "o", ("shortcuts", "fa"): "Arabic_teh",  # «&تأیید»
+    ("friend", "en"): "l", ("friend", "fa"): "Arabic_beh",        # «&بستن»
+}
+
+
+def letters_closing(r, name, lang, title, key):
+    """Alt held over the window (its letters drawn, kept as
+    help-NAME-alt-LANG.png), then Alt and the closing button's letter."""
+    r.display.tool("xdotool", "keydown", "alt")
+    time.sleep(1)
+    r.shot(f"help-{name}-alt-{lang}.png")
+    r.display.tool("xdotool", "keyup", "alt")
+    r.session.press("alt+" + key, settle=1)
+    check(f"{lang}: Alt+{key} presses {name}'s closing button",
+          holds_within(lambda: titled(r, title) is None, 10), True)
 
 
 def about_credits(r, told, window):

@@ -14,11 +14,13 @@
 #include "i18n/tr.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
+#include "ui/memory/access/access_bridge.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/paragraphs/prose/paragraph.h"
-#include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -32,10 +34,15 @@ constexpr float prompt_right = 369;
 constexpr float notice_right = 389;
 constexpr float notice_pitch = 14;
 
+// The prompt's English text, whose letter reaches the password box.
+std::string_view prompt_text(const app::extractq::PasswordWait& wait) {
+    return wait.wrong ? "Wrong &password for {name}. Type it again:" : "{name} is protected by a &password:";
+}
+
+// The prompt translated and filled in, a '&' of the name kept as one.
 std::string prompt_line(const app::extractq::PasswordWait& wait) {
     const std::string name = i18n::isolate_auto(app::extractq::archive_name(wait.archive.job.archive));
-    if (wait.wrong) return i18n::format_named(i18n::tr("Wrong password for {name}. Type it again:"), {{"name", name}});
-    return i18n::format_named(i18n::tr("{name} is protected by a password:"), {{"name", name}});
+    return i18n::format_named(i18n::tr(prompt_text(wait)), {{"name", memory::winui::escape_marks(name)}});
 }
 
 }  // namespace
@@ -43,18 +50,19 @@ std::string prompt_line(const app::extractq::PasswordWait& wait) {
 DialogStep<std::string> password_body(memory::WidgetUi& ui, app::extractq::PasswordWait& wait, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + archive_password_size.width);
     const auto& palette = theme::active_palette();
-    text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 21, prompt_line(wait),
-                                      wait.wrong ? palette.error : palette.text, origin.x + prompt_right,
-                                      {"archive-password-line"});
     const memory::Rect box{origin.x + 11, origin.y + 31, origin.x + prompt_right, origin.y + 54};
     if (!wait.focus_given) {
         memory::ui_memory::request_focus(ui, edit::winui::edit_box_id(ui, box));
         wait.focus_given = true;
     }
-    edit::winui::edit_box_named(ui, box, wait.text, true, true, i18n::tr("Archive password"));
+    const auto field = edit::winui::edit_box_named(ui, box, wait.text, true, true, i18n::tr("Archive password"));
+    // The prompt's letter reaches the box, whose name stays its own.
+    edit::winui::field_caption(ui, field.id, origin.x + 11, origin.y + 21, prompt_line(wait), prompt_text(wait),
+                               wait.wrong ? palette.error : palette.text, true, origin.x + prompt_right);
+    memory::ui_access::edit_name(ui, field.id, i18n::tr("Archive password"));
     const bool typed = !wait.text.empty();
-    const std::vector<RowButton> row{{"Extract", typed ? ButtonKind::default_button : ButtonKind::disabled},
-                                     {"Cancel", ButtonKind::normal}};
+    const std::vector<RowButton> row{{"&Extract", typed ? ButtonKind::default_button : ButtonKind::disabled},
+                                     {"&Cancel", ButtonKind::normal}};
     const auto pressed = buttons::winui::button_row(ui, row, origin.x, origin.y + 80, 0, prompt_right);
     const auto& input = ui.input();
     if (pressed[1].clicked || memory::ui_input::escape_pressed(input)) return Closed{};
@@ -96,7 +104,7 @@ bool needs_7zip_body(memory::WidgetUi& ui, std::string_view archive, memory::Poi
     paragraphs::winui::paragraph(ui, origin.x + 11, origin.y + 56,
                                  i18n::tr("Install 7-Zip (free), then right-click the download and choose Extract."),
                                  palette.text_muted, origin.x + notice_right, notice_pitch);
-    const std::vector<RowButton> row{{"Get 7-Zip", ButtonKind::normal}, {"OK", ButtonKind::default_button}};
+    const std::vector<RowButton> row{{"&Get 7-Zip", ButtonKind::normal}, {"&OK", ButtonKind::default_button}};
     const auto pressed = buttons::winui::button_row(ui, row, origin.x, origin.y + 86, 0, notice_right);
     if (pressed[0].clicked) app::launch::spawn_job(app::extractq::seven_zip_page);
     const auto& input = ui.input();

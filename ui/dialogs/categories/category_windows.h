@@ -32,5 +32,9 @@ DialogStep<> restore_categories_question(DialogOwner& owner);
 
 // Done with true: the downloads leave the list.
 DialogStep<bool> delete_category_window(DialogOwner& owner, app::CategoryDeletion& deletion);
+// The question, the two choices and the buttons, `extra` below the
+// question's first two lines.
+DialogStep<bool> delete_category_body(memory::WidgetUi& ui, app::CategoryDeletion& deletion, float extra,
+                                      memory::Point origin);
 
 }  // namespace harvel::ui::dialogs

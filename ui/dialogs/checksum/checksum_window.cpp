@@ -13,6 +13,7 @@
 #include "i18n/tr.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/box/field_label.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -68,14 +69,16 @@ ChecksumAnswer checksum_body(memory::WidgetUi& ui, app::ChecksumWindowState& win
     const float width = checksum_size.width;
     widgets::MirrorScope mirror(origin.x, origin.x + width);
     const auto& palette = theme::active_palette();
-    memory::winui::label(ui, origin.x + 11, origin.y + 21,
-                         i18n::tr("Expected checksum (MD5, SHA-1, SHA-256, SHA-512 or CRC32):"), palette.text);
     const memory::Rect box{origin.x + 11, origin.y + 31, origin.x + 419, origin.y + 54};
     if (!window.focused) {
         memory::ui_memory::request_focus(ui, edit::winui::edit_box_id(ui, box));
         window.focused = true;
     }
-    if (edit::winui::edit_box(ui, box, window.text, true, false, false).changed) app::checksum::text_changed(window);
+    const auto typed = edit::winui::edit_box(ui, box, window.text, true, false, false);
+    if (typed.changed) app::checksum::text_changed(window);
+    edit::winui::field_label(ui, typed.id, origin.x + 11, origin.y + 21,
+                             "&Expected checksum (MD5, SHA-1, SHA-256, SHA-512 or CRC32):", palette.text, true,
+                             origin.x + 419);
 
     const app::checksum::ChecksumView view = app::checksum::checksum_view(window);
     if (!view.status.empty()) {
@@ -92,8 +95,8 @@ ChecksumAnswer checksum_body(memory::WidgetUi& ui, app::ChecksumWindowState& win
 
     using buttons::winui::RowButton;
     const std::vector<RowButton> row{
-        {view.with_file ? "Verify" : "OK", view.first_enabled ? widgets::ButtonKind::default_button : widgets::ButtonKind::disabled},
-        {view.with_file ? "Close" : "Cancel", widgets::ButtonKind::normal},
+        {view.with_file ? "&Verify" : "&OK", view.first_enabled ? widgets::ButtonKind::default_button : widgets::ButtonKind::disabled},
+        {view.with_file ? "&Close" : "&Cancel", widgets::ButtonKind::normal},
     };
     const auto pressed = buttons::winui::button_row(ui, row, origin.x, origin.y + 87 + below, 0, 419);
     if (!view.first_enabled) memory::hover_tip(ui, pressed[0], view.first_tip);

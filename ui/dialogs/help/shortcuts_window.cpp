@@ -54,7 +54,7 @@ DialogStep<> shortcuts_body(memory::WidgetUi& ui, float width, std::size_t rows,
     }
     paragraphs::remember_extra_height(ui, shortcuts_id, wrapped);
     const float ok_y = origin.y + shortcuts_ok_y(rows) + wrapped;
-    const bool ok = buttons::winui::text_button(ui, {origin.x + 436, ok_y, origin.x + 509, ok_y + 21}, "OK",
+    const bool ok = buttons::winui::text_button(ui, {origin.x + 436, ok_y, origin.x + 509, ok_y + 21}, "&OK",
                                                 widgets::ButtonKind::default_button, true)
                         .clicked;
     if (ok || memory::ui_input::escape_or_enter_pressed(ui.input())) return Closed{};

@@ -65,7 +65,7 @@ TellFriendFrame tell_friend_body(memory::WidgetUi& ui, float extra, std::string_
     const std::size_t lines = paragraphs::winui::paragraph(ui, x + 17, y + 47, message, palette.text, x + 403, line_pitch);
     paragraphs::remember_extra_height(ui, "tell-a-friend", tell_friend_extra(lines));
 
-    constexpr std::array<std::string_view, 3> captions{"Copy", "Email", "Close"};
+    constexpr std::array<std::string_view, 3> captions{"&Copy", "&Email", "C&lose"};
     const auto rects = help_button_rects(ui, captions, x + 409, y + 136 + extra, 130);
     TellFriendFrame frame;
     const bool copy =

@@ -148,7 +148,7 @@ void draw_row_status(memory::WidgetUi& ui, const UpdateBodyState& state, bool& c
                                               i18n::tr("The update is open in your system's package installer."),
                                               palette.text, x + limit, {"update-status"});
         } else {
-            buttons::winui::check_box(ui, check_at_start, x + left, y + 4, "Check for updates at every start", true,
+            buttons::winui::check_box(ui, check_at_start, x + left, y + 4, "Check for updates at every &start", true,
                                       x + limit);
         }
         return;

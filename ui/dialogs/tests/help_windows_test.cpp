@@ -93,7 +93,7 @@ TEST_F(help_windows_app, CheckForUpdatesWithoutAReleaseKeySaysThePackageManagerU
     EXPECT_EQ(app->help_windows.updates->check,
               app::help::UpdateCheck(app::help::UpdatedByPackageManager{.from_source = true}));
     EXPECT_EQ(app::help::update_buttons(app->help_windows.updates->check, false, false, app::help::TaskPhase::none),
-              (app::help::UpdateButtons{.action = app::help::UpdateAction::none, .closing = "OK",
+              (app::help::UpdateButtons{.action = app::help::UpdateAction::none, .closing = "&OK",
                                         .closing_default = true}));
     frame_of_dialogs();
     EXPECT_EQ(last_shown().title, "Check for updates");

@@ -11,6 +11,7 @@
 #include "ui/buttons/push/push_button.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
+#include "ui/memory/labels/access_keys.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/options/option_widgets.h"
 #include "ui/paragraphs/prose/paragraph.h"
@@ -47,9 +48,8 @@ DialogStep<TrackerList> extra_trackers_body(memory::WidgetUi& ui, app::AddTracke
     const float y = origin.y;
     constexpr std::string_view heading_text = "&Trackers to add to {name}, one address a line:";
     // A '&' of the name is one, not a key's mark.
-    std::string name = i18n::isolate_ltr(form.name);
-    for (std::size_t at = name.find('&'); at != std::string::npos; at = name.find('&', at + 2)) name.insert(at, 1, '&');
-    const std::string heading = i18n::format_named(i18n::tr(heading_text), {{"name", name}});
+    const std::string heading = i18n::format_named(
+        i18n::tr(heading_text), {{"name", memory::winui::escape_marks(i18n::isolate_ltr(form.name))}});
 
     const float box_x = widgets::mirrored_span_start(x + 14, trackers_right - 14);
     const widgets::Rect box{box_x, y + 32, box_x + trackers_right - 14, y + 172};

@@ -4,6 +4,7 @@
 
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
+#include "ui/memory/labels/access_keys.h"
 
 namespace harvel::ui::chrome {
 
@@ -30,15 +31,7 @@ std::string shortened(std::string_view text) {
 
 }  // namespace
 
-std::string escape_access_keys(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '&') out += '&';
-    }
-    return out;
-}
+std::string escape_access_keys(std::string_view text) { return memory::winui::escape_marks(text); }
 
 std::vector<MenuItem<ColumnMenuCommand>> column_menu_entries(std::span<const std::string> names,
                                                              std::span<const bool> shown, bool any_filter) {

@@ -4,6 +4,7 @@
 #include "ui/memory/state/store_rules.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/theme/desktop_letters.h"
 
 namespace harvel::ui::memory::winui {
 
@@ -32,6 +33,16 @@ MarkedCaption strip_marks(std::string_view caption) {
     return marked;
 }
 
+std::string escape_marks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
 std::string access_name(std::string_view caption) {
     std::string name;
     for (std::size_t i = 0; i < caption.size(); ++i) {
@@ -57,7 +68,7 @@ std::string access_key_of(std::string_view caption) {
 }
 
 bool access_keys_shown(WidgetUi& ui) {
-    if (theme::active_palette().access_keys_always) return true;
+    if (theme::active_palette().access_keys_always || theme::desktop_letters_always()) return true;
     // Alt held in this window shows them, whichever window it is.
     if (ui.input().window.modifiers.alt) return true;
     const auto cues = ui.store().get<Flag>(keyboard_cues_id());

@@ -21,13 +21,18 @@ struct MarkedCaption {
 };
 MarkedCaption strip_marks(std::string_view caption);
 
+// A text filled into a caption (a file's name) with each '&' doubled, so
+// that it stays one and marks no key.
+std::string escape_marks(std::string_view text);
+
 // "Save && &Close" → "Save & Close".
 std::string access_name(std::string_view caption);
 
 // The marked character, ASCII letters lower-cased; empty without a mark.
 std::string access_key_of(std::string_view caption);
 
-// The palette's "access-keys-always", Alt held in the window now, else the
+// The palette's "access-keys-always" or the desktop's wish for letters
+// always drawn, Alt held in the window now, else the
 // store's "keyboard-cues" (a menu opened or a pane reached by keyboard).
 bool access_keys_shown(WidgetUi& ui);
 

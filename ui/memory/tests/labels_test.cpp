@@ -167,6 +167,10 @@ TEST_F(Labels, AccessNamesAndMarks) {
     EXPECT_EQ(marked.key_index, 7u);
     EXPECT_FALSE(winui::strip_marks("Plain").key_index);
     EXPECT_EQ(winui::strip_marks("&Name:").key_index, 0u);
+    // A name filled into a marked caption keeps its '&' and takes no key.
+    const winui::MarkedCaption filled = winui::strip_marks("Q&&A " + winui::escape_marks("R&D&") + " &password:");
+    EXPECT_EQ(filled.text, "Q&A R&D& password:");
+    EXPECT_EQ(filled.key_index, 9u);
 }
 
 TEST_F(Labels, ButtonRowLayout) {

@@ -44,6 +44,12 @@
 #include "engine/url.h"
 #include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
+#include "ui/dialogs/archive/archive_windows.h"
+#include "ui/dialogs/categories/category_windows.h"
+#include "ui/dialogs/checksum/checksum_window.h"
+#include "ui/dialogs/help/shortcuts_window.h"
+#include "ui/dialogs/help/tell_friend_window.h"
+#include "ui/dialogs/help/update_window.h"
 #include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/order/pending_steps.h"
@@ -150,10 +156,6 @@ const std::map<std::uint8_t, const char*> windowless_rows{
 // Rows whose windows are not walked yet: printed, so the list shrinks
 // as each is drawn here; a row in neither list fails.
 const std::map<std::uint8_t, const char*> not_walked_yet{
-    {7, "Check for updates"},
-    {8, "Keyboard shortcuts"}, {9, "Tell a friend"}, {15, "7-Zip needed"},
-    {16, "Archive password"}, {17, "Category editor"}, {18, "Delete category"},
-    {27, "Verify checksum"},
     {41, "Scheduler: a queue's pages, walked on their own (the days and the picture buttons have no letter)"},
 };
 
@@ -507,6 +509,83 @@ TEST_F(access_letters, EveryControlOfEveryWindowHasItsOwnLetterInBothLanguages) 
                            },
                            45});
     }
+    // The help windows, the extraction queue's two, the category dialogs
+    // and the checksum window; the update window in each state that
+    // changes its buttons.
+    const app::help::AvailableUpdate release{.version = "9.0.0", .date = "2027-01-01", .notes = "- Faster.",
+                                             .page = "https://h.test/9.0.0"};
+    bool check_at_start = true;
+    const app::help::InstallStatus no_install = app::help::NoInstall{};
+    const auto state_of = [&](bool asset, app::help::TaskPhase phase, std::optional<float> fraction) {
+        return dialogs::help::UpdateBodyState{
+            .package_manager = false, .asset = asset, .phase = phase, .fraction = fraction, .status = &no_install};
+    };
+    struct UpdateCase {
+        std::string name;
+        app::help::UpdateCheck check;
+        dialogs::help::UpdateBodyState state;
+    };
+    using app::help::TaskPhase;
+    const std::vector<UpdateCase> updates{
+        {"a release to update with", release, state_of(true, TaskPhase::none, std::nullopt)},
+        {"a release's page", release, state_of(false, TaskPhase::none, std::nullopt)},
+        {"a failed check", app::help::CheckFailed{"no network"}, state_of(false, TaskPhase::none, std::nullopt)},
+        {"the update downloading", release, state_of(true, TaskPhase::downloading, 0.4f)},
+    };
+    for (const UpdateCase& update : updates) {
+        windows.push_back({"Check for updates: " + update.name, dialogs::help::update_width,
+                           dialogs::help::update_height(update.check),
+                           [&update, &check_at_start](memory::WidgetUi& ui) {
+                               dialogs::help::update_body(ui, update.check, update.state, check_at_start, {0, 0});
+                           },
+                           7});
+    }
+    app::extractq::PasswordWait password;
+    password.archive.job.archive = "/downloads/films & shows.7z";
+    app::extractq::PasswordWait wrong_password = password;
+    wrong_password.wrong = true;
+    model::CategoryEditor new_category;
+    model::CategoryEditor general;
+    general.kind = model::CategoryKind::General;
+    general.folder = "/home/user/Downloads";
+    app::CategoryDeletion category_deletion{.category = model::Category{model::CategoryKind::Music, 0}};
+    app::ChecksumWindowState finished = app::checksum_window_state(9, std::nullopt, "/home/user/Downloads/a.zip");
+    app::ChecksumWindowState unfinished = app::checksum_window_state(9, std::nullopt, std::nullopt);
+    const app::checksum::CheckStarter no_check = [](app::launch::ChecksumCheck) {};
+    const app::help::TellFriendStatus no_status{};
+    const std::vector<std::string> labels{"General", "Music"};
+    windows.insert(
+        windows.end(),
+        {
+            {"Keyboard shortcuts", dialogs::shortcuts_size.width, dialogs::shortcuts_size.height,
+             [](memory::WidgetUi& ui) {
+                 dialogs::shortcuts_body(ui, dialogs::shortcuts_size.width, dialogs::help::shortcut_table.size(),
+                                         {0, 0});
+             },
+             8},
+            {"Tell a friend", dialogs::help::tell_friend_size.width, dialogs::help::tell_friend_size.height,
+             [&](memory::WidgetUi& ui) { dialogs::help::tell_friend_body(ui, 0, "Try it.", no_status, {0, 0}); }, 9},
+            {"7-Zip needed", dialogs::needs_7zip_size.width, dialogs::needs_7zip_size.height,
+             [](memory::WidgetUi& ui) { dialogs::needs_7zip_body(ui, "set.rar", {0, 0}); }, 15},
+            {"Archive password", dialogs::archive_password_size.width, dialogs::archive_password_size.height,
+             [&](memory::WidgetUi& ui) { dialogs::password_body(ui, password, {0, 0}); }, 16},
+            {"Archive password: a wrong one", dialogs::archive_password_size.width,
+             dialogs::archive_password_size.height,
+             [&](memory::WidgetUi& ui) { dialogs::password_body(ui, wrong_password, {0, 0}); }, 16},
+            {"Add category", dialogs::category_editor_size.width, dialogs::category_editor_size.height,
+             [&](memory::WidgetUi& ui) { dialogs::category_editor_body(ui, new_category, labels, "", {0, 0}); }, 17},
+            {"Category properties of General", dialogs::category_editor_size.width,
+             dialogs::category_editor_size.height,
+             [&](memory::WidgetUi& ui) { dialogs::category_editor_body(ui, general, labels, "General", {0, 0}); },
+             17},
+            {"Delete category", dialogs::delete_category_width, dialogs::delete_category_height,
+             [&](memory::WidgetUi& ui) { dialogs::delete_category_body(ui, category_deletion, 0, {0, 0}); }, 18},
+            {"Verify checksum of a finished file", dialogs::checksum_size.width, dialogs::checksum_size.height,
+             [&](memory::WidgetUi& ui) { dialogs::checksum_body(ui, finished, no_check, {0, 0}); }, 27},
+            {"Verify checksum of an unfinished download", dialogs::checksum_size.width,
+             dialogs::checksum_size.height,
+             [&](memory::WidgetUi& ui) { dialogs::checksum_body(ui, unfinished, no_check, {0, 0}); }, 27},
+        });
     for (const dialogs::PendingRow& row : dialogs::pending_rows()) {
         const bool drawn = std::ranges::any_of(windows, [&](const Window& w) { return w.row == row.step; });
         if (windowless_rows.contains(row.step)) continue;

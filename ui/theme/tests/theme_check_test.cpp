@@ -1,9 +1,11 @@
 // The frame update's theme check on a clock of the test's own: every 2 s,
 // at once when a watch reports or a dark-mode setting changed, and what it
-// asks of the windows when the palette in use changed.
+// asks of the windows when the palette in use changed or the desktop's
+// wish for access letters always drawn did.
 
 #include <gtest/gtest.h>
 
+#include "ui/theme/desktop_letters.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/theme_check.h"
 
@@ -16,6 +18,7 @@ using Clock = ThemeCheck::Clock;
 struct Desk {
     bool reported = false;
     bool desktop_dark = false;
+    bool letters_always = false;
     bool window_found = true;
     int restyled = 0;
     int dark_mode_applied = 0;
@@ -29,6 +32,7 @@ struct Desk {
             .watchers_changed = [this] { return std::exchange(reported, false); },
             .desktop_dark = [this] { return desktop_dark; },
             .pywal_snapshot = [] { return std::nullopt; },
+            .desktop_letters_always = [this] { return letters_always; },
         };
     }
     CheckHooks hooks() {
@@ -55,7 +59,10 @@ protected:
         publish(classic_theme());
         set_dark_mode(true);
     }
-    void TearDown() override { set_dark_mode(true); }
+    void TearDown() override {
+        set_dark_mode(true);
+        set_desktop_letters_always(false);
+    }
 
     Desk desk;
     ThemeCheck check{desk.sources()};
@@ -128,6 +135,27 @@ TEST_F(ThemeCheckTest, TheTitleBarIsTriedAtEachCheckUntilTheWindowIsFound) {
     run_at(6300ms);
     EXPECT_EQ(desk.title_bars, 3);
     EXPECT_EQ(desk.repaints, 1) << "only the flag's change at the first check asks for a frame";
+}
+
+TEST_F(ThemeCheckTest, TheDesktopsWishForLettersAlwaysDrawnIsFollowedAtTheNextCheck) {
+    run_at(0ms);
+    EXPECT_FALSE(desktop_letters_always());
+    const int repaints = desk.repaints;
+
+    desk.letters_always = true;
+    EXPECT_FALSE(run_at(1500ms));
+    EXPECT_FALSE(desktop_letters_always()) << "not before the next check";
+    EXPECT_TRUE(run_at(2100ms));
+    EXPECT_TRUE(desktop_letters_always());
+    EXPECT_EQ(desk.repaints, repaints + 1) << "the windows draw their letters at once";
+    EXPECT_EQ(desk.restyled, 0) << "no theme is published for it";
+
+    run_at(4200ms);
+    EXPECT_EQ(desk.repaints, repaints + 1) << "an unchanged wish asks for no frame";
+    desk.letters_always = false;
+    run_at(6300ms);
+    EXPECT_FALSE(desktop_letters_always());
+    EXPECT_EQ(desk.repaints, repaints + 2);
 }
 
 }  // namespace
