@@ -9,10 +9,12 @@ seconds pass), and then has its resident memory (VmRSS) read every 0.2 s
 for HOLD seconds; the peak of those readings, its anonymous part
 (RssAnon) at that peak, the sockets it held and the CPU seconds (user and
 system) it used over those HOLD seconds are printed, with harvel's
-peak over aria2c's (target: at most 1 at 50 and at 300 running).
+peak and CPU over aria2c's (targets: at most 1 and 1.5 at 50 and at 300
+running).
 
 Usage: python3 bench/running_memory.py HARVEL [COUNTS...]   (1 50 300)
-  CONNECTIONS=8 (-x), RATE=1m (nginx limit_rate), HOLD=10, WARM=60 (the
+  CONNECTIONS=8 (-x), RATE=1m (nginx limit_rate; several, as in
+  RATE=128k,256k, are each measured in turn), HOLD=10, WARM=60 (the
   wait ends sooner once the sockets held stop growing for STEADY=3 s),
   HEAPTRACK=50 also profiles harvel at that count (heaptrack attached by
   pid; the file's name is printed), ARIA2C=0 leaves aria2c out,
@@ -41,7 +43,8 @@ from proxies import Nginx  # noqa: E402
 HARVEL = sys.argv[1]
 COUNTS = [int(count) for count in sys.argv[2:]] or [1, 50, 300]
 CONNECTIONS = int(os.environ.get("CONNECTIONS", "8"))
-RATE = os.environ.get("RATE", "1m")
+RATES = os.environ.get("RATE", "1m").split(",")
+RATE = RATES[0]  # the one being measured
 HOLD = float(os.environ.get("HOLD", "10"))
 WARM = float(os.environ.get("WARM", "60"))
 STEADY = float(os.environ.get("STEADY", "3"))
@@ -190,37 +193,46 @@ def aria2c_run(folder, url, count):
         process.wait()
 
 
+def measure_rate(folder, root):
+    """Every count at RATE, against an nginx of its own."""
+    most = max(COUNTS) * CONNECTIONS + 64
+    server = Nginx(os.path.join(folder, f"nginx-{RATE}"), root, limit_rate=RATE, connections=most)
+    url = f"{server.url}/big.bin"
+    print(f"{CONNECTIONS} connections a download, each at most {RATE}/s; peak resident memory over {HOLD:g} s")
+    print(f"{'running':>8} {'program':<8} {'RSS MiB':>9} {'anon MiB':>9} {'sockets':>8} {'CPU s':>7}")
+    results = {}
+    try:
+        for count in COUNTS:
+            programs = [("harvel", harvel_run)] + ([("aria2c", aria2c_run)] if WITH_ARIA2C else [])
+            for label, run in programs:
+                ensure_room(folder, count)
+                place = os.path.join(folder, f"{label}-{count}")
+                os.makedirs(place)
+                rss, anon, held, cpu = run(place, url, count)
+                results[(count, label)] = (rss, cpu)
+                print(f"{count:>8} {label:<8} {rss:>9.1f} {anon:>9.1f} {held:>8} {cpu:>7.2f}", flush=True)
+                shutil.rmtree(place, ignore_errors=True)
+            if WITH_ARIA2C:
+                (rss, cpu), (their_rss, their_cpu) = results[(count, "harvel")], results[(count, "aria2c")]
+                targets = count >= 50
+                print(f"{count:>8} harvel / aria2c RSS {rss / their_rss:.2f}{' (target <= 1)' if targets else ''}, "
+                      f"CPU {cpu / max(their_cpu, 0.01):.2f}{' (target <= 1.5)' if targets else ''}", flush=True)
+    finally:
+        server.stop()
+
+
 def main():
+    global RATE
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
-        ensure_room(folder, max(COUNTS))
         root = os.path.join(folder, "www")
         os.makedirs(root)
         with open(os.path.join(root, "big.bin"), "wb") as file:
             file.truncate(FILE_BYTES)
-        most = max(COUNTS) * CONNECTIONS + 64
-        server = Nginx(os.path.join(folder, "nginx"), root, limit_rate=RATE, connections=most)
-        url = f"{server.url}/big.bin"
-        print(f"{CONNECTIONS} connections a download, each at most {RATE}/s; peak resident memory over {HOLD:g} s")
-        print(f"{'running':>8} {'program':<8} {'RSS MiB':>9} {'anon MiB':>9} {'sockets':>8} {'CPU s':>7}")
-        results = {}
-        try:
-            for count in COUNTS:
-                programs = [("harvel", harvel_run)] + ([("aria2c", aria2c_run)] if WITH_ARIA2C else [])
-                for label, run in programs:
-                    ensure_room(folder, count)
-                    place = os.path.join(folder, f"{label}-{count}")
-                    os.makedirs(place)
-                    rss, anon, held, cpu = run(place, url, count)
-                    results[(count, label)] = rss
-                    print(f"{count:>8} {label:<8} {rss:>9.1f} {anon:>9.1f} {held:>8} {cpu:>7.2f}", flush=True)
-                    shutil.rmtree(place, ignore_errors=True)
-                if WITH_ARIA2C:
-                    print(f"{count:>8} harvel / aria2c {results[(count, 'harvel')] / results[(count, 'aria2c')]:.2f}"
-                          f"{' (target <= 1)' if count >= 50 else ''}", flush=True)
-        finally:
-            server.stop()
+        for RATE in RATES:
+            ensure_room(folder, max(COUNTS))
+            measure_rate(folder, root)
 
 
 main()

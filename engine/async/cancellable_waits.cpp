@@ -59,12 +59,22 @@ asio::awaitable<bool> await_or_cancel(std::chrono::nanoseconds delay,
 
 asio::awaitable<bool> throttle_or_cancel(DownloadShared& shared, const DownloadOptions& options,
                                          std::uint64_t bytes, const CancellationToken& token) {
-    if (token.is_cancelled()) co_return false;
-    auto own = co_await or_cancel(shared.limiter.acquire(bytes), token);
-    if (!own || *own == AcquireOutcome::Cancelled) co_return false;
-    if (options.global_limiter) {
-        auto global = co_await or_cancel(options.global_limiter->acquire(bytes), token);
-        if (!global || *global == AcquireOutcome::Cancelled) co_return false;
+    return throttle_or_cancel(LimiterChain{&shared.limiter, options.global_limiter.get()}, bytes,
+                              token);
+}
+
+asio::awaitable<bool> throttle_or_cancel(LimiterChain chain, std::uint64_t bytes,
+                                         const CancellationToken& token) {
+    // A chunk the buckets let through at once (no limit, or credit left)
+    // costs no task: only a ticket owed is waited for, raced against the
+    // token. Every chunk of every connection comes this way.
+    for (Limiter* limiter : {chain.first, chain.second}) {
+        if (limiter == nullptr) continue;
+        if (token.is_cancelled()) co_return false;
+        const std::optional<WaitTicket> ticket = limiter->consume(bytes);
+        if (!ticket) continue;
+        auto paid = co_await or_cancel(limiter->wait(*ticket), token);
+        if (!paid || *paid == AcquireOutcome::Cancelled) co_return false;
     }
     co_return true;
 }

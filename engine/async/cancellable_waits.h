@@ -26,6 +26,7 @@ namespace harvel::engine {
 
 class DownloadShared;
 struct DownloadOptions;
+struct LimiterChain;
 
 // The token's callback for one wait: terminal cancellation, sent through
 // the wait's own executor (made outside any coroutine: g++ 12 mishandles
@@ -90,5 +91,9 @@ asio::awaitable<bool> await_or_cancel(std::chrono::nanoseconds delay,
 // when the options carry it; false when the token ended the wait.
 asio::awaitable<bool> throttle_or_cancel(DownloadShared& shared, const DownloadOptions& options,
                                          std::uint64_t bytes, const CancellationToken& token);
+// Takes `bytes` from each limiter of `chain` in turn; false when the token
+// ended a wait.
+asio::awaitable<bool> throttle_or_cancel(LimiterChain chain, std::uint64_t bytes,
+                                         const CancellationToken& token);
 
 }  // namespace harvel::engine

@@ -1,7 +1,8 @@
 // Writes gathered into pooled blocks without a lock, the lock taken once per
 // block handed over (and on a refusal), a pause counted once per refusal,
 // and the reader's one wake-up given outside the lock. A sink's bytes are
-// handed over the way a block is: once they fill one, or once they waited.
+// handed over the way a block is: once they fill one, or once they waited;
+// the sink sees them once the thread's gathered writes move on.
 
 #include "engine/http/body_queue.h"
 
@@ -20,6 +21,19 @@ constexpr std::chrono::milliseconds handover_delay{100};
 // The least bound: four of curl's largest writes.
 constexpr std::size_t least_bound = 4 * largest_write;
 
+// The writes gathered for one queue's sink on this thread (a transfer
+// thread's: every queue of its transfers offers there). One queue's at a
+// time: curl reads a socket until it is drained before it turns to the
+// next, so a queue's writes in a round come one after the other.
+struct Gathered {
+    BodyQueue* owner = nullptr;
+    Chunk bytes;
+};
+thread_local Gathered gathered_writes;
+
+// The most gathered before the sink is shown them: one disk write.
+constexpr std::size_t gathered_most = BlockPool::block_bytes;
+
 }  // namespace
 
 BodyQueue::BodyQueue(std::size_t limit, std::function<void()> resume, BlockPool& pool,
@@ -32,6 +46,7 @@ BodyQueue::BodyQueue(std::size_t limit, std::function<void()> resume, BlockPool&
 }
 
 BodyQueue::~BodyQueue() {
+    drop_gathered();
     release(filling_);
     for (const Entry& entry : chunks_) release(entry.block);
 }
@@ -77,8 +92,10 @@ void BodyQueue::release(const Chunk& block) {
 
 bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
     if (closed_) return true;
-    const std::size_t unsealed = filling_.size() + direct_unsealed_;
-    if (over(unsealed, bytes.size())) {
+    if (over(filling_.size() + direct_unsealed_ + gathered(), bytes.size())) {
+        // What was gathered goes first: the reader must see all it may take.
+        flush_gathered();
+        const std::size_t unsealed = filling_.size() + direct_unsealed_;
         std::unique_lock lock(mutex_);
         // Read again under the lock: the reader may have made room, and a
         // refusal must be seen by the reader's next take.
@@ -90,9 +107,47 @@ bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
             return false;
         }
     }
-    if (offer_direct(bytes)) return true;
+    if (sink_ && !bytes.empty()) {
+        gather(bytes);
+        return true;
+    }
     copy_in(bytes);
     return true;
+}
+
+std::size_t BodyQueue::gathered() const {
+    return gathered_writes.owner == this ? gathered_writes.bytes.size() : 0;
+}
+
+void BodyQueue::gather(std::span<const std::uint8_t> bytes) {
+    Gathered& writes = gathered_writes;
+    if (writes.owner != this) {
+        if (writes.owner != nullptr) writes.owner->flush_gathered();
+        writes.owner = this;
+        writes.bytes.reserve(gathered_most);
+    } else if (writes.bytes.size() + bytes.size() > gathered_most) {
+        flush_gathered();
+        writes.owner = this;
+    }
+    writes.bytes.insert(writes.bytes.end(), bytes.begin(), bytes.end());
+}
+
+void BodyQueue::flush_gathered() {
+    Gathered& writes = gathered_writes;
+    if (writes.owner != this) return;
+    writes.owner = nullptr;
+    const std::span<const std::uint8_t> bytes(writes.bytes);
+    // The sink may leave them to the queue (a disk that lags, a stopped
+    // worker): then they travel in blocks, as any bytes offered.
+    if (!bytes.empty() && !offer_direct(bytes)) copy_in(bytes);
+    writes.bytes.clear();
+}
+
+void BodyQueue::drop_gathered() {
+    Gathered& writes = gathered_writes;
+    if (writes.owner != this) return;
+    writes.owner = nullptr;
+    writes.bytes.clear();
 }
 
 bool BodyQueue::offer_direct(std::span<const std::uint8_t> bytes) {
@@ -113,6 +168,7 @@ bool BodyQueue::offer_direct(std::span<const std::uint8_t> bytes) {
 
 void BodyQueue::arm(std::shared_ptr<DirectSink> sink, std::uint64_t offset, std::uint64_t taken) {
     if (closed_) return;
+    flush_gathered();
     // A block never holds bytes from both sides of the arming.
     if (!filling_.empty()) seal();
     sink_ = std::move(sink);
@@ -160,6 +216,7 @@ void BodyQueue::seal_locked() {
 }
 
 void BodyQueue::announce() {
+    flush_gathered();
     if ((!filling_.empty() || direct_unsealed_ != 0) &&
         Clock::now() - filling_since_ >= handover_delay)
         seal();
@@ -170,11 +227,13 @@ void BodyQueue::announce() {
 }
 
 std::optional<BodyQueue::Clock::time_point> BodyQueue::handover_at() const {
+    if (gathered() != 0) return Clock::now();
     if (filling_.empty() && direct_unsealed_ == 0) return std::nullopt;
     return filling_since_ + handover_delay;
 }
 
 void BodyQueue::finish(std::expected<void, ClientError> end) {
+    flush_gathered();
     closed_ = true;
     std::unique_lock lock(mutex_);
     if (end_) return;
@@ -185,6 +244,7 @@ void BodyQueue::finish(std::expected<void, ClientError> end) {
 }
 
 void BodyQueue::abandon(ClientError error) {
+    drop_gathered();
     closed_ = true;
     release(filling_);
     pool_.give(std::move(filling_));

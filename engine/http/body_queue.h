@@ -8,7 +8,11 @@
 // holds back the socket. A reader may arm a DirectSink (direct_sink.h): curl's
 // writes go to it first, and what it took reaches the reader as an empty
 // chunk in the body's order, counted against the bound like any bytes held,
-// so that a reader that falls behind still holds the socket back. The
+// so that a reader that falls behind still holds the socket back. A sink
+// is shown a transfer's writes together: the transfer thread gathers the
+// consecutive writes of one queue (one socket's reads in a round) and hands
+// them over at the round's end, or as soon as another queue's come, so a
+// socket read in many small pieces costs one write to the disk. The
 // blocks held count against the process's ReceiveBudget: while it is spent,
 // a queue that holds anything refuses too, and the queue's bound and the
 // size of its blocks shrink to its share of the budget.
@@ -56,9 +60,10 @@ class BodyQueue {
     // is full: curl hands over one socket read in many small writes, and a
     // reader woken once per block has far less to do.
     bool offer(std::span<const std::uint8_t> bytes);
-    // Transfer thread, after curl's round: hands the reader a partly filled
-    // block that has waited long enough, and wakes the reader when a block
-    // was handed over since the last round.
+    // Transfer thread, after curl's round: shows the sink the writes
+    // gathered for it, hands the reader a partly filled block that has
+    // waited long enough, and wakes the reader when a block was handed over
+    // since the last round.
     void announce();
     // Transfer thread: when announce() next has a partly filled block to
     // hand over, if there is one.
@@ -97,6 +102,12 @@ class BodyQueue {
         std::size_t size() const { return block.size() + direct; }
     };
 
+    // The transfer thread's gathered writes (body_queue.cpp): bytes for the
+    // sink not yet shown to it, while this queue's are the ones gathered.
+    std::size_t gathered() const;
+    void gather(std::span<const std::uint8_t> bytes);
+    void flush_gathered();
+    void drop_gathered();
     bool offer_direct(std::span<const std::uint8_t> bytes);
     // Whether `bytes` more would pass the bound or the budget, `unsealed`
     // being held by the transfer thread's side.

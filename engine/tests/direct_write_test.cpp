@@ -70,9 +70,14 @@ TEST(DirectWrite, TheQueueHandsBlocksAndTheSinksBytesInTheBodysOrder) {
 
     ASSERT_TRUE(queue.offer(pattern(0, 100)));  // before the arming: a block
     queue.arm(sink, 5000, 0);
-    ASSERT_TRUE(queue.offer(pattern(100, 200)));
+    // A round's writes reach the sink together, once the round is over.
+    ASSERT_TRUE(queue.offer(pattern(100, 120)));
+    ASSERT_TRUE(queue.offer(pattern(220, 80)));
+    EXPECT_TRUE(sink->writes.empty());
+    queue.announce();
     sink->answer = DirectSink::Taken::Queued;
     ASSERT_TRUE(queue.offer(pattern(300, 50)));
+    queue.announce();
     sink->answer = DirectSink::Taken::Written;
     ASSERT_TRUE(queue.offer(pattern(350, 30)));
     queue.finish({});
@@ -96,11 +101,58 @@ TEST(DirectWrite, TheQueueHandsBlocksAndTheSinksBytesInTheBodysOrder) {
 TEST(DirectWrite, TheSinksBytesCountAgainstTheBoundSoASlowReaderPausesTheTransfer) {
     BlockPool pool;
     BodyQueue queue(64 * 1024, nullptr, pool);
-    queue.arm(std::make_shared<ScriptedSink>(), 0, 0);
+    auto sink = std::make_shared<ScriptedSink>();
+    queue.arm(sink, 0, 0);
     std::size_t offered = 0;
     while (queue.offer(pattern(offered, 16 * 1024))) offered += 16 * 1024;
     EXPECT_EQ(offered, 64u * 1024);
     EXPECT_EQ(queue.pauses(), 1u);
+    // The writes gathered in the round reach the sink and the reader before
+    // the pause: the reader's taking them is what resumes the transfer.
+    EXPECT_EQ(sink->writes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, offered}}));
+    std::size_t taken = 0;
+    while (auto chunk = queue.try_take()) {
+        ASSERT_TRUE(*chunk && **chunk && (***chunk).empty());
+        taken += queue.last_direct();
+    }
+    EXPECT_EQ(taken, offered);
+}
+
+// One thread gathers the writes of one queue at a time: another queue's
+// write shows the first queue's sink what it gathered, in order, before
+// its own are gathered.
+TEST(DirectWrite, AnotherQueuesWriteHandsTheGatheredWritesToTheirSink) {
+    BlockPool pool;
+    BodyQueue first(1 << 20, nullptr, pool);
+    BodyQueue second(1 << 20, nullptr, pool);
+    auto first_sink = std::make_shared<ScriptedSink>();
+    auto second_sink = std::make_shared<ScriptedSink>();
+    first.arm(first_sink, 0, 0);
+    second.arm(second_sink, 1000, 0);
+    ASSERT_TRUE(first.offer(pattern(0, 100)));
+    ASSERT_TRUE(first.offer(pattern(100, 50)));
+    ASSERT_TRUE(second.offer(pattern(0, 70)));
+    EXPECT_EQ(first_sink->writes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 150}}));
+    EXPECT_TRUE(second_sink->writes.empty());
+    ASSERT_TRUE(first.offer(pattern(150, 10)));
+    EXPECT_EQ(second_sink->writes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1000, 70}}));
+    {
+        // A queue that goes away with writes gathered leaves none behind.
+        BodyQueue brief(1 << 20, nullptr, pool);
+        brief.arm(second_sink, 5000, 0);
+        ASSERT_TRUE(brief.offer(pattern(0, 20)));
+    }
+    ASSERT_TRUE(second.offer(pattern(70, 5)));
+    first.finish({});
+    EXPECT_EQ(first_sink->writes,
+              (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 150}, {150, 10}}));
+    EXPECT_EQ(second_sink->writes, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1000, 70}}));
+    std::size_t taken = 0;
+    while (auto chunk = first.try_take()) {
+        if (!*chunk || !**chunk) break;
+        taken += first.last_direct();
+    }
+    EXPECT_EQ(taken, 160u);
 }
 
 TEST(DirectWrite, WritesOnlyWhatTheWorkersRowAcceptsAndSettlesTheRest) {

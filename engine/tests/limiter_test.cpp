@@ -3,6 +3,8 @@
 
 #include "engine/transfer/limiter.h"
 
+#include "engine/async/cancellable_waits.h"
+
 #include <gtest/gtest.h>
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -233,19 +235,20 @@ TEST_F(LimiterWaiters, ChainWaitsOnEachLimiterInTurn) {
     asio::io_context io;
     Limiter own(1000, read_fake_clock);
     Limiter global(1000, read_fake_clock);
-    Waiter waiter;
+    std::optional<bool> passed;
     LimiterChain chain{&own, &global};
-    asio::co_spawn(io, chain.acquire(5000), [&](std::exception_ptr error, AcquireOutcome outcome) {
+    CancellationToken token;
+    asio::co_spawn(io, throttle_or_cancel(chain, 5000, token), [&](std::exception_ptr error, bool outcome) {
         if (error) std::rethrow_exception(error);
-        waiter.outcome = outcome;
+        passed = outcome;
     });
     run_ready(io);
     own.set_rate(std::nullopt);
     run_ready(io);
-    EXPECT_EQ(waiter.outcome, std::nullopt);  // now owing the global limiter
+    EXPECT_EQ(passed, std::nullopt);  // now owing the global limiter
     global.set_rate(std::nullopt);
     run_ready(io);
-    EXPECT_EQ(waiter.outcome, AcquireOutcome::Acquired);
+    EXPECT_EQ(passed, true);
 
     own.set_rate(1000);
     global.set_rate(1000);

@@ -90,9 +90,13 @@ std::optional<std::chrono::nanoseconds> Limiter::delay_for(const WaitTicket& tic
 asio::awaitable<AcquireOutcome> Limiter::acquire(std::uint64_t bytes) {
     std::optional<WaitTicket> ticket = consume(bytes);
     if (!ticket) co_return AcquireOutcome::Acquired;
+    co_return co_await wait(*ticket);
+}
+
+asio::awaitable<AcquireOutcome> Limiter::wait(WaitTicket ticket) {
     for (;;) {
         WakeNotification::Armed armed = rate_changed_.arm();
-        std::optional<std::chrono::nanoseconds> delay = delay_for(*ticket);
+        std::optional<std::chrono::nanoseconds> delay = delay_for(ticket);
         if (!delay) co_return AcquireOutcome::Acquired;
         if (cancelled(co_await asio::this_coro::cancellation_state))
             co_return AcquireOutcome::Cancelled;
@@ -109,19 +113,6 @@ void Limiter::give_back(std::uint64_t bytes) {
 }
 
 // ---- chain ----
-
-asio::awaitable<AcquireOutcome> LimiterChain::acquire(std::uint64_t bytes) const {
-    for (Limiter* limiter : {first, second}) {
-        if (!limiter) continue;
-        // Checked before each step: awaiting a task that is already cancelled
-        // would throw instead of answering.
-        if (cancelled(co_await asio::this_coro::cancellation_state))
-            co_return AcquireOutcome::Cancelled;
-        if (co_await limiter->acquire(bytes) == AcquireOutcome::Cancelled)
-            co_return AcquireOutcome::Cancelled;
-    }
-    co_return AcquireOutcome::Acquired;
-}
 
 void LimiterChain::give_back(std::uint64_t bytes) const {
     if (first) first->give_back(bytes);

@@ -43,9 +43,10 @@ class Limiter {
     std::optional<WaitTicket> consume(std::uint64_t bytes);
     // How long the ticket's holder still waits, at the current rate.
     std::optional<std::chrono::nanoseconds> delay_for(const WaitTicket& ticket);
-    // consume, then wait until the ticket is paid, re-reckoning on each rate
-    // change. Cancelled through the calling task's cancellation slot; the
-    // bytes stay taken.
+    // Waits until the ticket is paid, re-reckoning on each rate change.
+    // Cancelled through the calling task's cancellation slot.
+    asio::awaitable<AcquireOutcome> wait(WaitTicket ticket);
+    // consume, then wait for its ticket; the bytes stay taken when cancelled.
     asio::awaitable<AcquireOutcome> acquire(std::uint64_t bytes);
     // Returns bytes taken but not used; current waiters are not shortened.
     void give_back(std::uint64_t bytes);
@@ -74,7 +75,6 @@ struct LimiterChain {
     Limiter* first = nullptr;
     Limiter* second = nullptr;
 
-    asio::awaitable<AcquireOutcome> acquire(std::uint64_t bytes) const;
     void give_back(std::uint64_t bytes) const;
 };
 

@@ -30,14 +30,6 @@ void publish_written(DownloadShared& shared, std::uint64_t written) {
     }
 }
 
-asio::awaitable<bool> throttle(DownloadShared& shared, Limiter* global, std::uint64_t bytes,
-                               const CancellationToken& cancel) {
-    if (cancel.is_cancelled()) co_return false;
-    const LimiterChain chain{&shared.limiter, global};
-    auto outcome = co_await or_cancel(chain.acquire(bytes), cancel);
-    co_return outcome.has_value() && *outcome == AcquireOutcome::Acquired;
-}
-
 }  // namespace
 
 asio::awaitable<std::expected<std::uint64_t, DownloadError>> write_stream(
@@ -53,7 +45,8 @@ asio::awaitable<std::expected<std::uint64_t, DownloadError>> write_stream(
         Chunk chunk = std::move(**read);
         if (chunk.empty()) continue;
 
-        const bool allowed = co_await throttle(*shared, global_limiter.get(), chunk.size(), cancel);
+        const bool allowed = co_await throttle_or_cancel(
+            LimiterChain{&shared->limiter, global_limiter.get()}, chunk.size(), cancel);
         if (!allowed) co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
 
         const std::uint64_t offset = written;
