@@ -84,6 +84,18 @@ class Shots:
         time.sleep(1.5)
         return found[0] if came() else None
 
+    def opened(self, open_it, program, language, what, checked=None):
+        """The window `open_it` brings, kept as a shot (and checked to lie
+        on the screen when `checked` names the run); None when none comes."""
+        before = self.names()
+        open_it()
+        window = self.new_window(before, f"{checked or program + ' ' + language}: {what}")
+        if window is not None:
+            if checked:
+                self.on_screen(f"{checked}: {what}", window)
+            self.keep(program, language, what)
+        return window
+
     def on_screen(self, name, window):
         """A check that the window (its frame's client area) lies on the screen."""
         place = self.display.geometry(window)
@@ -156,13 +168,7 @@ def harvel_windows(shots, session, port, language, name):
     shots.keep("harvel", language, "main")
 
     def opened(what, open_it):
-        before = shots.names()
-        open_it()
-        window = shots.new_window(before, f"{name}: {what}")
-        if window is not None:
-            shots.on_screen(f"{name}: {what}", window)
-            shots.keep("harvel", language, what)
-        return window
+        return shots.opened(open_it, "harvel", language, what, checked=name)
 
     # Add URL, then Download File Info and the progress window of its start.
     address = opened("add-url", lambda: session.keys("ctrl+n"))
@@ -229,19 +235,26 @@ def uget_run(shots, folder, port, language):
         shots.keep("uget", language, "main")
 
         def opened(what, open_it):
-            before = shots.names()
-            open_it()
-            window = shots.new_window(before, f"uGet {language}: {what}")
-            if window is not None:
-                shots.keep("uget", language, what)
-            return window
+            return shots.opened(open_it, "uget", language, what)
         new = opened("new-download", lambda: display.keys(main, "ctrl+n"))
         if new is not None:
             display.type(new, f"http://127.0.0.1:{port}/{STARTED[0]}?rate={RATE}")
             display.keys(new, "Return")
             time.sleep(3)
-        width = display.geometry(main)[2]
-        scale = shots.dpi / 96
+        # Settings, the last entry of the second menu, on two pages.
+        settings = opened("settings", lambda: display.keys(main, "F10", "Left" if language == "fa" else "Right",
+                                                           "Up", "Return", delay=400))
+        if settings is not None:
+            display.keys(settings, "Down", "Down", delay=300)
+            time.sleep(1)
+            shots.keep("uget", language, "settings-bandwidth")
+            display.keys(settings, "Escape")
+            time.sleep(1)
+        place = display.geometry(main)
+        if place is None:
+            fail(f"uGet {language}: its window stays", "it is gone")
+            return
+        width, scale = place[2], shots.dpi / 96
         row = (width - round(400 * scale) if language == "fa" else round(400 * scale), round(70 * scale))
         display.click(main, *row)
         time.sleep(0.5)
@@ -253,15 +266,6 @@ def uget_run(shots, folder, port, language):
                                                    display.tool("xdotool", "key", "Return")))
         if properties is not None:
             display.keys(properties, "Escape")
-            time.sleep(1)
-        # Settings, the last entry of the second menu, on two pages.
-        settings = opened("settings", lambda: display.keys(main, "F10", "Left" if language == "fa" else "Right",
-                                                           "Up", "Return", delay=400))
-        if settings is not None:
-            display.keys(settings, "Down", "Down", delay=300)
-            time.sleep(1)
-            shots.keep("uget", language, "settings-bandwidth")
-            display.keys(settings, "Escape")
             time.sleep(1)
     finally:
         end_process(uget)
