@@ -94,8 +94,7 @@ std::string without_isolates(std::string_view text) {
 
 }  // namespace
 
-void append_isolated(std::string& out, std::string_view initiator, std::string_view text) {
-    out += initiator;
+void append_closed(std::string& out, std::string_view text) {
     std::vector<Open> open;
     Characters chars(text);
     UChar32 c;
@@ -125,6 +124,18 @@ void append_isolated(std::string& out, std::string_view initiator, std::string_v
         }
     }
     for (auto mark = open.rbegin(); mark != open.rend(); ++mark) out += *mark == Open::Isolate ? pdi : pdf;
+}
+
+std::string closed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2 * isolate_bytes);
+    append_closed(out, text);
+    return out;
+}
+
+void append_isolated(std::string& out, std::string_view initiator, std::string_view text) {
+    out += initiator;
+    append_closed(out, text);
     out += pdi;
 }
 

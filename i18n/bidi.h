@@ -13,8 +13,12 @@ inline constexpr std::string_view rli = "\u2067";  // right-to-left isolate
 inline constexpr std::string_view fsi = "\u2068";  // first strong isolate
 inline constexpr std::string_view pdi = "\u2069";  // pop directional isolate
 
-// The initiator, the text with every embedding and isolate it opens closed
-// (and stray closers dropped), and U+2069.
+// The text with every embedding and isolate it opens closed (and stray
+// closers dropped): a cut piece of a text that cannot lend its direction to
+// what follows it.
+std::string closed(std::string_view text);
+void append_closed(std::string& out, std::string_view text);
+// The initiator, the closed text, and U+2069.
 std::string isolate(std::string_view initiator, std::string_view text);
 void append_isolated(std::string& out, std::string_view initiator, std::string_view text);
 std::string isolate_ltr(std::string_view text);

@@ -48,6 +48,9 @@ TEST(Isolates, WrappingBalancesWhatTheTextOpens) {
     EXPECT_EQ(isolate_ltr("\u202Bab"), s({lri_, "\u202Bab\u202C", pdi_}));
     EXPECT_EQ(isolate_ltr(s({"a", pdi_, "b\u202C"})), s({lri_, "ab", pdi_}));
     EXPECT_EQ(isolate_ltr(s({fsi_, "a\u202Ab", pdi_})), s({lri_, fsi_, "a\u202Ab\u202C", pdi_, pdi_}));
+    // A cut piece: what it opened closed, innermost first; a stray closer dropped.
+    EXPECT_EQ(closed(s({lri_, "a\u202Bb"})), s({lri_, "a\u202Bb\u202C", pdi_}));
+    EXPECT_EQ(closed(s({"a", pdi_, lri_, "b"})), s({"a", lri_, "b", pdi_}));
 
     EXPECT_FALSE(is_isolated(s({lri_, "a", pdi_, "b"})));
     EXPECT_TRUE(is_isolated(s({lri_, "a", pdi_})));

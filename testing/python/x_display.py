@@ -115,6 +115,11 @@ class XDisplay:
         found = self.windows(title, whole)
         return found[0] if found else None
 
+    def named_windows(self):
+        """Every window of a name in the tree now, as (id, name) pairs."""
+        tree = self.tool("xwininfo", "-root", "-tree")[1]
+        return re.findall(r'^ *(0x[0-9a-f]+) "([^"]*)"', tree, re.MULTILINE)
+
     def geometry(self, window):
         """A window's client place and size on the screen (x, y, width,
         height); `window` is an id or an exact title."""

@@ -23,7 +23,8 @@ import tempfile
 import time
 
 import x_display
-from checks import check, end_process, fail, finish, wait_for
+from checks import check, fail, finish, wait_for
+from desktop_dpi import DesktopDpi
 from window_session import Session
 
 HARVEL = os.path.realpath(sys.argv[1])
@@ -38,9 +39,7 @@ SCALES = {96: 96 / 72, 144: 144 / 72}
 
 def windows(display):
     """The top-level windows but the menus, as (id, name) pairs."""
-    tree = display.tool("xwininfo", "-root", "-tree")[1]
-    return {(wid, name) for wid, name in re.findall(r'^ *(0x[0-9a-f]+) "([^"]*)"', tree, re.MULTILINE)
-            if not name.startswith("harvel menu")}
+    return {(wid, name) for wid, name in display.named_windows() if not name.startswith("harvel menu")}
 
 
 class Run:
@@ -54,11 +53,7 @@ class Run:
         self.audit = os.path.join(folder, "audit-" + self.name + ".txt")
         self.manager = None
         if dpi:
-            config = os.path.join(folder, "xsettingsd-" + self.name + ".conf")
-            with open(config, "w") as settings:
-                settings.write(f"Xft/DPI {dpi * 1024}\n")
-            self.manager = subprocess.Popen(["xsettingsd", "-c", config], env=display.env,
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.manager = DesktopDpi(display, folder, dpi, resources=False)
         if language == "fa":
             extra.update(LANGUAGE="fa", LANG="fa_IR.UTF-8")
         scale = SCALES[dpi or 144]
@@ -140,7 +135,7 @@ class Run:
     def close(self):
         self.session.kill(signal.SIGTERM)
         if self.manager:
-            end_process(self.manager)
+            self.manager.close()
 
 
 def same_pixels(first, second):

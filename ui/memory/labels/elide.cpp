@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/naming/unicode_text.h"
+#include "i18n/bidi.h"
 
 namespace harvel::ui::memory::winui {
 namespace {
@@ -38,8 +39,18 @@ std::size_t character_count(std::string_view text) { return character_starts(tex
 
 std::string elide(const MeasureText& measure, std::string_view text, float maximum) {
     if (measure(text) <= maximum) return std::string(text);
-    const std::vector<std::size_t> starts = character_starts(text);
-    const auto cut = [&](std::size_t k) { return std::string(text.substr(0, starts[k])) + std::string(cut_mark); };
+    // A text that is one isolate (a file name in a Persian list) is cut
+    // inside it, the mark at the end of its own direction; a cut through an
+    // isolate within the text (a number in a Persian sentence) closes it
+    // first, so the mark stands at the sentence's end, not the number's.
+    const bool whole = i18n::is_isolated(text);
+    const std::string_view opener = whole ? text.substr(0, i18n::pdi.size()) : std::string_view();
+    const std::string_view closer = whole ? i18n::pdi : std::string_view();
+    const std::string_view body = whole ? i18n::strip_isolate(text) : text;
+    const std::vector<std::size_t> starts = character_starts(body);
+    const auto cut = [&](std::size_t k) {
+        return std::string(opener) + i18n::closed(body.substr(0, starts[k])) + std::string(cut_mark) + std::string(closer);
+    };
     const std::size_t k = largest_fitting(starts.size() - 1, [&](std::size_t mid) { return measure(cut(mid)) <= maximum; });
     return cut(k);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The cut rule of one-line texts, over a measure of the font: `elide`
-// keeps the longest start that fits with "..." after it. A text that fits
+// keeps the longest start that fits, the isolates it cut through closed,
+// with "..." after it (inside the isolate a whole text stands in). A text that fits
 // is measured once and returned; one that doesn't is measured about
 // log2(n) + 1 more times (a halving search over its characters).
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/naming/unicode_text.h"
 #include "i18n/ui_locale.h"
 #include "memory_support.h"
 #include "ui/memory/labels/access_keys.h"
@@ -93,6 +94,34 @@ TEST_F(Labels, ElideCutsWithThreeFullStops) {
         {"abcdef", 0, "..."},
     };
     for (const Case& c : cases) EXPECT_EQ(winui::elide(ten_a_character, c.text, c.maximum), c.shown);
+}
+
+TEST_F(Labels, ElideClosesTheIsolateItCutsThrough) {
+    // A Persian size: its number in a left-to-right isolate. Ten points a
+    // character, the isolates' marks nothing.
+    const auto measure = [](std::string_view text) {
+        float width = 0;
+        for (std::size_t at = 0; at < text.size(); at += engine::utf8_char_at(text, at).size)
+            if (const std::string_view c = text.substr(at, 3); c < "\u2066" || c > "\u2069") width += 10;
+        return width;
+    };
+    const std::string size = "\u2066۱۱۴٫۹۸\u2069 گیگابایت";
+    struct Case {
+        float maximum;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // Cut inside the number: the isolate closed before the mark, which
+        // so stands at the sentence's end (left), not after the digits.
+        {80, "\u2066۱۱۴٫۹\u2069..."},
+        {30, "\u2066\u2069..."},
+        // Cut after it: nothing to close.
+        {100, "\u2066۱۱۴٫۹۸\u2069 ..."},
+        {150, size},
+    };
+    for (const Case& c : cases) EXPECT_EQ(winui::elide(measure, size, c.maximum), c.shown) << c.maximum;
+    // A Latin file name as a whole cell of a Persian list is cut at its own end.
+    EXPECT_EQ(winui::elide(measure, "\u2068abcdef\u2069", 55), "\u2068ab...\u2069");
 }
 
 TEST_F(Labels, TheHalvingSearchMeasuresFewTexts) {
