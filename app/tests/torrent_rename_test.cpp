@@ -107,7 +107,10 @@ TEST(TorrentRename, ARenameTakesTheTorrentOutAndPutsItBackOnlyWhereItIsToShare) 
         auto session = rig.need();
         ASSERT_TRUE(session);
         const std::string key = rig.add_on_disk(disk, session);
-        ASSERT_TRUE(eventually([&] { return all_pieces(*session, key); }, 30s));
+        // Renamed as a finished row is: its data check over, not only its pieces held.
+        ASSERT_TRUE(eventually([&] {
+            return all_pieces(*session, key) && torrent::engine_state(*session, key) == EngineState::Live;
+        }, 30s));
         const auto checks = torrent::peek::count_data_checks(*session, key);
         const bool single = c.sizes.size() == 1;
         int tries = 0;

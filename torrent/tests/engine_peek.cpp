@@ -73,11 +73,21 @@ std::vector<bool> have_pieces(TorrentSession& session, const std::string& key) {
     return have;
 }
 
+namespace {
+
+// The pump hands a waiter the alerts still queued when it was added, so a
+// count "from now on" goes by the time the engine raised each alert: a check
+// begun just before the count, its alert taken a moment later, is not the
+// count's.
+bool raised_before(const lt::alert& alert, lt::time_point since) { return alert.timestamp() < since; }
+
+}  // namespace
+
 std::shared_ptr<std::atomic<int>> count_data_checks(TorrentSession& session, const std::string& key) {
     auto checks = std::make_shared<std::atomic<int>>(0);
-    session.alerts->add([checks, key](const lt::alert& alert) {
+    session.alerts->add([checks, key, since = lt::clock_type::now()](const lt::alert& alert) {
         const auto* changed = lt::alert_cast<lt::state_changed_alert>(&alert);
-        if (changed && changed->state == lt::torrent_status::checking_files &&
+        if (changed && !raised_before(alert, since) && changed->state == lt::torrent_status::checking_files &&
             key_of(changed->handle.info_hashes()) == key) {
             ++*checks;
         }
@@ -94,9 +104,9 @@ std::shared_ptr<FinishedPieces> record_finished_pieces(TorrentSession& session, 
         wider.set_int(lt::settings_pack::alert_mask, mask | static_cast<int>(lt::alert_category::piece_progress));
         session.engine.session->apply_settings(std::move(wider));
     }
-    session.alerts->add([finished, key](const lt::alert& alert) {
+    session.alerts->add([finished, key, since = lt::clock_type::now()](const lt::alert& alert) {
         const auto* piece = lt::alert_cast<lt::piece_finished_alert>(&alert);
-        if (piece && key_of(piece->handle.info_hashes()) == key) {
+        if (piece && !raised_before(alert, since) && key_of(piece->handle.info_hashes()) == key) {
             const std::lock_guard lock(finished->mutex);
             finished->order.push_back(static_cast<std::size_t>(static_cast<int>(piece->piece_index)));
         }
@@ -107,9 +117,9 @@ std::shared_ptr<FinishedPieces> record_finished_pieces(TorrentSession& session, 
 
 std::shared_ptr<std::atomic<int>> count_tracker_replies(TorrentSession& session, const std::string& key) {
     auto replies = std::make_shared<std::atomic<int>>(0);
-    session.alerts->add([replies, key](const lt::alert& alert) {
+    session.alerts->add([replies, key, since = lt::clock_type::now()](const lt::alert& alert) {
         const auto* reply = lt::alert_cast<lt::tracker_reply_alert>(&alert);
-        if (reply && key_of(reply->handle.info_hashes()) == key) ++*replies;
+        if (reply && !raised_before(alert, since) && key_of(reply->handle.info_hashes()) == key) ++*replies;
         return false;
     });
     return replies;

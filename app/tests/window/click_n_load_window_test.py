@@ -2,7 +2,10 @@
 with openbox, `cnl_on` set in its data folder, curl posting as a page's
 form would to 127.0.0.1:9666:
   - posts of 3 and 4 links from https://links.example, sent side by
-    side, open one "Click'n'Load" prompt; a third post while it is open is
+    side, open one "Click'n'Load" prompt, which draws nothing past its
+    frame: around it the screen shows the main window as it was before it
+    opened (the empty list's sentence, centred in the list right of the
+    tree, shows its last letters past the prompt's right edge); a third post while it is open is
     covered by its Allow, which hands all 10 links to the link grabber and
     stores ["links.example", true];
   - Block stores false, and the next post of that site is dropped;
@@ -26,7 +29,7 @@ form would to 127.0.0.1:9666:
   - `--headless` with `cnl_on` never listens (`ss -ltn`).
 It runs in a network namespace of its own where one can be made, so that
 no other program on the machine holds the port.
-Leaves cnl-prompt-en.png, cnl-grabber-en.png, cnl-prompt-fa.png,
+Leaves cnl-main-alone.png, cnl-prompt-en.png, cnl-grabber-en.png, cnl-prompt-fa.png,
 cnl-prompt-localhost.png, cnl-port-held.png and cnl-options-en.png in the
 working folder.
 
@@ -118,17 +121,43 @@ def answered(program, how):
     program.wait_gone(PROMPT)
 
 
+def frame(display, window):
+    """The window's place with the window manager's frame: left, top, right, bottom."""
+    x, y, width, height = display.geometry(window)
+    _, extents = display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    left, right, top, bottom = ([int(n) for n in extents.split("=")[-1].replace(",", " ").split()]
+                                if "=" in extents else (0, 0, 0, 0))
+    return x - left, y - top, x + width + right, y + height + bottom
+
+
+def changed_around(display, main, window, before, after, margin=40):
+    """The screen points within `margin` of the window's frame, inside the
+    main window, where the screenshot `after` differs from `before`."""
+    left, top, right, bottom = frame(display, window)
+    mx, my, mw, mh = display.geometry(main)
+    box = (max(mx, left - margin), max(my, top - margin))
+    box += (min(mx + mw, right + margin) - box[0], min(my + mh, bottom + margin) - box[1])
+    was, now = display.pixels(before, box), display.pixels(after, box)
+    return [(box[0] + column, box[1] + row) for row in range(box[3]) for column in range(box[2])
+            if was[row][column] != now[row][column]
+            and not (left <= box[0] + column < right and top <= box[1] + row < bottom)]
+
+
 def consent(display, data):
     program = Session(display, HARVEL, data)
     try:
         if not program.started():
             return
+        display.tool("xdotool", "mousemove", "1", "1")
+        time.sleep(1)
+        alone = program.shot("cnl-main-alone.png")
         check("two posts at once", posts_at_once(links("links.example", 3), links("links.example", 4, 3)), OK * 2)
         window = prompt(program)
         if window is None:
             return
         time.sleep(1)
-        program.shot("cnl-prompt-en.png")
+        shot = program.shot("cnl-prompt-en.png")
+        check("nothing drawn past the prompt's frame", changed_around(display, program.main, window, alone, shot)[:5], [])
         check("a third post while asked", post(links("links.example", 3, 7)), OK)
         answered(program, "Allow")
         check("Allow remembers the site", stored(program, [["links.example", True]]), True)
