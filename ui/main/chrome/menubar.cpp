@@ -205,8 +205,4 @@ TitleHit menubar_title_at(const MenubarLayout& layout, float left, float top, fl
     return {};
 }
 
-TitleHit menubar_title_at(memory::WidgetUi& ui, float left, float top, float x, float y) {
-    return menubar_title_at(menubar_title_layout(ui), left, top, x, y);
-}
-
 }  // namespace harvel::ui::chrome

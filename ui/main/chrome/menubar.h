@@ -76,6 +76,5 @@ struct TitleHit {
 // with both ends included, so a shared border belongs to the earlier title;
 // mirrored in an active right-to-left frame.
 TitleHit menubar_title_at(const MenubarLayout& layout, float left, float top, float x, float y);
-TitleHit menubar_title_at(memory::WidgetUi& ui, float left, float top, float x, float y);
 
 }  // namespace harvel::ui::chrome

@@ -50,7 +50,6 @@
 #include "ui/dialogs/torrents/torrent_settings_window.h"
 #include "ui/feeds/rss_window.h"
 #include "ui/grabber/grabber_window.h"
-#include "ui/main/app_menus/every_menu.h"
 #include "ui/main/app_menus/tests/menu_fixture.h"
 #include "ui/main/chrome/captions.h"
 #include "ui/media/video/video_page.h"
@@ -58,6 +57,7 @@
 #include "ui/memory/widget_ui.h"
 #include "ui/options/options_window.h"
 #include "ui/progress/status/progress_content.h"
+#include "ui/tests/letters/every_menu.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/torrent_add/add_torrent_window.h"
 

@@ -235,8 +235,8 @@ TEST_F(Menubar, RightToLeftPutsTheFirstTitleAtTheRightEnd) {
         memory::WidgetUi ui(host, &engine());
         layout = menubar_title_layout(ui);
         widgets::MirrorScope mirror(0, window_width);
-        EXPECT_EQ(menubar_title_at(ui, bar_left, bar_top, window_width - 1, bar_top + 5).index, 0u);
-        EXPECT_EQ(menubar_title_at(ui, bar_left, bar_top, window_width - layout[1].x - 1, bar_top + 5).index, 1u);
+        EXPECT_EQ(menubar_title_at(layout, bar_left, bar_top, window_width - 1, bar_top + 5).index, 0u);
+        EXPECT_EQ(menubar_title_at(layout, bar_left, bar_top, window_width - layout[1].x - 1, bar_top + 5).index, 1u);
     });
     EXPECT_EQ(layout[0].x, 0);
     EXPECT_NE(layout[1].x, 42) << "the Persian titles are measured";
