@@ -44,7 +44,7 @@ RECORDER = (250, 240)
 OK = (224, 487)
 PANELS_EDIT = (350, 448)
 TEST_BUTTON = (60, 338)
-FIRST_BROWSER = (380, 275)  # the first browser's row, right of its name
+FIRST_BROWSER = (250, 275)  # the first browser's row, right of its name
 
 
 def recorder(display, harvel, data):
