@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,9 @@ void RowFilter(benchmark::State& state) {
     view.filters[9] = list::ColumnFilter::of_values({"Web"});
     std::size_t kept = 0;
     for (auto _ : state) {
-        kept = list::rows_passing_filter(all, view).size();
+        // Row by row, as the window builds its list.
+        kept = static_cast<std::size_t>(
+            std::ranges::count_if(all, [&](const list::ListRow& row) { return view.passes(row); }));
         benchmark::DoNotOptimize(kept);
     }
     state.counters["kept"] = static_cast<double>(kept);

@@ -190,18 +190,4 @@ void forward_requests() {
     }
 }
 
-host::FrameBody accessible_body(text::TextEngine* engine, std::string title,
-                                std::function<void(memory::WidgetUi&)> body) {
-    return [engine, title = std::move(title), body = std::move(body)](host::Ui& ui) {
-        forward_requests();
-        if (engine) {
-            engine->set_pixels_per_point(ui.window().pixels_per_point);
-            engine->begin_frame();
-        }
-        memory::WidgetUi widget_ui(ui, engine);
-        memory::ui_access::name_window(widget_ui, title);
-        body(widget_ui);
-    };
-}
-
 }  // namespace harvel::ui::access

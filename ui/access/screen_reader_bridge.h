@@ -16,14 +16,6 @@
 #include "ui/host/frame/ui.h"
 #include "ui/memory/access/access_tree.h"
 
-namespace harvel::ui::text {
-class TextEngine;
-}
-
-namespace harvel::ui::memory {
-class WidgetUi;
-}
-
 namespace harvel::ui::access {
 
 enum class BridgeState : std::uint8_t { not_started, checking, inactive, running, failed };
@@ -49,10 +41,5 @@ void window_closed(std::uint64_t window_key);
 // Window thread, before a pass: the reader's requests into the windows'
 // memories, and the window memory's switch following the bridge.
 void forward_requests();
-
-// A window body that builds its tree while the bridge runs, named with the
-// window's title.
-host::FrameBody accessible_body(text::TextEngine* engine, std::string title,
-                                std::function<void(memory::WidgetUi&)> body);
 
 }  // namespace harvel::ui::access

@@ -25,6 +25,7 @@
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
 #include "ui/text/text_engine.h"
+#include "ui/text/text_error.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/toolkit_style.h"
 
@@ -105,7 +106,7 @@ std::optional<int> run_window_crash(app::CrashWindowInput& input) {
     input.wake->fill(wake);
     auto made = text::TextEngine::create({.finder = {}, .opener = {}, .wake = [wake] { wake->request_frame(); }});
     if (!made) {
-        tell_crash_window_error(i18n::tr("The text engine did not start."));
+        tell_crash_window_error(text::user_text(made.error()));
         return 1;
     }
     text::TextEngine& engine = **made;

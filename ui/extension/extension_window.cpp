@@ -256,8 +256,6 @@ SetupOutcome setup_window(dialogs::DialogOwner& owner, ExtensionSetup& state, co
     return answer.outcome;
 }
 
-std::span<const std::string_view> safari_steps() { return steps; }
-
 float safari_extra_height(std::span<const std::size_t> step_lines, std::size_t note_lines) {
     std::size_t beyond = 0;
     for (const std::size_t lines : step_lines) beyond += std::max<std::size_t>(lines, 1) - 1;

@@ -78,9 +78,8 @@ BannerActions real_actions(app::App& app, const ExtensionSetup& state);
 // The window and, while asked for, the Safari steps; its outcome.
 SetupOutcome setup_window(dialogs::DialogOwner& owner, ExtensionSetup& state, const BannerActions& actions);
 
-// The Safari steps' texts (English), the extra height their lines need
-// and the window's body; true when it is to close.
-std::span<const std::string_view> safari_steps();
+// The extra height the Safari steps' lines need and the window's body;
+// true when it is to close.
 float safari_extra_height(std::span<const std::size_t> step_lines, std::size_t note_lines);
 bool safari_steps_body(memory::WidgetUi& ui, memory::Point origin, float height);
 // The "safari-steps" window by itself; true when it is to close.

@@ -10,6 +10,7 @@
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/buttons/push/push_button.h"
+#include "ui/dialog_tables/reactions/reactions.h"
 #include "ui/dialog_tables/rows/options_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/input/key_queries.h"
@@ -123,7 +124,10 @@ void browsers_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Poin
     group_box(ui, origin.x, origin.y, 16, 256, 392, 138, browsers_caption);
     table::RowListState view{.selected = state.browsers_view.selected, .label = i18n::tr(browsers_caption),
                              .top = state.browsers_view.top, .wheel_rest = 0, .reveal = false};
-    dialog_tables::options::browsers_table(ui, design_rect(origin, 30, 266, 392, 322), state.working.browsers, view);
+    const table::RowListOutput out =
+        dialog_tables::options::browsers_table(ui, design_rect(origin, 30, 266, 392, 322), state.working.browsers, view);
+    // Space ticks or unticks the selected browser, as a click on its box does.
+    dialog_tables::options::browsers_reaction(state.working.browsers, out);
     state.browsers_view.selected = view.selected;
     state.browsers_view.top = view.top;
 

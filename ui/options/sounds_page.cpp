@@ -7,6 +7,7 @@
 #include "i18n/tr.h"
 #include "platform/sound/event_sound.h"
 #include "ui/buttons/push/push_button.h"
+#include "ui/dialog_tables/reactions/reactions.h"
 #include "ui/dialog_tables/rows/options_tables.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
@@ -67,16 +68,6 @@ SoundButtons sound_buttons(float browse_caption, float play_caption) {
     return {browse_left, bw, play_left, pw};
 }
 
-void apply_sound_keys(const table::RowListOutput& out, std::array<model::SoundChoice, sound_events>& sounds) {
-    if (out.space_pressed && *out.space_pressed < sound_events) {
-        bool& on = std::get<0>(sounds[*out.space_pressed]);
-        on = !on;
-    }
-    if (out.delete_pressed && *out.delete_pressed < sound_events) {
-        sounds[*out.delete_pressed] = {false, std::string()};
-    }
-}
-
 void sounds_page(memory::WidgetUi& ui, app::options::OptionsState& state, float x, float y) {
     auto& sounds = state.working.sounds;
     page_heading(ui, x, y, icons::DrawnIcon::page_sounds, "Sound settings", true, 304, 61, 406);
@@ -87,7 +78,8 @@ void sounds_page(memory::WidgetUi& ui, app::options::OptionsState& state, float 
     const table::RowListOutput out = sounds_list(ui, state, x, y, view);
     state.sounds_selected = view.selected;
     state.sounds_top = view.top;
-    apply_sound_keys(out, sounds);
+    // Space flips the row's switch, Delete clears its file and switches it off.
+    dialog_tables::options::sounds_reaction(sounds, out);
     // Enter on a row is the list's: the window's OK never sees it.
     if (out.enter_pressed) {
         const std::array<host::Key, 1> enter{host::Key::Enter};

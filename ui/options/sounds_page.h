@@ -24,11 +24,6 @@ struct SoundButtons {
 };
 SoundButtons sound_buttons(float browse_caption, float play_caption);
 
-// The list's outcome applied to the entries: Space flips the selected
-// row's switch, Delete clears its file and switches it off.
-void apply_sound_keys(const table::RowListOutput& out,
-                      std::array<model::SoundChoice, model::sound_events>& sounds);
-
 // Draws the page at the page origin (x, y) and edits `state.working.sounds`.
 void sounds_page(memory::WidgetUi& ui, app::options::OptionsState& state, float x, float y);
 

@@ -84,12 +84,4 @@ std::optional<std::uint64_t> type_ahead(memory::WidgetUi& ui, memory::UiId recor
     return step.found;
 }
 
-bool combo_type_ahead(memory::WidgetUi& ui, memory::UiId combo, std::uint64_t choices, std::uint64_t& choice,
-                      const RowText& choice_text) {
-    const auto found = type_ahead(ui, combo_typed_id(combo), choices, choice, choice_text, TypedBy::combo);
-    if (!found || *found == choice) return false;
-    choice = *found;
-    return true;
-}
-
 }  // namespace harvel::ui::table

@@ -59,10 +59,4 @@ memory::UiId combo_typed_id(memory::UiId combo);
 std::optional<std::uint64_t> type_ahead(memory::WidgetUi& ui, memory::UiId record_id, std::uint64_t rows,
                                         std::optional<std::uint64_t> current, const RowText& row_text, TypedBy by);
 
-// A combo box's search, for a frame in which it has the focus, at least one
-// choice and its list closed: `choice` becomes the row found. True when it
-// changed.
-bool combo_type_ahead(memory::WidgetUi& ui, memory::UiId combo, std::uint64_t choices, std::uint64_t& choice,
-                      const RowText& choice_text);
-
 }  // namespace harvel::ui::table

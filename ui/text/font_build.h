@@ -25,7 +25,7 @@ inline constexpr std::string_view arial_bold_family = "arial-bold";
 
 struct FontSources {
     const FontFinder* finder = nullptr;
-    FontOpener opener;  // empty: read_font_file
+    FontOpener opener;  // empty: each file is mapped
     FaceCache* cache = nullptr;  // none: every request opens its file
 };
 

@@ -18,7 +18,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <set>
 
@@ -72,17 +71,6 @@ std::optional<Mapping> map_font_file(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-std::optional<std::string> read_font_file(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in) return std::nullopt;
-    std::string bytes(size, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
-    return bytes;
-}
 
 std::expected<FT_Library, TextError> freetype() {
     static const std::expected<FT_Library, TextError> library = []() -> std::expected<FT_Library, TextError> {

@@ -22,10 +22,9 @@ typedef struct hb_font_t hb_font_t;
 
 namespace harvel::ui::text {
 
-// Reads a font file whole; none when it cannot be read. Tests count opens
-// through their own.
+// Reads a font file whole; none when it cannot be read. Without one a
+// face maps its file; tests count opens through their own.
 using FontOpener = std::function<std::optional<std::string>(const std::filesystem::path&)>;
-std::optional<std::string> read_font_file(const std::filesystem::path& path);
 
 // The process's FreeType library, started by the first caller. When it
 // cannot start, "text: FreeType unavailable (…)" is logged once.

@@ -92,17 +92,6 @@ bool in_any(char32_t c, std::span<const CodeRange> ranges) {
 
 std::span<const LanguageFamily> language_families() { return language_table; }
 
-std::vector<const LanguageFamily*> families_for_language(std::string_view language) {
-    std::vector<const LanguageFamily*> chosen;
-    for (const auto& family : language_table) {
-        if (std::find(family.languages.begin(), family.languages.end(), language) !=
-            family.languages.end()) {
-            chosen.push_back(&family);
-        }
-    }
-    return chosen;
-}
-
 const ScriptRow* script_row_of(char32_t c) {
     for (const auto& row : script_table) {
         if (in_any(c, row.ranges)) return &row;

@@ -35,9 +35,6 @@ struct ScriptRow {
 
 std::span<const LanguageFamily> language_families();
 
-// The language families an interface language loads, in table order.
-std::vector<const LanguageFamily*> families_for_language(std::string_view language);
-
 // The first script row whose ranges hold the character.
 const ScriptRow* script_row_of(char32_t c);
 

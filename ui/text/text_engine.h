@@ -43,7 +43,7 @@ struct GlyphQuad {
 
 struct TextEngineOptions {
     std::shared_ptr<const FontFinder> finder;  // none: the system's fontconfig
-    FontOpener opener;                         // none: read_font_file
+    FontOpener opener;                         // none: each file is mapped
     std::function<void()> wake;                // asks the window for a frame
 };
 

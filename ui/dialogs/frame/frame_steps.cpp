@@ -32,11 +32,6 @@ void mark_dialog_opening(memory::UiStore& store, host::WindowId window, memory::
     memory::note_dialog_opening(store, dialog, window);
 }
 
-std::uint64_t opening_count(const memory::UiStore& store, host::WindowId window) {
-    const auto count = store.get<memory::Counter>(memory::pair_id("dialog-opening", window));
-    return count ? count->value : 0;
-}
-
 bool note_scale_change(memory::UiStore& store, memory::UiId dialog, float pixels_per_point) {
     const memory::UiId key = named_key(dialog, "scale-seen");
     const auto old = store.get<Number>(key);

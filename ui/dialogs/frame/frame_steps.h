@@ -33,7 +33,6 @@ bool dialog_pass_gap(memory::UiStore& store, memory::UiId key, std::uint64_t pas
 // A new opening: the opening count grows; focus, placement and styling are
 // forgotten.
 void mark_dialog_opening(memory::UiStore& store, host::WindowId window, memory::UiId dialog);
-std::uint64_t opening_count(const memory::UiStore& store, host::WindowId window);
 // True when the window's pixels per point differ from the last frame's.
 bool note_scale_change(memory::UiStore& store, memory::UiId dialog, float pixels_per_point);
 

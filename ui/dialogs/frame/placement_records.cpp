@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/memory/state/store_rules.h"
 #include "ui/memory/state/value_kinds.h"
 
 namespace harvel::ui::dialogs {
@@ -47,8 +48,8 @@ void remember_main_rect(memory::UiStore& store, const Area& outer, double zoom) 
 std::optional<Area> main_window_rect(const memory::UiStore& store, double zoom) {
     const auto kept = store.get<memory::WindowRect>(main_rect_key());
     if (!kept) return std::nullopt;
-    const float k = kept->pixels_per_point / static_cast<float>(zoom);
-    return Area{kept->rect.left * k, kept->rect.top * k, kept->rect.right * k, kept->rect.bottom * k};
+    const memory::Rectangle r = memory::at_scale(*kept, static_cast<float>(zoom));
+    return Area{r.left, r.top, r.right, r.bottom};
 }
 
 std::optional<Spot> place_dialog(memory::UiStore& store, memory::UiId dialog, const DialogScreen& screen,

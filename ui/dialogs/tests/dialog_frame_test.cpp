@@ -55,7 +55,7 @@ protected:
         });
         return step;
     }
-    std::uint64_t openings() const { return opening_count(memory::ui_store(), memory::root_id(id)); }
+    std::uint64_t openings() const { return memory::dialog_openings(memory::ui_store(), memory::root_id(id)); }
     bool shown_flag() const {
         return memory::ui_store().get<memory::Flag>(named_key(memory::dialog_state_id(id), "shown")).has_value();
     }

@@ -39,9 +39,8 @@ EditResponse framed(WidgetUi& ui, const Rect& rect, std::string& text, bool enab
 }  // namespace
 
 UiId edit_box_id(WidgetUi& ui, const Rect& rect) {
-    const auto opening = ui.store().get<memory::Counter>(memory::pair_id("dialog-opening", ui.window_key()));
     return memory::with_part(buttons::winui::position_id(ui, "edit-box", rect.x0, rect.y0),
-                             opening ? opening->value : 0);
+                             memory::dialog_openings(ui.store(), ui.window_key()));
 }
 
 Rect edit_row(const Rect& box, float margin) {
@@ -114,10 +113,6 @@ EditResponse edit_box_path_inset(WidgetUi& ui, const Rect& rect, std::string& te
     return edit_box_core(ui, rect, text,
                          EditBoxOptions{true, false, margin, text_colour(true), resolve_align_right(Align::start),
                                         std::nullopt, true});
-}
-
-EditResponse edit_box_plain(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled) {
-    return framed(ui, rect, text, enabled, false, Align::end);
 }
 
 EditResponse edit_box_bare(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled) {

@@ -47,7 +47,6 @@ EditResponse edit_box(WidgetUi& ui, const Rect& rect, std::string& text, bool en
 EditResponse edit_box_named(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password,
                             std::string accessible_name);
 EditResponse edit_box_padded(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password);
-EditResponse edit_box_plain(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled);
 EditResponse edit_box_bare(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled);
 EditResponse edit_box_inset(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password,
                             float margin);

@@ -94,19 +94,18 @@ TEST_F(Boxes, TheTextRowSitsByTheBoxsHeight) {
 
 TEST_F(Boxes, TextAlignsToTheStartOrTheEndAndMirrors) {
     struct Case {
-        bool plain;  // edit_box_plain, else edit_box with the end off
+        bool end;  // edit_box with the end on, else off
         bool rtl;
         bool at_right;
     };
     const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, true}};
     text = "123";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.plain) + std::to_string(c.rtl));
+        SCOPED_TRACE(std::to_string(c.end) + std::to_string(c.rtl));
         i18n::set_ui_language(c.rtl ? "fa" : "en");
         frame_of(window, [&](memory::WidgetUi& ui) {
             widgets::MirrorScope mirror(0, 400);
-            response = c.plain ? winui::edit_box_plain(ui, rect, text, true)
-                               : winui::edit_box(ui, rect, text, true, false, false);
+            response = winui::edit_box(ui, rect, text, true, c.end, false);
         });
         const auto line = painted("123");
         ASSERT_EQ(line.size(), 1u);

@@ -109,7 +109,6 @@ TEST(extension_banner_layout, ButtonsEndAtTheRightEdgeWithinTheirWidths) {
 }
 
 TEST(extension_safari_steps, TheWindowGrowsByALineForEachLineBeyondTheDesign) {
-    EXPECT_EQ(safari_steps().size(), 8u);
     const std::size_t one_line[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(safari_extra_height(one_line, 2), 0);
     EXPECT_EQ(safari_extra_height(one_line, 1), 0) << "a short note counts as two lines";

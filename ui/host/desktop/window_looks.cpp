@@ -59,11 +59,6 @@ void own_dialog(GLFWwindow* window, WindowRecords& records) {
 
 }  // namespace
 
-bool style_dialog_window(std::string_view title, InnerSize inner_size, bool light, double scale) {
-    GLFWwindow* window = find_own_window(title);
-    return window && style_dialog_window(window, inner_size, light, scale);
-}
-
 bool style_dialog_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale) {
     if (!is_own_window(window)) return false;
     variant(window, !light);
@@ -82,14 +77,6 @@ bool style_top_level_window(GLFWwindow* window, InnerSize inner_size, bool light
     set_attribute(window, GLFW_DECORATED, true);
     fix_size(window, records, inner_size, scale);
     return true;
-}
-
-std::pair<bool, GLFWwindow*> with_window(std::string_view title, InnerSize inner_size, double scale,
-                                         const std::optional<std::string>& extra_item) {
-    GLFWwindow* window = find_own_window(title);
-    if (!window) return {false, nullptr};
-    if (extra_item) return place_window(window, inner_size, scale, extra_item);
-    return with_window(window, inner_size, scale);
 }
 
 // The dialog frame's call (no menu entry) gives a dialog drawing its own
@@ -150,10 +137,6 @@ void show_system_menu(GLFWwindow* window, int x, int y, bool) {
     x11::show_window_menu(x_display(), x_window(window), x, y);
 }
 
-bool make_popup(std::string_view title, bool activatable, std::uint32_t) {
-    return make_popup(find_own_window(title), activatable);
-}
-
 bool make_popup(GLFWwindow* window, bool activatable) {
     if (!window) return false;
     void* display = x_display();
@@ -171,21 +154,12 @@ bool make_popup(GLFWwindow* window, bool activatable) {
     return true;
 }
 
-void show_without_activating(std::string_view title) {
-    if (GLFWwindow* window = find_own_window(title)) show_without_activating(window);
-}
-
 void show_without_activating(GLFWwindow* window) {
     if (!is_own_window(window)) return;
     glfwSetWindowAttrib(window, GLFW_FOCUS_ON_SHOW, GLFW_FALSE);
     x11::set_user_time_zero(x_display(), x_window(window));
     glfwShowWindow(window);
     if (!platform::offscreen_mode()) raise_without_activating(window);
-}
-
-Raise raise_without_activating(std::string_view title) {
-    GLFWwindow* window = find_own_window(title);
-    return window ? raise_without_activating(window) : Raise::absent;
 }
 
 Raise raise_without_activating(GLFWwindow* window) {
@@ -196,11 +170,6 @@ Raise raise_without_activating(GLFWwindow* window) {
         case x11::Raise::absent: return Raise::absent;
     }
     return Raise::absent;
-}
-
-bool is_hidden(std::string_view title) {
-    GLFWwindow* window = find_own_window(title);
-    return window && is_hidden(window);
 }
 
 bool is_hidden(GLFWwindow* window) { return is_own_window(window) && x11::is_hidden(x_display(), x_window(window)); }

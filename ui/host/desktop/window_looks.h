@@ -5,8 +5,10 @@
 // button, fixed size) with the window manager's caption in the theme's
 // dark or light variant; windows that draw their own caption (no window
 // manager decoration); popups that never take the focus; showing and
-// raising without activating. Windows are named by title, as their
-// callers know them; a title that names no window of ours changes nothing
+// raising without activating. Windows are reached by the handle their
+// caller holds (the dialog frame's registry), so two windows of one title
+// are each reached; the main window's caption and variant by its title. A
+// window that is not ours, or a title that names none, changes nothing
 // and gives false (or absent). Window thread only.
 
 #include <cstdint>
@@ -21,16 +23,10 @@ struct GLFWwindow;
 
 namespace harvel::ui::host::win32 {
 
-// A framed dialog: `light` follows the theme, `scale` is pixels per point.
-bool style_dialog_window(std::string_view title, InnerSize inner_size, bool light, double scale);
-
-// A dialog or progress window drawing its own caption, fixed in size.
-// Without `extra_item` (the dialog frame's call) it is owned like a framed
-// dialog. `extra_item` is the window-menu entry the progress window asks
-// for; X11 lets no program extend the window manager's menu, so it is
-// never shown (the progress window hides through its drawn button).
-std::pair<bool, GLFWwindow*> with_window(std::string_view title, InnerSize inner_size, double scale,
-                                         const std::optional<std::string>& extra_item);
+// A window drawing its own caption, fixed in size. `extra_item` is the
+// window-menu entry the progress window asks for; X11 lets no program
+// extend the window manager's menu, so it is never shown (the progress
+// window hides through its drawn button).
 std::pair<bool, GLFWwindow*> place_window(GLFWwindow* window, InnerSize inner_size, double scale,
                                           const std::optional<std::string>& extra_item);
 void make_caption_less(GLFWwindow* window, FrameKind kind);
@@ -51,26 +47,22 @@ void show_system_menu(GLFWwindow* window, int x, int y, bool resizable);
 
 // Menus (not activatable: a popup menu that refuses the focus) or the
 // drop target and chrome windows (activatable: a utility window); true
-// when made a popup now. `border_colour` is the compositor's to draw.
-bool make_popup(std::string_view title, bool activatable, std::uint32_t border_colour);
-// The same for a window its caller holds by our handle.
+// when made a popup now; the border is the compositor's to draw.
 bool make_popup(GLFWwindow* window, bool activatable);
 
-void show_without_activating(std::string_view title);
 enum class Raise : std::uint8_t { raised, not_raised, absent };
-Raise raise_without_activating(std::string_view title);
-bool is_hidden(std::string_view title);
 
 // The per-window records of the caption: layout, hide request, caption
 // flags.
 void forget_window(GLFWwindow* window);
 
-// The same forms for a window its caller holds (the dialog frame's
-// registry), so two windows of one title are each reached.
+// A framed dialog: `light` follows the theme, `scale` is pixels per point.
 bool style_dialog_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale);
 // A download's progress window in the window manager's frame: a top-level
 // window of its own (not owned, its own taskbar entry), fixed in size.
 bool style_top_level_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale);
+// A dialog drawing its own caption, owned like a framed dialog (the dialog
+// frame's call), placed as `place_window` places it.
 std::pair<bool, GLFWwindow*> with_window(GLFWwindow* window, InnerSize inner_size, double scale);
 bool set_dark_title_bar(GLFWwindow* window, bool dark);
 void show_without_activating(GLFWwindow* window);

@@ -47,22 +47,13 @@ std::optional<MarkerPaths> renderer_marker_paths(std::size_t slot, const std::op
 void RendererFailures::note(DrawAttempt target, FailureReason reason, const std::optional<std::string>& text) {
     std::lock_guard lock(mutex_);
     const auto slot = marker_slot(target);
-    if (target == DrawAttempt::OpenGl) {
-        opengl_reason_ = reason;
-    } else if (!glx_reason_) {
-        glx_reason_ = reason;
-    }
+    if (target != DrawAttempt::OpenGl && !glx_reason_) glx_reason_ = reason;
     if (slot && text) texts_[*slot] = *text;
 }
 
 std::optional<FailureReason> RendererFailures::glx_reason() const {
     std::lock_guard lock(mutex_);
     return glx_reason_;
-}
-
-std::optional<FailureReason> RendererFailures::opengl_reason() const {
-    std::lock_guard lock(mutex_);
-    return opengl_reason_;
 }
 
 std::optional<std::string> RendererFailures::text(std::size_t slot) const {
@@ -73,11 +64,6 @@ std::optional<std::string> RendererFailures::text(std::size_t slot) const {
 void RendererFailures::forget_glx() {
     std::lock_guard lock(mutex_);
     glx_reason_.reset();
-}
-
-void RendererFailures::forget_opengl() {
-    std::lock_guard lock(mutex_);
-    opengl_reason_.reset();
 }
 
 RendererFailures& renderer_failures() {
@@ -169,7 +155,6 @@ void FailureRecords::forget_glx_failures() {
 }
 
 void FailureRecords::forget_opengl_failures() {
-    failures_.forget_opengl();
     if (const auto paths = renderer_marker_paths(2, folder_)) {
         std::error_code error;
         fs::remove(paths->start_marker, error);

@@ -26,22 +26,20 @@ struct MarkerPaths {
 // after "direct3d-", opengl-starting and opengl-unfit.txt.
 std::optional<MarkerPaths> renderer_marker_paths(std::size_t slot, const std::optional<std::filesystem::path>& folder);
 
-// What this run knows of failures: the GLX roads' first reason, the EGL
-// road's latest one, and the remembered texts. Any thread.
+// What this run knows of failures: the GLX roads' first reason and the
+// remembered texts. The EGL road's reason goes only to the log: just a
+// Direct3D build's Draw with menu would show it. Any thread.
 class RendererFailures {
 public:
-    // GLX targets keep their first reason; OpenGL ES takes the latest.
+    // GLX targets keep their first reason.
     void note(DrawAttempt target, FailureReason reason, const std::optional<std::string>& text);
     std::optional<FailureReason> glx_reason() const;
-    std::optional<FailureReason> opengl_reason() const;
     std::optional<std::string> text(std::size_t slot) const;
     void forget_glx();
-    void forget_opengl();
 
 private:
     mutable std::mutex mutex_;
     std::optional<FailureReason> glx_reason_;
-    std::optional<FailureReason> opengl_reason_;
     std::array<std::optional<std::string>, slot_count> texts_;
 };
 

@@ -69,7 +69,6 @@ TEST(OpenglFreezeVerdict, OnlyAnEglRunFrozenInADriverIsRecorded) {
         EXPECT_EQ(harvel::testing::read_file(path),
                   "froze-in-driver\nthe window froze for 12 s inside " + *c.module + " as OpenGL drew")
             << c.what;
-        EXPECT_EQ(failures.opengl_reason(), FailureReason::FrozeInDriver) << c.what;
     }
     // No Session, or no analysis: nothing to judge.
     crash::CrashReport bare = report_of(CrashReason::Freeze, egl, in_driver);

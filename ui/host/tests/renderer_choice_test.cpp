@@ -121,12 +121,10 @@ TEST_F(Records, ARecordsFirstLineIsItsReasonWhenItNamesOne) {
     harvel::testing::write_file(file("opengl-unfit.txt"), "  too-old\n OpenGL ES 2.0 (Mesa)  \n");
     harvel::testing::write_file(file("direct3d-software-failed.txt"), "no first frame, 10 s\n");
     EXPECT_EQ(records.read_failure_record(2), "OpenGL ES 2.0 (Mesa)");
-    EXPECT_EQ(failures.opengl_reason(), FailureReason::TooOld);
     EXPECT_EQ(records.read_failure_record(1), "no first frame, 10 s");
     EXPECT_EQ(failures.glx_reason(), FailureReason::Other);
     harvel::testing::write_file(file("opengl-unfit.txt"), "whatever happened");
     EXPECT_EQ(records.read_failure_record(2), "whatever happened");
-    EXPECT_EQ(failures.opengl_reason(), FailureReason::TooOld) << "slot 2's unnamed reason";
     EXPECT_EQ(records.read_failure_record(0), std::nullopt);
 }
 
@@ -135,12 +133,10 @@ TEST_F(Records, ForgettingOneRoadLeavesTheOther) {
     records.record_failure(0, FailureReason::NoAdapter, "llvmpipe is a CPU adapter");
     harvel::testing::write_file(file("opengl-starting"), "");
     EXPECT_EQ(records.markers_present_flags(), (FailedFlags{true, false, true}));
-    EXPECT_EQ(failures.opengl_reason(), FailureReason::LostTwice);
     records.forget_opengl_failures();
     EXPECT_FALSE(fs::exists(file("opengl-unfit.txt")));
     EXPECT_FALSE(fs::exists(file("opengl-starting")));
     EXPECT_TRUE(fs::exists(file("direct3d-failed.txt")));
-    EXPECT_EQ(failures.opengl_reason(), std::nullopt);
 }
 
 TEST(RecordsWithoutAFolder, NothingIsReadOrWritten) {
@@ -148,7 +144,7 @@ TEST(RecordsWithoutAFolder, NothingIsReadOrWritten) {
     FailureRecords records(std::nullopt, failures);
     records.record_failure(2, FailureReason::Other, "x");
     EXPECT_EQ(records.failed_before_flags(), (FailedFlags{false, false, false}));
-    EXPECT_EQ(failures.opengl_reason(), std::nullopt);
+    EXPECT_EQ(failures.text(2), std::nullopt);
 }
 
 }  // namespace

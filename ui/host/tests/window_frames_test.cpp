@@ -75,9 +75,9 @@ int field(const std::string& text, const std::string& name) {
 void frame_dialog(const std::string& title, const theme::Theme& theme, double scale) {
     const win32::InnerSize size{.width = 300, .height = 200};
     if (theme.controls.caption == 0) {
-        win32::style_dialog_window(title, size, true, scale);
+        win32::style_dialog_window(win32::find_own_window(title), size, true, scale);
     } else {
-        win32::with_window(title, size, scale, std::nullopt);
+        win32::with_window(win32::find_own_window(title), size, scale);
     }
 }
 
@@ -433,7 +433,7 @@ TEST_F(WindowFrames, PopupLeavesTheFocusOnTheFieldsWindow) {
             menu.position = Position{150, 150};  // a window that would take the focus, made a popup
             ui.show_window(popup_id, menu, [&](Ui& inner) {
                 // Before its first map: the window manager reads it then.
-                if (win32::make_popup("Menu", false, 0)) made_popup = true;
+                if (win32::make_popup(win32::find_own_window("Menu"), false)) made_popup = true;
                 inner.painter().AddRectFilled(ImVec2(0, 0), ImVec2(160, 120), IM_COL32(255, 255, 255, 255));
             });
         },
@@ -459,7 +459,7 @@ TEST_F(WindowFrames, PopupLeavesTheFocusOnTheFieldsWindow) {
             EXPECT_NE(props.find("Client accepts input or input focus: False"), std::string::npos) << props;
             EXPECT_NE(props.find("_NET_WM_USER_TIME(CARDINAL) = 0"), std::string::npos) << props;
             EXPECT_NE(props.find("_QRV_POPUP(CARDINAL) = 1"), std::string::npos) << props;
-            EXPECT_FALSE(on_window_thread([] { return win32::make_popup("Menu", false, 0); })) << "made once";
+            EXPECT_FALSE(on_window_thread([] { return win32::make_popup(win32::find_own_window("Menu"), false); })) << "made once";
             // Typing still reaches the field's window.
             xdotool({"type", "--delay", "30", "ok"});
             EXPECT_TRUE(eventually([&] {
@@ -485,22 +485,22 @@ TEST_F(WindowFrames, ShownAndRaisedWithoutTakingTheFocus) {
             ASSERT_FALSE(front.empty());
             xdotool({"windowactivate", "--sync", front});
             ASSERT_TRUE(eventually([&] { return active_window() == front; }));
-            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating("Front"); }), win32::Raise::not_raised)
+            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating(win32::find_own_window("Front")); }), win32::Raise::not_raised)
                 << "the active window";
-            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating("Nobody"); }), win32::Raise::absent);
+            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating(win32::find_own_window("Nobody")); }), win32::Raise::absent);
 
             note_wanted = true;
-            EXPECT_TRUE(eventually([&] { return on_window_thread([] { return win32::is_hidden("Note"); }); }));
-            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating("Note"); }), win32::Raise::absent)
+            EXPECT_TRUE(eventually([&] { return on_window_thread([] { return win32::is_hidden(win32::find_own_window("Note")); }); }));
+            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating(win32::find_own_window("Note")); }), win32::Raise::absent)
                 << "a hidden window";
             on_window_thread([] {
-                win32::show_without_activating("Note");
+                win32::show_without_activating(win32::find_own_window("Note"));
                 return true;
             });
             const std::string note = window_named("Note");
             ASSERT_FALSE(note.empty());
             EXPECT_TRUE(eventually([&] { return geometry(note).viewable; }));
-            EXPECT_FALSE(on_window_thread([] { return win32::is_hidden("Note"); }));
+            EXPECT_FALSE(on_window_thread([] { return win32::is_hidden(win32::find_own_window("Note")); }));
             for (int look = 0; look < 5; ++look) {
                 EXPECT_EQ(active_window(), front) << "look " << look;
                 std::this_thread::sleep_for(100ms);
@@ -573,7 +573,7 @@ TEST_F(WindowFrames, MinimiseWithoutATrayIconifiesAndComesBack) {
                   ASSERT_FALSE(id.empty());
                   xdotool({"windowminimize", "--sync", id});
                   EXPECT_TRUE(eventually([&] { return xprop(id).find("window state: Iconic") != std::string::npos; }));
-                  EXPECT_FALSE(on_window_thread([] { return win32::is_hidden("Minimised"); })) << "iconified, not hidden";
+                  EXPECT_FALSE(on_window_thread([] { return win32::is_hidden(win32::find_own_window("Minimised")); })) << "iconified, not hidden";
                   xdotool({"windowactivate", "--sync", id});
                   EXPECT_TRUE(eventually([&] { return geometry(id).viewable; }));
               });

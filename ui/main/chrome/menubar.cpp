@@ -190,23 +190,4 @@ MenubarAction menubar(memory::WidgetUi& ui, float left, float top, float width, 
     return answer;
 }
 
-TitleHit menubar_title_at(const MenubarLayout& layout, float left, float top, float x, float y) {
-    if (!(y >= top && y <= top + menubar_height)) return {};
-    for (std::size_t i = 0; i < menubar_title_count; ++i) {
-        float from = left + layout[i].x;
-        float to = from + layout[i].width;
-        if (const auto sum = widgets::mirror_span()) {
-            from = *sum - from;
-            to = *sum - to;
-            std::swap(from, to);
-        }
-        if (x >= from && x <= to) return {.found = true, .index = i};
-    }
-    return {};
-}
-
-TitleHit menubar_title_at(memory::WidgetUi& ui, float left, float top, float x, float y) {
-    return menubar_title_at(menubar_title_layout(ui), left, top, x, y);
-}
-
 }  // namespace harvel::ui::chrome

@@ -68,14 +68,4 @@ MenubarLayout menubar_title_layout(memory::WidgetUi& ui);
 MenubarAction menubar(memory::WidgetUi& ui, float left, float top, float width, bool menu_open,
                       std::size_t open_index);
 
-struct TitleHit {
-    bool found = false;
-    std::size_t index = menubar_title_count;
-};
-// The title under a point: only from the bar's top to top + 20, each span
-// with both ends included, so a shared border belongs to the earlier title;
-// mirrored in an active right-to-left frame.
-TitleHit menubar_title_at(const MenubarLayout& layout, float left, float top, float x, float y);
-TitleHit menubar_title_at(memory::WidgetUi& ui, float left, float top, float x, float y);
-
 }  // namespace harvel::ui::chrome

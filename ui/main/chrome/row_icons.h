@@ -24,8 +24,7 @@ struct ImageSource {
     std::string uri;                      // "bytes://../assets/icons/silk/<name>.png"
 };
 
-// The names, byte for byte ("tick", never "Tick" or "tick.png").
-std::span<const std::string_view> row_icon_names();
+// By the picture's name, byte for byte ("tick", never "Tick" or "tick.png").
 std::optional<ImageSource> row_icons(std::string_view name);
 
 // Stretched over the whole rectangle (no aspect kept), untinted; nothing

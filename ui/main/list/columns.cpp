@@ -65,8 +65,6 @@ bool passes_filter(const ListRow& row, const PreparedFilter& prepared) {
 
 }  // namespace
 
-std::span<const std::string_view, column_count> column_sources() { return model::column_titles; }
-
 std::string column_title(std::uint64_t column) {
     return column < column_count ? i18n::tr_ctx("column", model::column_titles[column]) : std::string();
 }
@@ -141,15 +139,6 @@ std::string wrapped_cell(std::uint64_t column, std::string_view text) {
     default:
         return std::string(text);
     }
-}
-
-std::vector<std::size_t> rows_passing_filter(std::span<const ListRow> rows, const ListView& view) {
-    const std::vector<PreparedFilter> filters = prepared_filters(view);
-    std::vector<std::size_t> kept;
-    kept.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (passes_all(rows[i], filters)) kept.push_back(i);
-    return kept;
 }
 
 std::string filter_value(const ListRow& row, std::uint64_t column) {

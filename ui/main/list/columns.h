@@ -38,8 +38,7 @@ inline constexpr std::uint64_t source_column = 9;
 inline constexpr float least_width = 16;
 inline constexpr float status_least_width = 132;
 
-// The English titles, looked up with tr_ctx("column", ...).
-std::span<const std::string_view, column_count> column_sources();
+// The English title (`model::column_titles`) through tr_ctx("column", ...).
 std::string column_title(std::uint64_t column);
 float default_width(std::uint64_t column);
 
@@ -149,8 +148,6 @@ std::string row_label(const ListRow& row, std::span<const std::uint64_t> shown, 
 // The cell text as measured and drawn: dates and numbers kept left to
 // right, a file name or description in its own first strong direction.
 std::string wrapped_cell(std::uint64_t column, std::string_view text);
-// The indices of the rows that pass the view's filters, in order.
-std::vector<std::size_t> rows_passing_filter(std::span<const ListRow> rows, const ListView& view);
 
 // The value a Values filter compares: the queue mark for Q, the English
 // status name for Status, else the cell.

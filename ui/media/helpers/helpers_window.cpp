@@ -18,6 +18,7 @@
 #include "ui/media/helpers/window_parts.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
+#include "ui/memory/state/store_rules.h"
 #include "ui/memory/state/ui_store.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/pick.h"
@@ -46,8 +47,8 @@ struct Attempt {
 
 // Kept for one opening of the window.
 memory::UiId attempt_id(memory::WidgetUi& ui) {
-    const auto opening = ui.store().get<memory::Counter>(memory::pair_id("dialog-opening", ui.window_key()));
-    return memory::with_part(memory::pair_id("helpers-attempt", ui.window_key()), opening ? opening->value : 0);
+    return memory::with_part(memory::pair_id("helpers-attempt", ui.window_key()),
+                             memory::dialog_openings(ui.store(), ui.window_key()));
 }
 
 constexpr std::string_view try_again = "&Try again";

@@ -64,16 +64,6 @@ bool name_and_automation_id(WidgetUi& ui, UiId id, std::string_view caption, std
     return true;
 }
 
-bool caption_button(WidgetUi& ui, UiId id, std::string_view caption, bool enabled) {
-    AccessNode* node = node_of(ui, id);
-    if (!node) return false;
-    while (!caption.empty() && caption.back() == ':') caption.remove_suffix(1);
-    node->role = AccessRole::push_button;
-    node->name = std::string(engine::trim_white_space(caption));
-    node->enabled = enabled;
-    return true;
-}
-
 bool edit_name(WidgetUi& ui, UiId id, std::string_view caption) {
     AccessNode* node = node_of(ui, id);
     if (!node) return false;

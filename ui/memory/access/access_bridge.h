@@ -37,8 +37,6 @@ void name_window(WidgetUi& ui, std::string_view title);
 AccessNode* describe(WidgetUi& ui, UiId id, AccessRole role, const widgets::Rect& rect);
 
 bool name_and_automation_id(WidgetUi& ui, UiId id, std::string_view caption, std::string_view automation_id);
-// Role button; the name without trailing ':' and then surrounding white space.
-bool caption_button(WidgetUi& ui, UiId id, std::string_view caption, bool enabled);
 bool edit_name(WidgetUi& ui, UiId id, std::string_view caption);
 // The access key a field's label marks, and the label (without its marks
 // and its trailing ':') as the field's name.

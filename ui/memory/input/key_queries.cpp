@@ -252,14 +252,6 @@ std::optional<std::string> pasted_text(const FrameInput& input) {
 
 bool copy_requested(const FrameInput& input) { return has_event<host::CopyEvent>(input); }
 
-std::vector<Key> pressed_keys(const FrameInput& input) {
-    std::vector<Key> keys;
-    for (const host::WindowEvent& event : input.events) {
-        if (const auto* press = key_press(event); press && !press->modifiers.ctrl) keys.push_back(press->key);
-    }
-    return keys;
-}
-
 Modifiers modifiers(const FrameInput& input) { return input.window.modifiers; }
 
 }  // namespace harvel::ui::memory::ui_input

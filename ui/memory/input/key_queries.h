@@ -125,8 +125,6 @@ std::string typed_text(const FrameInput& input);
 std::string list_typed_text(const FrameInput& input);
 std::optional<std::string> pasted_text(const FrameInput& input);
 bool copy_requested(const FrameInput& input);
-// Keys pressed while Ctrl is not held, in order, repeats included.
-std::vector<Key> pressed_keys(const FrameInput& input);
 Modifiers modifiers(const FrameInput& input);
 
 }  // namespace harvel::ui::memory::ui_input

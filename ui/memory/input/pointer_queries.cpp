@@ -22,7 +22,6 @@ bool primary_down(WidgetUi& ui) { return ui.memory().pointer.down[primary]; }
 bool any_button_down(WidgetUi& ui) { return any(ui.memory().pointer.down); }
 bool button_down_or_released(WidgetUi& ui) { return any_button_down(ui) || any(ui.memory().hits.released_buttons); }
 bool primary_released(WidgetUi& ui) { return ui.memory().hits.released_buttons[primary]; }
-bool secondary_clicked(WidgetUi& ui) { return ui.memory().hits.secondary_clicked; }
 
 SecondaryPress secondary_press(WidgetUi& ui) {
     const WindowMemory& memory = ui.memory();
@@ -34,13 +33,6 @@ SecondaryPress secondary_press(WidgetUi& ui) {
 std::optional<Point> press_position(WidgetUi& ui) { return ui.memory().hits.press_position; }
 std::optional<Point> press_origin(WidgetUi& ui) { return ui.memory().pointer.press_origin; }
 std::optional<Point> pointer_position(WidgetUi& ui) { return ui.memory().pointer.position; }
-
-std::optional<Point> pointer_or_interact_position(WidgetUi& ui) {
-    const PointerState& pointer = ui.memory().pointer;
-    return pointer.position ? pointer.position : pointer.last_interaction;
-}
-
-std::optional<Point> double_click_position(WidgetUi& ui) { return ui.memory().hits.double_click_position; }
 
 std::optional<Point> secondary_click_inside(WidgetUi& ui, const Rect& rect) {
     const WindowMemory& memory = ui.memory();

@@ -21,7 +21,6 @@ bool primary_down(WidgetUi& ui);
 bool any_button_down(WidgetUi& ui);
 bool button_down_or_released(WidgetUi& ui);
 bool primary_released(WidgetUi& ui);
-bool secondary_clicked(WidgetUi& ui);
 struct SecondaryPress {
     bool pressed = false;
     bool down_or_released = false;  // while the primary button is not down
@@ -30,8 +29,6 @@ SecondaryPress secondary_press(WidgetUi& ui);
 std::optional<Point> press_position(WidgetUi& ui);
 std::optional<Point> press_origin(WidgetUi& ui);
 std::optional<Point> pointer_position(WidgetUi& ui);
-std::optional<Point> pointer_or_interact_position(WidgetUi& ui);
-std::optional<Point> double_click_position(WidgetUi& ui);
 // Where a secondary click ended in this frame, when inside (edges included).
 std::optional<Point> secondary_click_inside(WidgetUi& ui, const Rect& rect);
 

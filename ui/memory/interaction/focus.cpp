@@ -165,7 +165,6 @@ bool nothing_focused() { return state().focused == 0; }
 bool something_focused() { return state().focused != 0; }
 bool focused_in(const WidgetUi& ui) { return state().focused != 0 && state().window == ui.window_key(); }
 bool has_focus(UiId id) { return id != 0 && state().focused == id; }
-bool lost_focus(UiId id) { return state().focused == 0 && state().before == id && id != 0; }
 
 void request_focus(WidgetUi& ui, UiId id) {
     state().pending = Pending{.id = id, .window = ui.window_key()};

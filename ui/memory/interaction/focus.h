@@ -42,8 +42,6 @@ bool something_focused();
 // A widget of this window has the focus (one of a closed window's does not count).
 bool focused_in(const WidgetUi& ui);
 bool has_focus(UiId id);
-// No widget has the focus now and the id had it in the last pass.
-bool lost_focus(UiId id);
 void request_focus(WidgetUi& ui, UiId id);
 // The id made from ("opt-tab", tab).
 void request_tab_focus(WidgetUi& ui, std::uint64_t tab);

@@ -30,7 +30,6 @@ void note_press(WindowMemory& memory, const host::PointerButtonEvent& event, dou
     if (near && pointer.last_press_time >= 0 && now - pointer.last_press_time <= double_click_time &&
         pointer.last_press_area == id) {
         hits.double_clicked = id;
-        hits.double_click_position = at;
         pointer.last_press_time = -1;  // a third press starts a new pair
     } else {
         pointer.last_press_time = now;

@@ -40,7 +40,6 @@ struct PointerHits {
     std::array<bool, 5> pressed_buttons{};
     std::array<bool, 5> released_buttons{};
     std::optional<Point> press_position;
-    std::optional<Point> double_click_position;
     bool moved = false;
     bool secondary_clicked = false;
 };

@@ -88,13 +88,6 @@ float fitted_label_x(WidgetUi& ui, float x, std::string_view text, float right_e
     return std::isnan(left_limit) ? r - width : std::max(r - width, left_limit);
 }
 
-LabelResult fitted_label(WidgetUi& ui, float x, float y, std::string_view text, Colour colour, float right_edge,
-                         float left_limit) {
-    if (x + body_text_width(ui, text) <= right_edge - 5)
-        return LabelResult{.rect = label(ui, x, y, text, colour), .changed = false};
-    return single_line_label(ui, fitted_label_x(ui, x, text, right_edge, left_limit), y, text, colour, right_edge - 5);
-}
-
 LabelResult right_label(WidgetUi& ui, float right_edge, float y, std::string_view text, Colour colour,
                         float left_limit) {
     const float end = right_edge + 1;

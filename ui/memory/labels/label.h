@@ -49,9 +49,6 @@ LabelResult single_line_label(WidgetUi& ui, float x, float y, std::string_view t
 // `x` while it fits, else as far left as it needs, down to `left_limit`
 // (NaN: no limit).
 float fitted_label_x(WidgetUi& ui, float x, std::string_view text, float right_edge, float left_limit);
-// A NaN left limit lets the label move as far left as it needs.
-LabelResult fitted_label(WidgetUi& ui, float x, float y, std::string_view text, Colour colour, float right_edge,
-                         float left_limit);
 LabelResult right_label(WidgetUi& ui, float right_edge, float y, std::string_view text, Colour colour,
                         float left_limit);
 // The painter's clip area as a text span: (left + 6, right − 6), unmirrored.

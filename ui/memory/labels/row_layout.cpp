@@ -93,16 +93,4 @@ std::vector<Span> fit_row(const std::vector<FitItem>& items, float gap, float st
     return spans;
 }
 
-std::vector<Span> fit_row_right(const MeasureText& measure, const std::vector<DesignedButton>& items, float gap,
-                                float right_limit, float maximum) {
-    std::vector<FitItem> mirrored;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        mirrored.push_back(FitItem{-(it->p + it->c), it->c, text::access_key_width(measure, it->caption, it->c)});
-    }
-    const std::vector<Span> fitted = fit_row(mirrored, gap, -right_limit, maximum);
-    std::vector<Span> spans;
-    for (auto it = fitted.rbegin(); it != fitted.rend(); ++it) spans.push_back(Span{-(it->x + it->width), it->width});
-    return spans;
-}
-
 }  // namespace harvel::ui::memory::winui

@@ -5,8 +5,7 @@
 // row so their natural widths fit: each ends at its preferred right edge
 // when there is room, never before the row's start or its predecessor's
 // end plus their spacing; shrinking takes room first down to the captions'
-// natural widths, and only then cuts captions, widest first. `fit_row_right`
-// runs it mirrored so that a designed row keeps to its right limit.
+// natural widths, and only then cuts captions, widest first.
 
 #include <string>
 #include <vector>
@@ -39,13 +38,5 @@ struct FitItem {
 inline constexpr float narrowest_cut_caption = 73;  // points
 // A NaN gap takes each pair's own distance.
 std::vector<Span> fit_row(const std::vector<FitItem>& items, float gap, float start_x, float maximum);
-
-struct DesignedButton {
-    std::string caption;
-    float p = 0;
-    float c = 0;
-};
-std::vector<Span> fit_row_right(const MeasureText& measure, const std::vector<DesignedButton>& items, float gap,
-                                float right_limit, float maximum);
 
 }  // namespace harvel::ui::memory::winui

@@ -21,6 +21,11 @@ std::uint64_t count_opening(UiStore& store, std::uint64_t window) {
     return ++count.value;
 }
 
+std::uint64_t dialog_openings(const UiStore& store, std::uint64_t window) {
+    const auto count = store.get<Counter>(pair_id("dialog-opening", window));
+    return count ? count->value : 0;
+}
+
 Rectangle at_scale(const WindowRect& taken, float pixels_per_point) {
     const float k = taken.pixels_per_point / pixels_per_point;
     return Rectangle{taken.rect.left * k, taken.rect.top * k, taken.rect.right * k, taken.rect.bottom * k};

@@ -23,6 +23,9 @@ bool note_pass(UiStore& store, UiId id, std::uint64_t frame);
 
 // ("dialog-opening", window) grows by one (absent is 0); the new count.
 std::uint64_t count_opening(UiStore& store, std::uint64_t window);
+// The window's openings so far (0 before the first): what keeps a box's
+// state to one opening of its dialog.
+std::uint64_t dialog_openings(const UiStore& store, std::uint64_t window);
 
 // A window rectangle taken at one scale, in points of the current scale:
 // × (stored pixels per point ÷ current ones).

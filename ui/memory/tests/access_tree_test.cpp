@@ -49,14 +49,14 @@ TEST_F(AccessTreeTest, PropertiesOnlyOnNodesThatExist) {
     frame(window, [&](WidgetUi& ui) {
         const UiId box = root_id("password");
         ui_access::describe(ui, box, AccessRole::edit, {0, 0, 50, 20});
-        set = ui_access::caption_button(ui, box, "  Password::", true) &&
+        set = ui_access::field_letter(ui, box, "P", "Password: ") &&
               ui_access::row_state(ui, box, true, 2, 5) && ui_access::combo_state(ui, box, false);
         missing = ui_access::edit_name(ui, root_id("absent"), "Name");
         key = ui.window_key();
     });
     EXPECT_TRUE(set);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(ui_access::last_tree(key).dump(), "push button \"Password\" selected collapsed 2-of-5 [0,0,50,20]\n");
+    EXPECT_EQ(ui_access::last_tree(key).dump(), "edit \"Password\" selected collapsed 2-of-5 [0,0,50,20]\n");
 }
 
 }  // namespace

@@ -112,11 +112,11 @@ TEST_F(Focus, RequestsActInTheNextPassAndReportGainAndLoss) {
 
     window.push(press(Key::Escape));
     run(window);
-    run(window);
+    frame(window, [&](WidgetUi& ui) { seen = interact(ui, b, {70, 10, 120, 30}, Sense::click_focus); });
     EXPECT_TRUE(ui_memory::nothing_focused());
-    EXPECT_TRUE(ui_memory::lost_focus(b));
-    run(window);
-    EXPECT_FALSE(ui_memory::lost_focus(b));
+    EXPECT_TRUE(seen.lost_focus);
+    frame(window, [&](WidgetUi& ui) { seen = interact(ui, b, {70, 10, 120, 30}, Sense::click_focus); });
+    EXPECT_FALSE(seen.lost_focus) << "lost in one pass only";
 }
 
 TEST_F(Focus, LockedArrowsStayWithTheWidget) {

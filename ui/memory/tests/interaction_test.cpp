@@ -94,13 +94,8 @@ TEST_F(Interaction, DoubleClicksComeWithinTimeAndDistance) {
         window.push(move_to(20 + c.moved, 80));
         window.push(button(true));
         window.push(button(false));
-        bool at_pointer = false;
-        frame(window, [&](WidgetUi& ui) {
-            areas(ui);
-            at_pointer = ui_input::double_click_position(ui).has_value();
-        });
+        frame(window, [&](WidgetUi& ui) { areas(ui); });
         EXPECT_EQ(back_seen.double_clicked, c.double_click) << c.gap.count() << " ms, " << c.moved << " points";
-        EXPECT_EQ(at_pointer, c.double_click);
         EXPECT_TRUE(back_seen.clicked);
     }
 }

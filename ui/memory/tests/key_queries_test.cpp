@@ -254,7 +254,6 @@ TEST_F(KeyQueries, TextAndKeyLists) {
     const host::FrameInput typed = input_of({host::TextEvent{U'a'}, host::TextEvent{U'\u0628'}, press(Key::B, ctrl),
                                              press(Key::C)});
     EXPECT_EQ(ui_input::typed_text(typed), "a\u0628");
-    EXPECT_EQ(ui_input::pressed_keys(typed), std::vector<Key>{Key::C});
     EXPECT_EQ(ui_input::typed_text(input_of({host::TextEvent{U'a'}}, ctrl)), "");
 
     host::FrameInput access = input_of({host::TextEvent{U'n'}}, alt);

@@ -167,13 +167,10 @@ TEST_F(Labels, LabelsPlacedByTheirWidths) {
     frame(window, [&](WidgetUi& ui) {
         const float width = winui::body_text_width(ui, text);
         ASSERT_GT(width, 40);
-        const winui::LabelResult moved =
-            winui::fitted_label(ui, 100, 20, text, theme::black, 100 + width, std::nanf(""));
-        EXPECT_FALSE(moved.changed) << "moved, not cut";
-        EXPECT_NEAR(moved.rect.x1, 100 + width - 5, 1.0);
-        const winui::LabelResult limited = winui::fitted_label(ui, 100, 40, text, theme::black, 100 + width, 98);
-        EXPECT_TRUE(limited.changed) << "the left limit holds it: cut";
-        EXPECT_GE(limited.rect.x0, 97.5f);
+        EXPECT_EQ(winui::fitted_label_x(ui, 100, text, 100 + width + 5, std::nanf("")), 100) << "it fits: kept";
+        EXPECT_NEAR(winui::fitted_label_x(ui, 100, text, 100 + width, std::nanf("")), 95, 0.01)
+            << "moved left to end 5 points before the edge";
+        EXPECT_EQ(winui::fitted_label_x(ui, 100, text, 100 + width, 98), 98) << "the left limit holds it";
 
         const winui::LabelResult right = winui::right_label(ui, 300, 60, text, theme::black, 0);
         EXPECT_FALSE(right.changed);
@@ -254,21 +251,6 @@ TEST_F(Labels, FitRowTenPointsShort) {
     EXPECT_EQ(tight[0].width, 70);
     EXPECT_EQ(tight[1].width, 70);
     EXPECT_EQ(tight[1].x, 78);
-}
-
-TEST_F(Labels, FitRowRightMirrorsTheDesignedRow) {
-    const auto measure = [](std::string_view) { return 40.0f; };
-    // The finished group's row keeps its designed places when they fit.
-    const std::vector<winui::DesignedButton> row{{"Open folder", 12, 90}, {"Show in list", 115, 90},
-                                                 {"Close", 354, 90}};
-    EXPECT_EQ(winui::fit_row_right(measure, row, 13, 444, 200),
-              (std::vector<winui::Span>{{12, 90}, {115, 90}, {354, 90}}));
-    // A long caption grows its button leftwards; the row stays at the right limit.
-    const auto wide = [](std::string_view caption) { return caption == "Close" ? 150.0f : 40.0f; };
-    const auto grown = winui::fit_row_right(wide, row, 13, 444, 200);
-    EXPECT_EQ(grown[2].x + grown[2].width, 444);
-    EXPECT_EQ(grown[2].width, 166);
-    EXPECT_TRUE(winui::fit_row_right(measure, {}, 13, 444, 200).empty());
 }
 
 TEST_F(Labels, LayoutHelpers) {

@@ -2,7 +2,7 @@
 integration test window of the built `harvel` on an Xvfb of the test's own
 with openbox, Options opened from the toolbar on the General page.
 
-General: the recorder takes Ctrl+Alt+J, which then toggles the main window
+General: Space on a browser's row unticks it alone; the recorder takes Ctrl+Alt+J, which then toggles the main window
 from another X client's window while Options is still open; Escape while
 recording keeps Options open; Backspace leaves "None" (OK stores it
 empty); with a stored Ctrl+Alt+K that a python3-xlib client grabbed
@@ -17,7 +17,7 @@ and a temporary HOME with a browser folder but no manifests: "Set it up"
 registers the host and its row turns to a tick without another click;
 the same copy made portable offers only "How to fix it", which opens
 "browser-help.md#not-installed" through a recording stand-in xdg-open. Leaves general-en.png, general-conflict.png, file-types-en.png,
-panels-en.png, test-before.png, test-after.png, test-portable.png,
+panels-en.png, general-browser-space.png, test-before.png, test-after.png, test-portable.png,
 general-fa.png and file-types-fa.png.
 
 Usage: general_pages_test.py DIALOG_RIG HARVEL_PROGRAM NMHOST (exit 77: no Xvfb or openbox)"""
@@ -44,6 +44,7 @@ RECORDER = (250, 240)
 OK = (224, 487)
 PANELS_EDIT = (350, 448)
 TEST_BUTTON = (60, 338)
+FIRST_BROWSER = (250, 275)  # the first browser's row, right of its name
 
 
 def recorder(display, harvel, data):
@@ -89,6 +90,26 @@ def recorder(display, harvel, data):
     options.click(*OK)
     options.closed()
     wait_for("OK stores no shortcut", lambda: settings(data).get("show_hide_hotkey") == "", seconds=30)
+
+
+def browser_space(harvel, data):
+    """Space on the selected browser row unticks it, as a click on its box
+    does; OK stores it and leaves the other browsers as they were."""
+    before = settings(data).get("browsers")
+    if not before:
+        fail("the stored browsers", "none are listed")
+        return
+    options = Options(harvel)
+    if not options.open():
+        return
+    options.click(*FIRST_BROWSER)
+    options.type("space")
+    options.shot("general-browser-space.png")
+    options.click(*OK)
+    options.closed()
+    wanted = [[before[0][0], not before[0][1]]] + before[1:]
+    check("Space on the first browser's row flips it alone",
+          wait_for("OK stores the browsers", lambda: settings(data).get("browsers") == wanted, seconds=30), True)
 
 
 def conflict(display, data):
@@ -311,6 +332,7 @@ def main():
                 file_types(display, harvel, data, built_in["auto_types"])
                 tab_leaves_the_box(harvel, data, built_in["auto_types"])
                 panels(display, harvel, data, answer)
+                browser_space(harvel, data)
         finally:
             harvel.kill()
         conflict(display, data)

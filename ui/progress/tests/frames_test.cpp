@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "ui/progress/window/progress_answer.h"
@@ -17,6 +18,30 @@ namespace {
 
 using app::progress::ProgressAction;
 using caption::CaptionKind;
+
+// What happened in one frame.
+struct ProgressFrameFacts {
+    bool closing = false;    // the system asked to close the window this frame
+    bool minimized = false;  // the window is iconified
+    bool tray_present = false;
+    bool minimize_to_tray = false;
+    bool hide_request = false;  // the window menu's Hide
+    bool escape = false;
+    std::optional<CaptionKind> clicked;
+    bool minimize_hides() const { return tray_present && minimize_to_tray; }
+};
+
+// The frame's answer in the window's order: not drawn (hidden), else the
+// pane's answer over the content's, then the window's over the pane's.
+ProgressAnswer frame_answer(const ProgressFrameFacts& facts, ProgressAction content) {
+    if (skips_drawing(facts.closing, facts.minimized, facts.minimize_hides())) {
+        ProgressAnswer hidden;
+        hidden.action.emplace<app::progress::Hide>();
+        return hidden;
+    }
+    return window_answer(facts.closing, facts.escape,
+                         pane_answer(facts.clicked, facts.hide_request, facts.minimize_hides(), std::move(content)));
+}
 
 enum class Got { idle, pause, close, hide };
 
@@ -76,10 +101,10 @@ TEST(frames, TheProgressWindowsAnswerOfAFrame) {
     for (const Case& c : cases) {
         ProgressAction content;
         if (c.content_paused) content.emplace<app::progress::Pause>();
-        const ProgressAnswer answer = progress_answer(c.facts, content);
+        const ProgressAnswer answer = frame_answer(c.facts, content);
         EXPECT_EQ(got(answer.action), c.answer) << c.what;
         EXPECT_EQ(answer.minimize, c.minimize) << c.what;
-        EXPECT_EQ(!skips_drawing(c.facts.closing, c.facts.minimized, minimize_hides(c.facts)), c.drawn) << c.what;
+        EXPECT_EQ(!skips_drawing(c.facts.closing, c.facts.minimized, c.facts.minimize_hides()), c.drawn) << c.what;
     }
 }
 

@@ -7,8 +7,6 @@
 
 namespace harvel::ui::progress {
 
-bool minimize_hides(const ProgressFrameFacts& facts) { return facts.tray_present && facts.minimize_to_tray; }
-
 bool skips_drawing(bool closing, bool minimized, bool minimize_hides) {
     return !closing && minimized && minimize_hides;
 }
@@ -31,16 +29,6 @@ ProgressAnswer window_answer(bool closing, bool escape, ProgressAnswer pane) {
         pane.minimize = false;
     }
     return pane;
-}
-
-ProgressAnswer progress_answer(const ProgressFrameFacts& facts, app::progress::ProgressAction content) {
-    if (skips_drawing(facts.closing, facts.minimized, minimize_hides(facts))) {
-        ProgressAnswer hidden;
-        hidden.action.emplace<app::progress::Hide>();
-        return hidden;
-    }
-    return window_answer(facts.closing, facts.escape,
-                         pane_answer(facts.clicked, facts.hide_request, minimize_hides(facts), std::move(content)));
 }
 
 }  // namespace harvel::ui::progress

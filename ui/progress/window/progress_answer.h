@@ -13,19 +13,6 @@
 
 namespace harvel::ui::progress {
 
-struct ProgressFrameFacts {
-    bool closing = false;    // the system asked to close the window this frame
-    bool minimized = false;  // the window is iconified
-    bool tray_present = false;
-    bool minimize_to_tray = false;
-    bool hide_request = false;  // the window menu's Hide (never on X11)
-    bool escape = false;
-    std::optional<caption::CaptionKind> clicked;
-};
-
-// Minimizing hides the window: only with a tray to bring it back from.
-bool minimize_hides(const ProgressFrameFacts& facts);
-
 // The frame draws nothing: minimized while minimizing hides, and not closing.
 bool skips_drawing(bool closing, bool minimized, bool minimize_hides);
 
@@ -42,9 +29,5 @@ ProgressAnswer pane_answer(std::optional<caption::CaptionKind> clicked, bool hid
 // The window's answer over its pane's: the system's close wins, and Escape
 // closes a frame whose answer is idle.
 ProgressAnswer window_answer(bool closing, bool escape, ProgressAnswer pane);
-
-// Both of one frame; `content` is what the content answered (idle when it
-// was not drawn).
-ProgressAnswer progress_answer(const ProgressFrameFacts& facts, app::progress::ProgressAction content);
 
 }  // namespace harvel::ui::progress

@@ -129,17 +129,6 @@ TEST_F(KeptPrefix, TheWindowKeepsThePrefixPerTableAndReadsItsClock) {
     window.advance(std::chrono::milliseconds(1100));
     type("d", "files");
     EXPECT_EQ(found, 3u) << "after a pause the prefix starts again";
-
-    const memory::UiId combo = memory::root_id("combo-under-test");
-    std::uint64_t choice = 0;
-    bool changed = false;
-    window.push(host::TextEvent{.code_point = U'd'});
-    frame(window, [&](memory::WidgetUi& ui) {
-        changed = combo_type_ahead(ui, combo, greek.size(), choice, text);
-    });
-    EXPECT_TRUE(changed);
-    EXPECT_EQ(choice, 3u);
-    EXPECT_EQ(memory::ui_store().get<memory::TypedRecord>(combo_typed_id(combo))->prefix, "d");
 }
 
 }  // namespace

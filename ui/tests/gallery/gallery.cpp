@@ -224,7 +224,7 @@ float paint_checks(const Page& page, float y) {
 
 float paint_marks(const Page& page, float y) {
     const Painter& p = page.painter;
-    page.label(margin, y + 10, "Marks: mixed check, expanders, tree arrows, chevron, dots, gradient");
+    page.label(margin, y + 10, "Marks: mixed check, expanders, tree arrows, chevron, gradient");
     y += 16;
     float x = margin;
     widgets::paint_mixed_check(p, x, y);
@@ -235,9 +235,6 @@ float paint_marks(const Page& page, float y) {
     x += 56;
     widgets::paint_chevron(p, {x, y - 3, x + 60, y + 17});
     x += 72;
-    widgets::paint_dot(p, x, y + 10, page.palette().accent);
-    widgets::paint_dot(p, x + 8, y + 10, page.palette().error);
-    x += 24;
     const auto stops = widgets::gloss_stops(widgets::GlossLook::aero, page.palette().accent, page.palette().gloss);
     widgets::paint_gradient_box(p, {x, y - 3, x + 120, y + 17}, 4, 4, stops);
     return y + 17 + row_gap;

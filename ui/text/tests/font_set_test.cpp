@@ -43,7 +43,7 @@ struct CountingOpener {
     FontOpener opener() const {
         return [opens = opens](const std::filesystem::path& path) {
             ++(*opens)[path.filename().string()];
-            return read_font_file(path);
+            return testing::read_font_file(path);
         };
     }
 };
@@ -175,7 +175,7 @@ TEST(FallbackChain, ItsThreadEndsWhenIdleAndEveryAskIsServed) {
 
 TEST(FontFiles, BrokenFontIsReportedOncePerPath) {
     harvel::testing::TempFolder temp;
-    const auto whole = read_font_file(testing::system_font("NotoSans-Regular.ttf"));
+    const auto whole = testing::read_font_file(testing::system_font("NotoSans-Regular.ttf"));
     ASSERT_TRUE(whole);
     const auto cut = temp.write("cut.ttf", whole->substr(0, 2000));
     testing::take_log_lines();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/text/font_build.h"
 #include "ui/text/font_tables.h"
 #include "ui/text/glyph_mode.h"
 
@@ -20,15 +21,13 @@ TEST(FontTables, GlyphEngineKey) {
 }
 
 TEST(FontTables, LanguagesChooseTheirFamilies) {
-    auto names = [](std::string_view language) {
-        std::vector<std::string_view> out;
-        for (const auto* f : families_for_language(language)) out.push_back(f->name);
-        return out;
-    };
+    using Names = std::vector<std::string>;
+    const auto names = [](std::string_view language) { return chosen_language_families(language, false); };
     EXPECT_TRUE(names("en").empty());
-    EXPECT_EQ(names("ja"), std::vector<std::string_view>{"japanese"});
-    EXPECT_EQ(names("or"), std::vector<std::string_view>{"indic"});
-    EXPECT_EQ(names("km"), std::vector<std::string_view>{"southeast-asian"});
+    EXPECT_EQ(names("ja"), Names{"japanese"});
+    EXPECT_EQ(names("or"), Names{"indic"});
+    EXPECT_EQ(names("km"), Names{"southeast-asian"});
+    EXPECT_EQ(chosen_language_families("en", true).size(), language_families().size()) << "all of them, asked";
 }
 
 }  // namespace

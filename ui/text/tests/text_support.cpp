@@ -59,6 +59,17 @@ PrivateFonts::PrivateFonts(const std::vector<std::filesystem::path>& files) {
 
 PrivateFonts::~PrivateFonts() = default;
 
+std::optional<std::string> read_font_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in) return std::nullopt;
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+    return bytes;
+}
+
 std::filesystem::path system_font(std::string_view file_name) {
     for (const char* root : {"/usr/share/fonts", "/usr/share/wine/fonts"}) {
         std::error_code error;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ private:
 };
 
 std::filesystem::path system_font(std::string_view file_name);
+// A font file read whole, as an opener that counts the opens reads it;
+// none when it cannot be read.
+std::optional<std::string> read_font_file(const std::filesystem::path& path);
 
 // Lines logged by the engine since the last call.
 std::vector<std::string> take_log_lines();

@@ -47,11 +47,4 @@ void paint_chevron(const Painter& painter, const Rect& control) {
     paint_polyline(painter, arrow, theme.sizes.chevron_width, theme::active_palette(theme).combo_chevron);
 }
 
-Rect paint_dot(const Painter& painter, float x, float y, Colour colour) {
-    const float left = mirrored_span_start(x, 3);
-    const Rect dot{left, y - 4, left + 3, y - 1};
-    fill_circle(painter, {left + 1.5f, y - 2.5f}, 1.5f, colour);
-    return dot;
-}
-
 }  // namespace harvel::ui::widgets

@@ -1,7 +1,7 @@
 #pragma once
 // Small marks: the mixed-state check, the expander of trees and folder
 // rows (one triangle, mirrored or not as its caller asks), the drop-down
-// chevron, the status dot, and the two palette colours texts take most.
+// chevron, and the two palette colours texts take most.
 
 #include "ui/widgets/paint/painter.h"
 
@@ -20,9 +20,5 @@ void paint_expander(const Painter& painter, float x, float y, bool open, bool mi
 // The chevron in the control's 20-point arrow zone: at its right end, at
 // its left end inside an active frame (only the side changes).
 void paint_chevron(const Painter& painter, const Rect& control);
-
-// A 3-point dot whose box is (x, y − 4)–(x + 3, y − 1), its span mirrored;
-// returns that box.
-Rect paint_dot(const Painter& painter, float x, float y, Colour colour);
 
 }  // namespace harvel::ui::widgets

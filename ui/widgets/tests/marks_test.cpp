@@ -88,11 +88,9 @@ TEST_F(Marks, ChevronTakesTheArrowZoneOfItsSide) {
     EXPECT_EQ(record()[0].rect, (Rect{107, 18.5f, 115, 22.5f}));  // a = 101, nothing reflected
 }
 
-TEST_F(Marks, DotAndMixedCheckMirrorTheirSpans) {
-    EXPECT_EQ(paint_dot(painter(), 10, 20, theme::white), (Rect{10, 16, 13, 19}));
+TEST_F(Marks, TheMixedCheckMirrorsItsSpan) {
     paint_mixed_check(painter(), 10, 20);
     right_to_left(0, 100);
-    EXPECT_EQ(paint_dot(painter(), 10, 20, theme::white), (Rect{87, 16, 90, 19}));
     clear();
     paint_mixed_check(painter(), 10, 20);
     ASSERT_EQ(record().size(), 2u);

@@ -17,6 +17,7 @@
 #include "ui/memory/labels/label.h"
 #include "ui/memory/state/ui_id.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/text/text_engine.h"
 #include "ui/tests/page/page_window.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/paint/fields.h"
@@ -95,6 +96,19 @@ void page_body(memory::WidgetUi& ui, Page& page) {
     if (ok.clicked) say("clicked OK");
 }
 
+// Each pass as the main window runs one: the reader's requests first,
+// then the body, named with the window's title.
+host::FrameBody accessible_body(text::TextEngine& engine, Page& page) {
+    return [&engine, &page](host::Ui& pass) {
+        forward_requests();
+        engine.set_pixels_per_point(pass.window().pixels_per_point);
+        engine.begin_frame();
+        memory::WidgetUi ui(pass, &engine);
+        memory::ui_access::name_window(ui, title);
+        page_body(ui, page);
+    };
+}
+
 }  // namespace
 }  // namespace harvel::ui::access::testing
 
@@ -106,11 +120,7 @@ int main(int argc, char** argv) {
          .title = access::testing::title,
          .width = access::testing::width,
          .height = access::testing::height,
-         .body = [&](text::TextEngine& engine) {
-             return access::accessible_body(&engine, access::testing::title, [&](memory::WidgetUi& ui) {
-                 access::testing::page_body(ui, page);
-             });
-         },
+         .body = [&](text::TextEngine& engine) { return access::testing::accessible_body(engine, page); },
          .language = "en",
          .decorated = true,
          .done = {},

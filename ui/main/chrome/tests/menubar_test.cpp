@@ -203,25 +203,6 @@ TEST(ChromeMenubarLayout, OneTranslatedTitleMeasuresAllFive) {
     EXPECT_EQ(menubar_access_keys(titles), (MenubarTexts{"t", "f", "t", "v", "h"}));
 }
 
-TEST(ChromeMenubarLayout, TheHitTestIncludesBothEdges) {
-    const MenubarLayout layout = menubar_layout(menubar_sources(), {});
-    struct Case {
-        float x, y;
-        TitleHit expected;
-    };
-    const Case cases[] = {
-        {10, bar_top + 20, {true, 0}},   {10, bar_top + 20.5f, {false, 5}}, {10, bar_top - 0.5f, {false, 5}},
-        {10, bar_top, {true, 0}},        {42, bar_top + 5, {true, 0}},     {42.5f, bar_top + 5, {true, 1}},
-        {186, bar_top + 5, {true, 3}},   {186.5f, bar_top + 5, {true, 4}}, {222, bar_top + 5, {true, 4}},
-        {222.5f, bar_top + 5, {false, 5}},
-    };
-    for (const Case& c : cases) {
-        const TitleHit hit = menubar_title_at(layout, bar_left, bar_top, c.x, c.y);
-        EXPECT_EQ(hit.found, c.expected.found) << c.x << "," << c.y;
-        EXPECT_EQ(hit.index, c.expected.index) << c.x << "," << c.y;
-    }
-}
-
 TEST_F(Menubar, RightToLeftPutsTheFirstTitleAtTheRightEnd) {
     i18n::set_ui_language("fa");
     ui::testing::HeadlessWindow window(window_width, 200);
@@ -234,9 +215,6 @@ TEST_F(Menubar, RightToLeftPutsTheFirstTitleAtTheRightEnd) {
     window.frame([&](host::Ui& host) {
         memory::WidgetUi ui(host, &engine());
         layout = menubar_title_layout(ui);
-        widgets::MirrorScope mirror(0, window_width);
-        EXPECT_EQ(menubar_title_at(ui, bar_left, bar_top, window_width - 1, bar_top + 5).index, 0u);
-        EXPECT_EQ(menubar_title_at(ui, bar_left, bar_top, window_width - layout[1].x - 1, bar_top + 5).index, 1u);
     });
     EXPECT_EQ(layout[0].x, 0);
     EXPECT_NE(layout[1].x, 42) << "the Persian titles are measured";

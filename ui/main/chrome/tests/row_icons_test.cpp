@@ -13,8 +13,12 @@ namespace harvel::ui::chrome {
 namespace {
 
 TEST(ChromeRowIcons, EveryBuiltInPictureIsSixteenSquare) {
-    ASSERT_EQ(row_icon_names().size(), 15u);
-    for (std::string_view name : row_icon_names()) {
+    // The pictures the build embeds (chrome/CMakeLists.txt).
+    constexpr std::string_view names[] = {"page_white", "page_white_zip", "music",         "application_xp",
+                                          "film",       "folder_link",    "folder",        "folder_go",
+                                          "tick",       "page_white_stack", "folder_delete", "cross",
+                                          "arrow_up",   "arrow_down",     "folder_page"};
+    for (std::string_view name : names) {
         const auto source = row_icons(name);
         ASSERT_TRUE(source) << name;
         EXPECT_EQ(source->uri, "bytes://../assets/icons/silk/" + std::string(name) + ".png");

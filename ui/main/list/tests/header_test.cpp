@@ -178,7 +178,7 @@ TEST_F(Header, JapaneseTitlesWidenOnlyColumnsAtTheirDefaultWidth) {
         if (column == 2) return "ファイルサイズの合計";
         if (column == 8) return "追加された日付と時刻の一覧";
         if (column == 1) return "キューに入っているかどうか";
-        return std::string(column_sources()[column]);
+        return std::string(model::column_titles[column]);
     };
     draw();
     view.layout.widths[8] = 146;  // the user's width, one point off the default

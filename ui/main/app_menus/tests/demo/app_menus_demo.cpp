@@ -133,10 +133,9 @@ void row_menu(memory::WidgetUi& ui, DemoState& state, const Fixture& fixture) {
         report(outcome);
     }
     const widgets::Rect below_bar{0, chrome::menubar_height, window_width, window_height};
-    const bool clicked = memory::ui_input::secondary_clicked(ui);
-    if (chrome::opener_click_dropped(ui, below_bar, clicked) || !clicked || state.context_at) return;
-    const auto at = memory::ui_input::pointer_or_interact_position(ui);
-    if (!at || at->y < chrome::menubar_height) return;
+    // Taken as the download list takes its right-click.
+    const auto at = memory::ui_input::secondary_click_inside(ui, below_bar);
+    if (chrome::opener_click_dropped(ui, below_bar, at.has_value()) || !at || state.context_at) return;
     state.context_at = widgets::Point{at->x, at->y};
     state.bar_open = false;
     say("opened rows menu");

@@ -1,4 +1,4 @@
-#include "ui/main/app_menus/every_menu.h"
+#include "ui/tests/letters/every_menu.h"
 
 #include "ui/main/app_menus/bar_menus.h"
 #include "ui/main/app_menus/context_menus.h"
