@@ -31,10 +31,11 @@ minidump::CrashBlock crash_block;
 
 // The request and its answer, with nothing allocated.
 bool ask_for_dump(std::uint32_t code) {
-    const CrashContextBytes body = encode_crash_context({.exception_pointers = reinterpret_cast<std::uint64_t>(&crash_block),
-                                                         .process_id = static_cast<std::uint32_t>(::getpid()),
-                                                         .thread_id = static_cast<std::uint32_t>(::gettid()),
-                                                         .exception_code = code});
+    const CrashContext context{.exception_pointers = reinterpret_cast<std::uint64_t>(&crash_block),
+                               .process_id = static_cast<std::uint32_t>(::getpid()),
+                               .thread_id = static_cast<std::uint32_t>(::gettid()),
+                               .exception_code = code};
+    const CrashContextBytes body = encode_crash_context(context);
     if (!send_frame(monitor_socket, static_cast<std::uint32_t>(FrameKind::DumpRequest),
                     std::string_view(body.data(), body.size())))
         return false;
