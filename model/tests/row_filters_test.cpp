@@ -19,10 +19,6 @@ namespace {
 using namespace harvel::model;
 using Ids = std::vector<std::uint64_t>;
 
-Item row(std::uint64_t id) {
-    return Item::create(id, *harvel::engine::Url::parse("https://example.com/f"), "/tmp/f", Category{});
-}
-
 TEST(ColumnFilters, SplitTheOrderByVisibility) {
     const Layout layout = default_layout();
     std::vector<bool> visible(column_count, true);
