@@ -69,7 +69,9 @@ void GrabberFrame(benchmark::State& state, Mode mode) {
         if (mode == Mode::answers_coming) {
             next = next % (link_count - 1) + 1;
             grabber.start_probe(next, answered(next * 1000, "renamed-" + std::to_string(next) + ".zip"));
-            grabber.set_checked(next - 1, !grabber.links()[next - 1].checked);
+            auto& link = grabber.edited_links()[next - 1];
+            link.checked = !link.checked;
+            grabber.recount(link.package);
         }
         benchmark::DoNotOptimize(grabber.frame_update());
         benchmark::DoNotOptimize(grabber.probe_jobs());

@@ -70,13 +70,15 @@ FrameHeader decode_header(const std::array<std::byte, frame_header_size>& bytes)
     return {get_u32(bytes.data()), get_u32(bytes.data() + 4)};
 }
 
-std::string encode_crash_context(const CrashContext& context) {
+CrashContextBytes encode_crash_context(const CrashContext& context) {
     std::array<std::byte, crash_context_size> bytes{};
     put_u64(bytes.data(), context.exception_pointers);
     put_u32(bytes.data() + 8, context.process_id);
     put_u32(bytes.data() + 12, context.thread_id);
     put_u32(bytes.data() + 16, context.exception_code);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    CrashContextBytes body{};
+    std::memcpy(body.data(), bytes.data(), body.size());
+    return body;
 }
 
 std::optional<CrashContext> decode_crash_context(std::string_view body) {

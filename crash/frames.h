@@ -56,7 +56,9 @@ inline constexpr std::size_t crash_context_size = 20;
 // a freeze).
 inline constexpr std::uint32_t simulated_exception_code = 0x0CCA11ED;
 
-std::string encode_crash_context(const CrashContext& context);
+// Nothing allocated: the fatal-signal handler sends it too.
+using CrashContextBytes = std::array<char, crash_context_size>;
+CrashContextBytes encode_crash_context(const CrashContext& context);
 std::optional<CrashContext> decode_crash_context(std::string_view body);
 
 // Header and body in one gathered write. MSG_NOSIGNAL: a monitor that is

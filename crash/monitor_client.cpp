@@ -20,7 +20,8 @@ bool MonitorClient::exchange(FrameKind kind, std::string_view body, FrameKind an
 bool MonitorClient::ping_monitor() { return exchange(FrameKind::Ping, {}, FrameKind::Pong); }
 
 bool MonitorClient::request_dump(const CrashContext& context) {
-    return exchange(FrameKind::DumpRequest, encode_crash_context(context), FrameKind::DumpDone);
+    const CrashContextBytes body = encode_crash_context(context);
+    return exchange(FrameKind::DumpRequest, std::string_view(body.data(), body.size()), FrameKind::DumpDone);
 }
 
 void MonitorClient::send_session(const Session& session) {

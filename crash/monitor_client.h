@@ -76,11 +76,4 @@ std::optional<SpawnedMonitor> spawn_crash_monitor(const std::filesystem::path& p
 // exited or did not listen in time (it is then killed and reaped).
 std::shared_ptr<MonitorClient> await_crash_monitor(const SpawnedMonitor& spawned);
 
-// Starts `program` (the running program's own file) as the monitor of this
-// process with the data folder, and waits up to 5 s until it listens. None
-// when it did not start, exited, or did not listen in time (it is then
-// killed and reaped); each case logs a warning under `qrv_crash::client`.
-std::shared_ptr<MonitorClient> start_crash_monitor(const std::filesystem::path& program,
-                                                   const std::filesystem::path& data_folder);
-
 }  // namespace harvel::crash

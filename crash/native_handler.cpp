@@ -29,19 +29,15 @@ std::atomic<bool> dump_in_progress{false};
 int monitor_socket = -1;
 minidump::CrashBlock crash_block;
 
-void put_le(char* at, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
 // The request and its answer, with nothing allocated.
 bool ask_for_dump(std::uint32_t code) {
-    char body[crash_context_size];
-    put_le(body, reinterpret_cast<std::uint64_t>(&crash_block), 8);
-    put_le(body + 8, static_cast<std::uint32_t>(::getpid()), 4);
-    put_le(body + 12, static_cast<std::uint32_t>(::gettid()), 4);
-    put_le(body + 16, code, 4);
+    const CrashContext context{.exception_pointers = reinterpret_cast<std::uint64_t>(&crash_block),
+                               .process_id = static_cast<std::uint32_t>(::getpid()),
+                               .thread_id = static_cast<std::uint32_t>(::gettid()),
+                               .exception_code = code};
+    const CrashContextBytes body = encode_crash_context(context);
     if (!send_frame(monitor_socket, static_cast<std::uint32_t>(FrameKind::DumpRequest),
-                    std::string_view(body, sizeof body)))
+                    std::string_view(body.data(), body.size())))
         return false;
     return read_answer(monitor_socket).kind == static_cast<std::uint32_t>(FrameKind::DumpDone);
 }

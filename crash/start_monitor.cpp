@@ -120,10 +120,4 @@ std::shared_ptr<MonitorClient> await_crash_monitor(const SpawnedMonitor& spawned
     }
 }
 
-std::shared_ptr<MonitorClient> start_crash_monitor(const std::filesystem::path& program,
-                                                   const std::filesystem::path& data_folder) {
-    const auto spawned = spawn_crash_monitor(program, data_folder);
-    return spawned ? await_crash_monitor(*spawned) : nullptr;
-}
-
 }  // namespace harvel::crash

@@ -39,8 +39,6 @@ FirstRequestHint hint_of(UnlockedLink link) {
 
 AccountUnlocker::AccountUnlocker(std::shared_ptr<ServiceClient> client) : client_(std::move(client)) {}
 
-std::string AccountUnlocker::debug_text() const { return "AccountUnlocker(" + name() + ")"; }
-
 std::string AccountUnlocker::name() const {
     return std::string(model::service_display_name(client_->account().kind));
 }

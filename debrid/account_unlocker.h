@@ -20,8 +20,6 @@ class AccountUnlocker final : public engine::LinkResolver {
   public:
     explicit AccountUnlocker(std::shared_ptr<ServiceClient> client);
 
-    // "AccountUnlocker(Real-Debrid)".
-    std::string debug_text() const;
     std::string name() const override;
     asio::awaitable<Answer> ask(engine::Url address, ReportSink report, engine::CancellationToken cancel) override;
     std::string describe(const engine::FirstRequestHint& hint) const override;

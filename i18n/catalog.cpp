@@ -221,11 +221,6 @@ SharedNumberFormat Catalog::number_format() const {
     return number_format_;
 }
 
-void Catalog::set_number_format(SharedNumberFormat format) {
-    const std::unique_lock lock(number_mutex_);
-    number_format_ = std::move(format);
-}
-
 void Catalog::set_number_format_maker(std::function<SharedNumberFormat()> make) {
     const std::unique_lock lock(number_mutex_);
     number_format_ = nullptr;

@@ -85,7 +85,6 @@ public:
     // regional preferences. Building one reads the locale data, which a
     // run that writes no number never needs.
     SharedNumberFormat number_format() const;
-    void set_number_format(SharedNumberFormat format);
     void set_number_format_maker(std::function<SharedNumberFormat()> make);
 
     // One locale as the catalogue keeps it (i18n/detail/catalog_locale.h).

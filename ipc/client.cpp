@@ -194,30 +194,8 @@ std::expected<void, IpcSendError> Client::send_expect_ok(const IpcRequest& reque
     return std::unexpected(refused(*answer));
 }
 
-std::string Client::send_for_text(const IpcRequest& request) const {
-    auto answer = exchange(request, answer_wait);
-    return answer ? *answer : answer.error().user_text();
-}
-
-std::expected<void, std::string> Client::send_with_retry(const IpcRequest& request,
-                                                         std::chrono::milliseconds limit) const {
-    const Clock::time_point started = Clock::now();
-    for (;;) {
-        auto sent = send_expect_ok(request);
-        if (sent) return {};
-        if (Clock::now() - started >= limit) return std::unexpected(sent.error().user_text());
-        std::this_thread::sleep_for(retry_pause);
-    }
-}
-
 std::expected<std::string, IpcSendError> Client::send_for_answer(const IpcRequest& request) const {
     return exchange(request, relay_answer_wait);
-}
-
-std::optional<std::uint32_t> Client::running_pid() const {
-    auto endpoint = read_endpoint_file(endpoint_file_);
-    if (!endpoint) return std::nullopt;
-    return endpoint->pid;
 }
 
 }  // namespace harvel::ipc

@@ -36,17 +36,8 @@ public:
     // For requests that need no reply: only "ok" succeeds, or "asked" for
     // an add the window asks its user about.
     std::expected<void, IpcSendError> send_expect_ok(const IpcRequest& request) const;
-    // The answer, or the error's text, for requests answered with JSON.
-    std::string send_for_text(const IpcRequest& request) const;
-    // `send_expect_ok` again every 100 ms until it succeeds or `limit` has
-    // passed; the last error's text. The first attempt is always made, and
-    // the call may end up to one attempt after the limit.
-    std::expected<void, std::string> send_with_retry(const IpcRequest& request,
-                                                     std::chrono::milliseconds limit) const;
     // `exchange` with the relay's 3 s wait.
     std::expected<std::string, IpcSendError> send_for_answer(const IpcRequest& request) const;
-    // The pid in ipc.json.
-    std::optional<std::uint32_t> running_pid() const;
 
 private:
     std::optional<std::filesystem::path> endpoint_file_;
@@ -59,16 +50,8 @@ inline std::expected<std::string, IpcSendError> exchange(const IpcRequest& reque
 inline std::expected<void, IpcSendError> send_expect_ok(const IpcRequest& request) {
     return Client::of_data_dir().send_expect_ok(request);
 }
-inline std::string send_for_text(const IpcRequest& request) {
-    return Client::of_data_dir().send_for_text(request);
-}
-inline std::expected<void, std::string> send_with_retry(const IpcRequest& request,
-                                                        std::chrono::milliseconds limit) {
-    return Client::of_data_dir().send_with_retry(request, limit);
-}
 inline std::expected<std::string, IpcSendError> send_for_answer(const IpcRequest& request) {
     return Client::of_data_dir().send_for_answer(request);
 }
-inline std::optional<std::uint32_t> running_pid() { return Client::of_data_dir().running_pid(); }
 
 }  // namespace harvel::ipc

@@ -21,7 +21,6 @@ namespace harvel::ipc {
 namespace {
 
 constexpr std::string_view marker_name = "extension-seen";
-constexpr std::string_view help_page = "browser-help.md#";
 
 bool is_blank(std::string_view line) {
     const auto length = static_cast<std::int32_t>(line.size());
@@ -101,10 +100,6 @@ bool extension_seen() {
     if (!path) return false;
     struct stat info {};
     return ::lstat(path->c_str(), &info) == 0;
-}
-
-std::string browser_help_page(std::string_view anchor) {
-    return std::string(help_page) + std::string(anchor);
 }
 
 }  // namespace harvel::ipc

@@ -2,8 +2,7 @@
 // "extension-seen" in the data folder: one line per browser in which the
 // browser extension has said hello (display name, a tab, the extension's
 // version), kept by the native-messaging host, saved whole without a
-// lock; and the help page the
-// options point at for browser-integration trouble.
+// lock.
 
 #include <filesystem>
 #include <string>
@@ -33,8 +32,5 @@ void note_extension_seen(std::string_view browser, std::string_view version);
 // The lines of a marker file's text: CR only dropped before LF, blank
 // lines skipped, split at the first tab.
 std::vector<SeenExtension> parse_extension_seen(std::string_view text);
-
-// "browser-help.md#" followed by the anchor.
-std::string browser_help_page(std::string_view anchor);
 
 }  // namespace harvel::ipc

@@ -4,13 +4,6 @@
 
 namespace harvel::platform {
 
-std::string_view first_line(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
-
-bool contains_ignore_case(std::string_view haystack, std::string_view needle) {
-    if (needle.empty()) return false;
-    return i18n::unicode_lower(haystack).find(i18n::unicode_lower(needle)) != std::string::npos;
-}
-
 std::string path_key(const std::filesystem::path& path) {
     std::string key;
     for (const char c : path.native()) {
@@ -23,13 +16,6 @@ std::string path_key(const std::filesystem::path& path) {
 
 bool same_path(const std::filesystem::path& one, const std::filesystem::path& other) {
     return path_key(one) == path_key(other);
-}
-
-std::optional<std::filesystem::path> moved_file_match(const ShellChange& change, const std::filesystem::path& dragged,
-                                                      std::string_view dragged_name) {
-    if (change.kind != ShellChangeKind::Create || same_path(change.path, dragged)) return std::nullopt;
-    if (change.path.filename().native() != dragged_name) return std::nullopt;
-    return change.path;
 }
 
 void add_browser(std::vector<BrowserEntry>& list, std::string name, std::filesystem::path program) {

@@ -13,30 +13,10 @@
 
 namespace harvel::platform {
 
-// The text up to its first carriage return or line feed.
-std::string_view first_line(std::string_view text);
-
-// False for an empty needle; otherwise both lower-cased (Unicode's full
-// mapping) and the needle searched in the haystack.
-bool contains_ignore_case(std::string_view haystack, std::string_view needle);
-
 // The path with runs of '/' folded to one and a trailing '/' dropped (the
 // root stays "/").
 std::string path_key(const std::filesystem::path& path);
 bool same_path(const std::filesystem::path& one, const std::filesystem::path& other);
-
-enum class ShellChangeKind { Create, Delete, Rename };
-struct ShellChange {
-    ShellChangeKind kind = ShellChangeKind::Create;
-    std::filesystem::path path;
-    std::filesystem::path new_path;  // a Rename's
-};
-
-// A Create of another path than the dragged one whose file name is the
-// dragged file's.
-std::optional<std::filesystem::path> moved_file_match(const ShellChange& change,
-                                                      const std::filesystem::path& dragged,
-                                                      std::string_view dragged_name);
 
 struct BrowserEntry {
     std::string name;

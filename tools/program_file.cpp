@@ -30,16 +30,6 @@ void mark_downloaded_file(const std::filesystem::path& file, std::string_view ad
     if (auto parsed = engine::Url::parse(address)) engine::write_origin_mark(file, *parsed, std::nullopt);
 }
 
-std::expected<Installed, InstallError> install_program_file(const std::filesystem::path& tools,
-                                                            std::string_view tool_folder_name,
-                                                            std::string_view version, std::string_view file_name,
-                                                            std::string_view bytes, std::string_view address) {
-    if (auto checked = check_version_text(version); !checked) return std::unexpected(checked.error());
-    auto lock = ToolFolderLock::take(tools / std::filesystem::path(tool_folder_name));
-    if (!lock) return std::unexpected(lock.error());
-    return install_program_file_locked(tools, tool_folder_name, version, file_name, bytes, address, *lock);
-}
-
 std::expected<Installed, InstallError> install_program_file_locked(const std::filesystem::path& tools,
                                                                    std::string_view tool_folder_name,
                                                                    std::string_view version,

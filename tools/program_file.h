@@ -18,12 +18,8 @@ namespace harvel::tools {
 // with BadRelease "version {}".
 std::expected<void, InstallError> check_version_text(std::string_view version);
 
-std::expected<Installed, InstallError> install_program_file(const std::filesystem::path& tools,
-                                                            std::string_view tool_folder_name,
-                                                            std::string_view version, std::string_view file_name,
-                                                            std::string_view bytes, std::string_view address);
-
-// The same, for a caller that already holds the tool folder's lock.
+// Placed for a caller that holds the tool folder's lock (the installs take
+// it before they download).
 std::expected<Installed, InstallError> install_program_file_locked(const std::filesystem::path& tools,
                                                                    std::string_view tool_folder_name,
                                                                    std::string_view version,

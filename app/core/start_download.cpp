@@ -14,6 +14,7 @@
 #include "engine/transfer/part_file.h"
 #include "i18n/tr.h"
 #include "model/display_texts.h"
+#include "model/network/proxy_choices.h"
 
 namespace harvel::app {
 namespace {
@@ -134,10 +135,8 @@ std::optional<std::uint64_t> App::limit_in_box(std::uint64_t id) {
 }
 
 void App::start_engine_download(model::Item& item, bool want_window) {
-    if (settings.proxy_from_browser && item.origin->proxy_login) {
-        fail_start(item, i18n::tr("the browser's proxy (a VPN or proxy extension) asks for a login only that extension "
-                                  "has: use the VPN's own app, or choose its network adapter in Options → Proxy / "
-                                  "Socks"));
+    if (auto notice = model::browser_proxy_login_notice(settings, *item.origin)) {
+        fail_start(item, std::move(*notice));
         return;
     }
     std::optional<engine::Login> login;

@@ -235,11 +235,6 @@ const model::grabber::KeptRows& Grabber::rows() const {
     return kept_;
 }
 
-void Grabber::set_checked(std::size_t index, bool checked) {
-    if (index >= links_.size()) return;
-    change_link(index, [checked](GrabberLink& link) { link.checked = checked; });
-}
-
 void Grabber::refresh_packages(std::vector<std::size_t> indices) {
     std::ranges::sort(indices);
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());

@@ -141,7 +141,6 @@ public:
     const std::vector<model::grabber::GrabberLink>& links() const { return links_; }
     // The link as it was offered.
     GrabberEntry entry(std::size_t index) const;
-    void set_checked(std::size_t index, bool checked);
     // The links for the table's reactions, which change their boxes in
     // place: what they changed is told after (`recount`, `rows_moved`).
     std::vector<model::grabber::GrabberLink>& edited_links() { return links_; }

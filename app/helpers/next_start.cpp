@@ -25,12 +25,6 @@ std::optional<chrono::seconds> start_of_day(const model::Schedule& schedule) {
 
 }  // namespace
 
-LocalTime local_now(platform::clock::LocalClock& clock) {
-    const platform::LocalDateTime now = clock.now_local();
-    const chrono::sys_days day{chrono::year(now.year) / chrono::month(now.month) / chrono::day(now.day)};
-    return at_day(day, chrono::hours(now.hour) + chrono::minutes(now.minute) + chrono::seconds(now.second));
-}
-
 std::optional<LocalTime> next_enabled_day(chrono::sys_days today, LocalTime now, chrono::seconds start_of_day,
                                           const std::array<bool, model::days_in_week>& weekdays) {
     for (int d = 0; d < days_searched; ++d) {

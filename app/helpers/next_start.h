@@ -16,9 +16,6 @@ namespace harvel::app {
 
 using LocalTime = std::chrono::local_time<std::chrono::nanoseconds>;
 
-// The local-time clock's now, in the form these steps compare.
-LocalTime local_now(platform::clock::LocalClock& clock);
-
 // The first of today and the seven days after it whose weekday flag
 // (Sunday first) is set and whose start is strictly later than now.
 std::optional<LocalTime> next_enabled_day(std::chrono::sys_days today, LocalTime now,

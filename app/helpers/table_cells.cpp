@@ -28,12 +28,6 @@ std::array<std::string, 4> peer_cells(const PeerEntry& peer) {
             model::size_text(peer.sent)};
 }
 
-std::string password_cell(std::string_view password) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < password.size(); at += engine::utf8_char_at(password, at).size) ++characters;
-    return std::string(characters, '*');
-}
-
 std::string account_state_cell(const model::DebridAccount& account, const KeychainView& keychain) {
     if (model::credential_from_account(account)) return account.state;
     const bool locked = keychain.state == platform::secrets::KeychainState::Locked;

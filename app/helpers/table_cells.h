@@ -38,8 +38,6 @@ struct PeerEntry {
 // Address, client (empty when unknown), received, sent.
 std::array<std::string, 4> peer_cells(const PeerEntry& peer);
 
-// One "*" per character (not byte) of the password.
-std::string password_cell(std::string_view password);
 
 // A premium-link account's state as the accounts table shows it: what the
 // service said of it while its secret reads; else whether the locked

@@ -9,6 +9,7 @@
 #include "crash/native_handler.h"
 #include "engine/async/blocking_pool.h"
 #include "logging/logger.h"
+#include "platform/offscreen/offscreen.h"
 #include "platform/programs/opener.h"
 
 namespace harvel::app::launch {
@@ -70,7 +71,8 @@ bool open_stored_address(std::string_view address) {
         logging::logger("harvel::launch")->warn("an address that is not a web address was not opened");
         return false;
     }
-    spawn_job(address);
+    // Off screen it is only logged, its password left out.
+    platform::open_in_browser(address, [](std::string_view shown) { spawn_job(shown); });
     return true;
 }
 

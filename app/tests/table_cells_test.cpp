@@ -35,10 +35,7 @@ TEST(TableCells, TorrentFilesInBothWindows) {
     EXPECT_EQ(peer[2], "1 byte");
 }
 
-TEST(TableCells, PasswordsOnlyAsStarsAndDeviceTimes) {
-    EXPECT_EQ(password_cell("abcd"), "****");
-    EXPECT_EQ(password_cell("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"), "****");  // four two-byte letters
-    EXPECT_EQ(password_cell(""), "");
+TEST(TableCells, DeviceTimes) {
     EXPECT_EQ(device_time_cell(std::nullopt), "");
     EXPECT_FALSE(device_time_cell(1'700'000'000).empty());
 }

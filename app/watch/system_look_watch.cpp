@@ -21,11 +21,6 @@ bool system_look_cycle(SystemLookCell& cell, platform::PortalLook& portal) {
     return !stopped;
 }
 
-void watch_system_look(const std::shared_ptr<SystemLookCell>& cell) {
-    platform::PortalLook portal;
-    while (system_look_cycle(*cell, portal)) portal.wait_for_change(look_poll_interval);
-}
-
 std::shared_ptr<SystemLookCell> system_look_watch() { return look_watches()->look; }
 
 platform::SystemLook read_system_look(const WakeFunction& wake) {

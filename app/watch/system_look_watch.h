@@ -22,8 +22,6 @@ inline constexpr auto first_look_wait = std::chrono::milliseconds(500);
 // One reading published, and the window woken when it changed; false
 // when the cell asks the watch to stop.
 bool system_look_cycle(SystemLookCell& cell, platform::PortalLook& portal);
-// The thread's body: cycles until stopped.
-void watch_system_look(const std::shared_ptr<SystemLookCell>& cell);
 
 // Made once; its cycles run on the look watches' thread (look_watches.h).
 std::shared_ptr<SystemLookCell> system_look_watch();

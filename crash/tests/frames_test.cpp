@@ -56,7 +56,8 @@ TEST(Frames, HeaderAndDumpRequestBytes) {
                                            .exception_code = simulated_exception_code}));
     answer.join();
 
-    const std::string body = encode_crash_context({0x1122334455667788, 0x0A0B0C0D, 7, 0x0CCA11ED});
+    const CrashContextBytes bytes = encode_crash_context({0x1122334455667788, 0x0A0B0C0D, 7, 0x0CCA11ED});
+    const std::string body(bytes.data(), bytes.size());
     EXPECT_EQ(
         body,
         std::string("\x88\x77\x66\x55\x44\x33\x22\x11\x0D\x0C\x0B\x0A\x07\0\0\0\xED\x11\xCA\x0C",

@@ -43,7 +43,7 @@ const Freeze freeze{.ui_thread = 9, .main = true, .seconds = 8, .busy = {}, .ste
 struct Connected {
     explicit Connected(const std::vector<std::string>& plan) : monitor(plan) {
         test_log_text();  // logging set up before the start logs
-        client = start_crash_monitor(ScriptedMonitor::program(), monitor.data());
+        client = test::start_monitor(ScriptedMonitor::program(), monitor.data());
         monitor.started();
     }
     RuntimeFolder runtime;

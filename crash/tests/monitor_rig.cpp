@@ -104,6 +104,12 @@ void ScriptedMonitor::kill() {
     pid_ = -1;
 }
 
+std::shared_ptr<MonitorClient> start_monitor(const std::filesystem::path& program,
+                                             const std::filesystem::path& data_folder) {
+    const auto spawned = spawn_crash_monitor(program, data_folder);
+    return spawned ? await_crash_monitor(*spawned) : nullptr;
+}
+
 bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 }  // namespace harvel::crash::test

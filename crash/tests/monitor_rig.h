@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "crash/monitor_client.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::crash::test {
@@ -74,6 +76,10 @@ private:
     harvel::testing::TempFolder data_;
     pid_t pid_ = -1;
 };
+
+// The monitor started as the application starts it: spawned, then awaited.
+std::shared_ptr<MonitorClient> start_monitor(const std::filesystem::path& program,
+                                             const std::filesystem::path& data_folder);
 
 // Whether `pid` still exists, a zombie included.
 bool process_exists(pid_t pid);

@@ -26,7 +26,7 @@ TEST(MonitorStart, AMonitorListeningLateIsConnectedWithItsSixArguments) {
     const RuntimeFolder runtime;
     ScriptedMonitor monitor({"listen_after 1"});
     const std::string before = test_log_text();
-    const auto client = start_crash_monitor(ScriptedMonitor::program(), monitor.data());
+    const auto client = test::start_monitor(ScriptedMonitor::program(), monitor.data());
     ASSERT_TRUE(client);
     const auto started = monitor.started();
     const std::string pid = std::to_string(::getpid());
@@ -64,7 +64,7 @@ TEST(MonitorStart, FailuresGiveNoClientAWarningAndNoProcessLeft) {
         const auto program =
             c.missing_program ? monitor.data() / "missing" : ScriptedMonitor::program();
         const std::string before = test_log_text();
-        EXPECT_FALSE(start_crash_monitor(program, monitor.data())) << c.warning;
+        EXPECT_FALSE(test::start_monitor(program, monitor.data())) << c.warning;
         EXPECT_NE(logged_since(before).find(" WARN main qrv_crash::client: " + c.warning + "\n"),
                   std::string::npos)
             << logged_since(before);

@@ -77,7 +77,7 @@ TEST_F(WindowNotes, TheMonitorsApplicationStateListsTheOpenWindows) {
     test::test_log_text();
     test::RuntimeFolder runtime;
     test::ScriptedMonitor monitor({});
-    const auto client = start_crash_monitor(test::ScriptedMonitor::program(), monitor.data());
+    const auto client = test::start_monitor(test::ScriptedMonitor::program(), monitor.data());
     monitor.started();
     ASSERT_TRUE(client);
     client->send_app_state(AppState{.downloads = 3, .running = 1, .queues = 2, .windows = take_record(), .scale = 1});

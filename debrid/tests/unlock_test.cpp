@@ -346,7 +346,7 @@ TEST_F(UnlockTest, AStopDuringTheDelayedWaitEndsItAtOnce) {
 
 TEST_F(UnlockTest, TheLogSentenceNamesTheServiceFileSizeAndHostOnly) {
     const AccountUnlocker torbox(client(ServiceKind::TorBox, token_credential("tok")));
-    EXPECT_EQ(torbox.debug_text(), "AccountUnlocker(TorBox)");
+    EXPECT_EQ(torbox.name(), "TorBox");
     engine::FirstRequestHint hint{.url = constant_url("https://dl.tb.test/f?token=secret"),
                                   .headers = {},
                                   .suggested_name = std::nullopt,

@@ -48,10 +48,6 @@ struct LookupError {
 
 std::string lookup_error_text(const LookupError& error);
 
-// The developer's form: NoSuchName { dns: "...", host: "..." }, and
-// Adapter(Down { label: "eth0" }).
-std::string debug_text(const LookupError& error);
-
 // The form the HTTP transport carries: the text, whether the look-up ran out
 // of time, and the adapter error of an Adapter failure.
 ResolveError to_resolve_error(const LookupError& error, bool timed_out = false);

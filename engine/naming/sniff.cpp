@@ -66,8 +66,4 @@ std::optional<std::string_view> sniff_media_extension(std::span<const std::uint8
     return mpeg_audio_extension(head);
 }
 
-std::optional<std::string_view> sniff_media_extension(std::string_view head) {
-    return sniff_media_extension(std::span(reinterpret_cast<const std::uint8_t*>(head.data()), head.size()));
-}
-
 }  // namespace harvel::engine

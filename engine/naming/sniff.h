@@ -11,14 +11,13 @@ namespace harvel::engine {
 
 // The extension (without dot) of the file type the bytes begin, or none.
 std::optional<std::string_view> sniff_media_extension(std::span<const std::uint8_t> head);
-std::optional<std::string_view> sniff_media_extension(std::string_view head);
 
 // The engine core's name for `sniff_media_extension`.
 inline std::optional<std::string_view> sniff_extension(std::span<const std::uint8_t> head) {
     return sniff_media_extension(head);
 }
 inline std::optional<std::string_view> sniff_extension(std::string_view head) {
-    return sniff_media_extension(head);
+    return sniff_media_extension(std::span(reinterpret_cast<const std::uint8_t*>(head.data()), head.size()));
 }
 
 }  // namespace harvel::engine

@@ -341,11 +341,4 @@ std::expected<PlainClient, DownloadError> standalone_client_no_redirects(
                         false, asked);
 }
 
-std::expected<PlainClient, DownloadError> download_client(const DownloadOptions& options,
-                                                          const Url& url,
-                                                          std::shared_ptr<GetSet> get_set,
-                                                          std::shared_ptr<ServerInfo> server) {
-    return build_client(options, url, std::move(get_set), std::move(server), true, std::nullopt);
-}
-
 }  // namespace harvel::engine

@@ -89,19 +89,12 @@ std::expected<PlainClient, DownloadError> build_client(
     const std::optional<ScriptAnswer>& asked = std::nullopt);
 
 // For callers outside a download: a fresh GetSet and server record, with
-// or without redirects followed. Without `asked` these and
-// `download_client` ask a proxy script waiting on the calling thread.
+// or without redirects followed. Without `asked` these ask a proxy script
+// waiting on the calling thread.
 std::expected<PlainClient, DownloadError> standalone_client(
     const DownloadOptions& options, const Url& url, const std::optional<ScriptAnswer>& asked = std::nullopt);
 std::expected<PlainClient, DownloadError> standalone_client_no_redirects(
     const DownloadOptions& options, const Url& url, const std::optional<ScriptAnswer>& asked = std::nullopt);
-
-// For copies of the download code: the download's own set and record,
-// redirects followed.
-std::expected<PlainClient, DownloadError> download_client(const DownloadOptions& options,
-                                                          const Url& url,
-                                                          std::shared_ptr<GetSet> get_set,
-                                                          std::shared_ptr<ServerInfo> server);
 
 // What a script's answer chooses: the first entry that is direct or a proxy
 // address the client can use; entries it cannot use are skipped.

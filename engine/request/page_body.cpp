@@ -34,22 +34,6 @@ asio::awaitable<std::expected<Chunk, DownloadError>> read_page_body(Body body,
     co_return std::move(bytes);
 }
 
-asio::awaitable<std::expected<PeekedBody, DownloadError>> peek_body(
-    std::unique_ptr<ResponseBody> body, CancellationToken cancel, std::size_t count) {
-    Chunk bytes;
-    while (bytes.size() < count) {
-        auto reading = next_chunk_or_cancel(*body, cancel);
-        auto chunk = co_await std::move(reading);
-        if (!chunk) co_return std::unexpected(std::move(chunk.error()));
-        if (!*chunk) break;
-        bytes.insert(bytes.end(), (*chunk)->begin(), (*chunk)->end());
-    }
-    PeekedBody peeked;
-    peeked.body = std::make_unique<PrefixedBody>(bytes, std::move(body));
-    peeked.bytes = std::move(bytes);
-    co_return std::move(peeked);
-}
-
 asio::awaitable<std::expected<Chunk, DownloadError>> peek_body(Body& body,
                                                                const CancellationToken& cancel,
                                                                std::size_t count) {

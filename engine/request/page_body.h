@@ -23,18 +23,9 @@ asio::awaitable<std::expected<Chunk, DownloadError>> read_page_body(Body body,
                                                                     CancellationToken cancel,
                                                                     std::size_t limit);
 
-struct PeekedBody {
-    std::unique_ptr<ResponseBody> body;  // yields `bytes` first, then the rest
-    Chunk bytes;                         // whole chunks: may run past the count asked
-};
-
 // Reads whole chunks until `count` bytes are in hand or the body ends, and
-// keeps them in front of the rest of the body.
-asio::awaitable<std::expected<PeekedBody, DownloadError>> peek_body(
-    std::unique_ptr<ResponseBody> body, CancellationToken cancel, std::size_t count);
-
-// The same for an answer's own body: the bytes read are put back in front
-// of it (Body::put_back), so that the answer can still be handed on whole.
+// puts them back in front of it (Body::put_back), so that the answer can
+// still be handed on whole. (A ResponseBody's peek is read_body_prefix.)
 asio::awaitable<std::expected<Chunk, DownloadError>> peek_body(Body& body,
                                                                const CancellationToken& cancel,
                                                                std::size_t count);

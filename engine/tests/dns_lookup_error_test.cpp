@@ -1,4 +1,4 @@
-// Why a look-up failed, as the user reads it and as a debug line, and the
+// Why a look-up failed, as the user reads it, and the
 // resolver error it becomes, with its time-out and adapter failure.
 
 #include <gtest/gtest.h>
@@ -13,25 +13,19 @@ TEST(LookupErrors, TextsFillTheirTemplates) {
     struct Case {
         LookupError error;
         std::string text;
-        std::string debug;
     };
     const std::vector<Case> cases = {
         {{LookupError::NoSuchName{"Quad9 (DNS over TLS)", "nowhere.corp"}},
-         "Quad9 (DNS over TLS) says nowhere.corp doesn't exist",
-         R"x(NoSuchName { dns: "Quad9 (DNS over TLS)", host: "nowhere.corp" })x"},
+         "Quad9 (DNS over TLS) says nowhere.corp doesn't exist"},
         {{LookupError::Unreachable{"the system's DNS", "nas", "no answer in 2.7 s"}},
-         "couldn't look up nas with the system's DNS: no answer in 2.7 s",
-         R"x(Unreachable { dns: "the system's DNS", host: "nas", why: "no answer in 2.7 s" })x"},
+         "couldn't look up nas with the system's DNS: no answer in 2.7 s"},
         {{LookupError::Setup{"Quad9 (DNS over TLS)", "no server given"}},
-         "Quad9 (DNS over TLS): no server given",
-         R"x(Setup { dns: "Quad9 (DNS over TLS)", why: "no server given" })x"},
+         "Quad9 (DNS over TLS): no server given"},
         {{LookupError::Adapter{AdapterError{AdapterError::Down{"Ethernet 2"}}}},
-         "the network adapter Ethernet 2 is not connected",
-         R"x(Adapter(Down { label: "Ethernet 2" }))x"},
+         "the network adapter Ethernet 2 is not connected"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lookup_error_text(c.error), c.text);
-        EXPECT_EQ(debug_text(c.error), c.debug);
     }
 }
 

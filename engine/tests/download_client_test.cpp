@@ -366,7 +366,7 @@ TEST_F(DownloadClient, EachEntryFollowsRedirectsAsItSays) {
 
     options.body = std::vector<std::uint8_t>{'x'};
     auto get_set = std::make_shared<GetSet>();
-    auto posting = download_client(options, url_of(drive), get_set, std::make_shared<ServerInfo>());
+    auto posting = build_client(options, url_of(drive), get_set, std::make_shared<ServerInfo>(), true);
     ASSERT_TRUE(posting.has_value());
     Request post = get(drive);
     post.method = "POST";

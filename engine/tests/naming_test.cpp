@@ -289,8 +289,7 @@ TEST(Sniff, MediaTypesFromFirstBytes) {
         {"<!doctype html>", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sniff_media_extension(c.bytes), c.extension) << ::testing::PrintToString(c.bytes);
-        EXPECT_EQ(sniff_extension(c.bytes), c.extension);
+        EXPECT_EQ(sniff_extension(c.bytes), c.extension) << ::testing::PrintToString(c.bytes);
     }
 }
 

@@ -88,20 +88,23 @@ std::unique_ptr<ResponseBody> three_chunks(BodyRead end = std::optional<Chunk>()
 }
 
 struct Peeked {
-    std::expected<PeekedBody, DownloadError> peek;
+    std::expected<std::unique_ptr<PrefixedBody>, DownloadError> peek;
+    Chunk bytes;       // kept in front when the peek ended
     std::string rest;  // what the peeked body then yields, to its end
 };
 
 asio::awaitable<Peeked> peek_and_read(std::unique_ptr<ResponseBody> body, CancellationToken cancel,
                                       std::size_t count) {
-    auto peeking = peek_body(std::move(body), cancel, count);
+    auto peeking = read_body_prefix(std::move(body), count, cancel);
     Peeked peeked;
     peeked.peek = co_await std::move(peeking);
     if (!peeked.peek) co_return peeked;
+    const std::span<const std::uint8_t> kept = (*peeked.peek)->kept();
+    peeked.bytes.assign(kept.begin(), kept.end());
     // Named: the reader keeps a reference to the token while it waits.
     const CancellationToken reader_token;
     for (;;) {
-        auto reading = next_chunk_or_cancel(*peeked.peek->body, reader_token);
+        auto reading = next_chunk_or_cancel(**peeked.peek, reader_token);
         auto chunk = co_await std::move(reading);
         if (!chunk || !*chunk) break;
         peeked.rest.append((*chunk)->begin(), (*chunk)->end());
@@ -127,9 +130,9 @@ TEST(PageBody, PeekedBytesComeFirstForTheNextReader) {
         const Peeked peeked =
             run_on_strand(runtime, peek_and_read(three_chunks(), CancellationToken(), c.count));
         ASSERT_TRUE(peeked.peek) << peeked.peek.error().diagnostic();
-        EXPECT_EQ(text_of(peeked.peek->bytes), c.peeked) << c.count;
+        EXPECT_EQ(text_of(peeked.bytes), c.peeked) << c.count;
         EXPECT_EQ(peeked.rest, std::string(10, 'a') + std::string(10, 'b') + std::string(10, 'c'));
-        EXPECT_EQ(peeked.peek->body->exact_length(), 30u);
+        EXPECT_EQ((*peeked.peek)->exact_length(), 30u);
     }
 }
 

@@ -175,9 +175,9 @@ TEST(SpeedChecks, OnlyAMuchSlowerConnectionIsDropped) {
         ConnectionStats stats{400'000, T, {}};
         std::uint64_t position = 50 * MiB + 1000;
         test.change(*context, stats, position);
-        EXPECT_EQ(judge_speed(*context, 1, stats, position, T + 4s).call, test.call);
-        EXPECT_EQ(is_much_slower(*context, 1, stats, position, T + 4s),
-                  test.call == SpeedCall::Slow);
+        const SpeedVerdict verdict = judge_speed(*context, 1, stats, position, T + 4s);
+        EXPECT_EQ(verdict.call, test.call);
+        EXPECT_EQ(verdict.drop(), test.call == SpeedCall::Slow);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(SpeedChecks, ASlowDiskDoesNotMakeAConnectionLookSlow) {
     }
     // 200 kB in 6 s looks far too slow, but all of it was the disk's time.
     EXPECT_EQ(stats.excluded, 6s);
-    EXPECT_FALSE(is_much_slower(*context, 1, stats, 50 * MiB + 201'000, test_clock()));
+    EXPECT_FALSE(judge_speed(*context, 1, stats, 50 * MiB + 201'000, test_clock()).drop());
     // Once the disk has been fine for 2 s and the network alone is slow:
-    EXPECT_TRUE(is_much_slower(*context, 1, stats, 50 * MiB + 201'000, test_clock() + 5s));
+    EXPECT_TRUE(judge_speed(*context, 1, stats, 50 * MiB + 201'000, test_clock() + 5s).drop());
 }

@@ -16,6 +16,7 @@
 
 #include "engine/async/cancellable_waits.h"
 #include "engine/transfer/direct_writer.h"
+#include "engine/transfer/limiter.h"
 #include "engine/transfer/segment_request.h"
 #include "engine/transfer/speed_checks.h"
 #include "engine/transfer/speed_watch.h"
@@ -35,8 +36,7 @@ bool first_bytes_in_force(const DownloadContext& context, const CurrentRequest& 
 
 void give_back(DownloadContext& context, std::uint64_t bytes) {
     if (bytes == 0) return;
-    context.shared->limiter.give_back(bytes);
-    if (context.options.global_limiter) context.options.global_limiter->give_back(bytes);
+    LimiterChain{&context.shared->limiter, context.options.global_limiter.get()}.give_back(bytes);
 }
 
 WriteQueue::ClockNow reading(std::shared_ptr<JobClock> clock) {

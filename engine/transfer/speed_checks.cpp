@@ -151,9 +151,4 @@ SpeedVerdict judge_speed(DownloadContext& context, WorkerId worker, const Connec
     return verdict;
 }
 
-bool is_much_slower(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
-                    std::uint64_t position, Clock::time_point now) {
-    return judge_speed(context, worker, stats, position, now).drop();
-}
-
 }  // namespace harvel::engine

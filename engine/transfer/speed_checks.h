@@ -60,14 +60,9 @@ struct SpeedVerdict {
     bool much_slower() const { return call != SpeedCall::TooEarly && call != SpeedCall::Fast; }
 };
 
-// The check and its figures; is_much_slower is its verdict alone.
+// The check and its figures; `drop()` is its verdict.
 SpeedVerdict judge_speed(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
                          std::uint64_t position,
                          std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
-
-// True when the connection should be dropped and made anew.
-bool is_much_slower(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
-                    std::uint64_t position,
-                    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
 }  // namespace harvel::engine

@@ -32,7 +32,8 @@ Fixture build(std::vector<CatalogSource> sources, std::vector<std::string> auto_
 
 Fixture persian() {
     auto fixture = build({{.code = "fa", .app = persian_rows}}, {"fa"});
-    fixture.catalog->set_number_format(std::make_shared<const NumberFormat>(NumberFormat::for_tag("fa")));
+    fixture.catalog->set_number_format_maker(
+        [] { return std::make_shared<const NumberFormat>(NumberFormat::for_tag("fa")); });
     return fixture;
 }
 
@@ -96,13 +97,15 @@ TEST(CatalogLookup, ContextsFallBackToPlainTextsAndPseudoBrackets) {
 TEST(CatalogLookup, PluralFormsFollowTheLocaleRules) {
     const Fixture fixture = persian();
     const Catalog& catalog = *fixture.catalog;
-    fixture.catalog->set_number_format(std::make_shared<const NumberFormat>(NumberFormat::for_tag("en")));
+    fixture.catalog->set_number_format_maker(
+        [] { return std::make_shared<const NumberFormat>(NumberFormat::for_tag("en")); });
     EXPECT_EQ(catalog.translate_plural(0, 1, "{n} file", "{n} files"), "1 file");
     EXPECT_EQ(catalog.translate_plural(0, 0, "{n} file", "{n} files"), "0 files");
     EXPECT_EQ(catalog.translate_plural(0, 1234, "{n} file", "{n} files"), "1,234 files");
     EXPECT_EQ(catalog.translate_plural(1, 2, "{n} file", "{n} files"), "⟦2 files⟧");
 
-    fixture.catalog->set_number_format(std::make_shared<const NumberFormat>(NumberFormat::for_tag("fa")));
+    fixture.catalog->set_number_format_maker(
+        [] { return std::make_shared<const NumberFormat>(NumberFormat::for_tag("fa")); });
     EXPECT_EQ(catalog.translate_plural(2, 1, "{n} file", "{n} files"), "\u2066۱\u2069 فایل");
     EXPECT_EQ(catalog.translate_plural(2, 0, "{n} file", "{n} files"), "\u2066۰\u2069 فایل");
     EXPECT_EQ(catalog.translate_plural(2, 5, "{n} file", "{n} files"), "\u2066۵\u2069 فایل‌ها");
@@ -117,7 +120,8 @@ TEST(CatalogLookup, UnitsTakeTheirRowAndTheNumberFormat) {
     const Catalog& catalog = *fixture.catalog;
     EXPECT_EQ(catalog.format_unit(2, 1.5, 2, "{n} KB"), "\u2066۱٫۵۰\u2069 کیلوبایت");
     EXPECT_EQ(catalog.format_unit(2, 1.5, 2, "{n} MB"), "۱٫۵۰ MB");
-    fixture.catalog->set_number_format(std::make_shared<const NumberFormat>(NumberFormat::for_tag("en")));
+    fixture.catalog->set_number_format_maker(
+        [] { return std::make_shared<const NumberFormat>(NumberFormat::for_tag("en")); });
     EXPECT_EQ(catalog.format_unit(0, 1536.25, 1, "{n} KB"), "1,536.2 KB");
 }
 

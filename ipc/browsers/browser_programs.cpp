@@ -63,12 +63,6 @@ constexpr BrowserInfo browsers[] = {
     {"Floorp", BrowserFamily::Firefox},         {"Waterfox", BrowserFamily::Firefox},
 };
 
-constexpr std::string_view exe_suffix = ".exe";
-// What ends the first word of a desktop entry's Exec line.
-constexpr std::string_view word_ends = " \t";
-
-
-
 }  // namespace
 
 std::optional<std::string> browser_name_for_program(std::string_view program_path) {
@@ -83,24 +77,6 @@ std::optional<std::string> browser_name_for_program(std::string_view program_pat
     }
     return std::nullopt;
 }
-
-std::optional<std::string> program_from_command(std::string_view command) {
-    command = i18n::trim_unicode_space(command);
-    std::string_view program;
-    if (command.starts_with('"')) {
-        program = command.substr(1);
-        program = program.substr(0, program.find('"'));
-    } else if (const auto exe = i18n::ascii_lower(command).find(exe_suffix); exe != std::string::npos) {
-        program = command.substr(0, exe + exe_suffix.size());
-    } else {
-        program = command.substr(0, command.find_first_of(word_ends));
-    }
-    program = i18n::trim_unicode_space(program);
-    if (program.empty()) return std::nullopt;
-    return std::string(program);
-}
-
-bool not_internet_explorer(std::string_view text) { return !i18n::ascii_lower(text).ends_with("iexplore.exe"); }
 
 std::optional<BrowserInfo> browser_by_name(std::string_view name) {
     for (const BrowserInfo& row : browsers) {

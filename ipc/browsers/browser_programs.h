@@ -1,7 +1,7 @@
 #pragma once
 // What the programs know about web browsers: the display name a browser's
-// program path tells (Windows program names and the Linux ones), the
-// program of a launch command, and the supported browsers by family.
+// program path tells (Windows program names and the Linux ones) and the
+// supported browsers by family.
 
 #include <cstddef>
 #include <optional>
@@ -20,12 +20,6 @@ struct BrowserInfo {
 // The first row whose program file (and path fragment, when it has one)
 // matches the lower-cased path.
 std::optional<std::string> browser_name_for_program(std::string_view program_path);
-
-// The quoted program, else the command up to its first ".exe", else (a
-// desktop entry's Exec line) its first word; none when that is empty.
-std::optional<std::string> program_from_command(std::string_view command);
-
-bool not_internet_explorer(std::string_view text);
 
 std::optional<BrowserInfo> browser_by_name(std::string_view name);
 

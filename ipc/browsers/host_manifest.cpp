@@ -12,16 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-
 }  // namespace
-
-fs::path unquote_path(std::string_view text) {
-    text = i18n::trim_unicode_space(text);
-    while (text.starts_with('"')) text.remove_prefix(1);
-    while (text.ends_with('"')) text.remove_suffix(1);
-    return fs::path(std::string(text));
-}
 
 std::optional<fs::path> manifest_host_path(const fs::path& manifest) {
     std::ifstream in(manifest, std::ios::binary);

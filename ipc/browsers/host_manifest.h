@@ -25,9 +25,6 @@ struct HostStatus {
 // while the machine's works.
 enum class RepairVerdict : std::uint8_t { Nothing = 0, Repair = 1, MachineWorks = 2 };
 
-// Blanks at both ends off, then every double quote at either end.
-std::filesystem::path unquote_path(std::string_view text);
-
 // Its string "path", trimmed, joined to the manifest's folder when
 // relative; none when unreadable, not JSON or no usable path.
 std::optional<std::filesystem::path> manifest_host_path(const std::filesystem::path& manifest);

@@ -34,19 +34,7 @@ TEST(BrowserPrograms, ProgramPathsNameTheirBrowser) {
     for (const auto& [path, name] : cases) EXPECT_EQ(browser_name_for_program(path), name) << path;
 }
 
-TEST(BrowserPrograms, CommandsGiveTheirProgram) {
-    const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {R"( "C:\Program Files\Vivaldi\vivaldi.exe" -- "%1")", R"(C:\Program Files\Vivaldi\vivaldi.exe)"},
-        {R"("C:\unclosed\opera.exe)", R"(C:\unclosed\opera.exe)"},
-        {R"(C:\Apps\Brave.EXE --single-argument %1)", R"(C:\Apps\Brave.EXE)"},
-        {"/usr/bin/firefox-esr %u", "/usr/bin/firefox-esr"},
-        {"chromium --incognito", "chromium"},
-        {R"("" x)", std::nullopt},
-        {"   ", std::nullopt},
-    };
-    for (const auto& [command, program] : cases) EXPECT_EQ(program_from_command(command), program) << command;
-    EXPECT_FALSE(not_internet_explorer(R"(C:\Program Files\Internet Explorer\IEXPLORE.EXE)"));
-    EXPECT_TRUE(not_internet_explorer("/usr/bin/chromium"));
+TEST(BrowserPrograms, FamiliesByName) {
     EXPECT_EQ(browser_by_name("Zen Browser")->family, BrowserFamily::Firefox);
     EXPECT_EQ(browser_by_name("Arc")->family, BrowserFamily::Chromium);
     EXPECT_FALSE(browser_by_name("chromium"));
@@ -76,7 +64,6 @@ TEST(HostManifests, StatusFollowsTheNamedProgram) {
             << c.manifest;
     }
     EXPECT_EQ(host_manifest_status(folder.path() / "none.json").health, HostHealth::BadManifest);
-    EXPECT_EQ(unquote_path(" \"\"/opt/h\" "), fs::path("/opt/h"));
 }
 
 TEST(HostManifests, RepairVerdicts) {

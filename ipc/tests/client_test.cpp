@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "i18n/io_error.h"
 #include "ipc/client.h"
 #include "ipc/data_files.h"
 #include "ipc/envelope.h"
@@ -37,11 +38,10 @@ TEST(Client, HandsRequestsToTheRunningEndpoint) {
     ASSERT_TRUE(running);
     const Client client(running->endpoint_file());
     ASSERT_TRUE(client.send_expect_ok(add_request()));
-    EXPECT_EQ(client.send_for_text(list_request()), R"({"downloads":[]})");
+    EXPECT_EQ(client.exchange(list_request(), answer_wait), R"({"downloads":[]})");
     const std::string printed = *testing::request_text(add_request());
     EXPECT_TRUE(rig::eventually([&] { return running->output().find(printed) != std::string::npos; }))
         << running->output();
-    EXPECT_EQ(client.running_pid(), running->endpoint.pid);
 }
 
 TEST(Client, ReadsTheAnswerOfAListenerThatKnowsTheToken) {
@@ -60,7 +60,7 @@ TEST(Client, ReadsTheAnswerOfAListenerThatKnowsTheToken) {
     auto silent = client.send_expect_ok(add_request());
     ASSERT_FALSE(silent);
     EXPECT_EQ(silent.error().user_text(), "refused: no answer");
-    EXPECT_EQ(client.send_for_text(list_request()), "");
+    EXPECT_EQ(client.exchange(list_request(), answer_wait), std::string());
     // The listener got the envelope the client wrote, token included.
     EXPECT_NE(fake->output().find("request " + *write_envelope(Envelope{token, add_request()})),
               std::string::npos)
@@ -95,12 +95,12 @@ TEST(Client, FindsNothingToTalkTo) {
     EXPECT_EQ(missing.error().kind, IpcSendError::Kind::NotRunning);
     folder.write("ipc.json", R"({"port":1,"token":"t"})");
     EXPECT_EQ(Client(file).send_expect_ok(add_request()).error().kind, IpcSendError::Kind::NotRunning);
-    EXPECT_EQ(Client(file).running_pid(), std::nullopt);
-    // A link in place of the file could name anyone's listener.
+    // A link in place of the file could name anyone's listener: it is not read.
     folder.write("elsewhere.json", R"({"port":1,"token":"t","pid":1})");
     std::filesystem::remove(file);
     std::filesystem::create_symlink(folder.path() / "elsewhere.json", file);
-    EXPECT_EQ(Client(file).running_pid(), std::nullopt);
+    EXPECT_EQ(Client(file).send_expect_ok(add_request()).error().user_text(),
+              "not running: " + i18n::IoError::from_errno(ELOOP).text);
 }
 
 TEST(Client, RefusesAnEndpointFileOfAnotherUser) {
@@ -149,27 +149,6 @@ TEST(Client, SendsAStaleListenerOnlyItsHello) { expect_only_a_hello_reaches(std:
 TEST(Client, SendsAnotherUsersListenerOnlyItsHello) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the listener as another user";
     expect_only_a_hello_reaches("nobody");
-}
-
-TEST(Client, GivesUpShortlyAfterTheRetryLimitOnceTheEndpointIsKilled) {
-    auto running = rig::start_endpoint();
-    ASSERT_TRUE(running);
-    const Client client(running->endpoint_file());
-    ASSERT_TRUE(client.send_expect_ok(add_request()));
-    running->process->kill();
-    auto refused = client.send_expect_ok(add_request());
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().kind, IpcSendError::Kind::NotRunning);
-
-    constexpr auto limit = std::chrono::seconds(10);
-    const Clock::time_point started = Clock::now();
-    auto retried = client.send_with_retry(add_request(), limit);
-    const auto took = Clock::now() - started;
-    ASSERT_FALSE(retried);
-    EXPECT_TRUE(retried.error().starts_with("not running: ")) << retried.error();
-    EXPECT_GE(took, limit);
-    // One attempt at most after the limit: a refused connect is quick.
-    EXPECT_LT(took, limit + std::chrono::seconds(3));
 }
 
 }  // namespace

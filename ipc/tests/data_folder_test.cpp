@@ -146,7 +146,6 @@ TEST(ExtensionSeen, ReadsOneBrowserPerLine) {
     EXPECT_EQ(parse_extension_seen("Firefox\t1.2\t(beta)\r\n\n  \t \r\n\t3.0\nChromium\nEdge\t4\r"),
               expected);
     EXPECT_TRUE(parse_extension_seen("").empty());
-    EXPECT_EQ(browser_help_page("firefox"), "browser-help.md#firefox");
 }
 
 }  // namespace

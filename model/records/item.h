@@ -115,11 +115,6 @@ struct Item {
     // Appends to the bounded log with the current time.
     void log_line(std::string text);
 
-    // The newest `count` log entries, oldest first, one line each: the
-    // local time as the list shows it (empty when the moment cannot be
-    // shown), two spaces, the text. No line feed after the last line.
-    std::string log_text(std::size_t count) const;
-
     bool operator==(const Item&) const = default;
 };
 

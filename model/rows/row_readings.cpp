@@ -17,9 +17,4 @@ std::optional<std::string> page_address(const Item& row) {
     return chosen;
 }
 
-std::optional<std::filesystem::path> parent_folder(const std::optional<std::filesystem::path>& path) {
-    if (!path || !path->has_parent_path()) return std::nullopt;
-    return path->parent_path();
-}
-
 }  // namespace harvel::model

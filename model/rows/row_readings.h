@@ -1,6 +1,5 @@
 #pragma once
-// What the application reads out of a row: the page a row came from, and
-// the small optional readings behind menu actions and file pickers.
+// What the application reads out of a row: the page a row came from.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +18,5 @@ namespace harvel::model {
 // request's referer, its stored referer, the first that is present; none
 // when that one is empty.
 std::optional<std::string> page_address(const Item& row);
-
-std::optional<std::filesystem::path> parent_folder(const std::optional<std::filesystem::path>& path);
 
 }  // namespace harvel::model

@@ -19,10 +19,6 @@ namespace {
 using namespace harvel::model;
 using Ids = std::vector<std::uint64_t>;
 
-Item row(std::uint64_t id) {
-    return Item::create(id, *harvel::engine::Url::parse("https://example.com/f"), "/tmp/f", Category{});
-}
-
 TEST(ColumnFilters, SplitTheOrderByVisibility) {
     const Layout layout = default_layout();
     std::vector<bool> visible(column_count, true);
@@ -50,35 +46,6 @@ TEST(QueueMembers, PageEditMergesIntoTheStoredMembers) {
     EXPECT_EQ(merge_queue_members(stored, shown, edited), (Ids{1, 3, 8, 5}));
     EXPECT_EQ(merge_queue_members(Ids{}, Ids{}, Ids{4, 6}), (Ids{4, 6}));
     EXPECT_EQ(merge_queue_members(Ids{4}, Ids{}, Ids{4}), (Ids{4})) << "a member is never appended twice";
-}
-
-TEST(LogText, NewestEntriesOldestFirst) {
-    Item item = row(1);
-    for (std::int64_t n = 0; n < 50; ++n) item.log.push_back(LogEntry{1'797'326'161 + n, "line " + std::to_string(n)});
-    const std::string twelve = item.log_text(12);
-    EXPECT_EQ(std::count(twelve.begin(), twelve.end(), '\n'), 11);
-    EXPECT_TRUE(twelve.starts_with(date_time_text(harvel::platform::local_date_time(1'797'326'161 + 38)) +
-                                   "  line 38\n"));
-    EXPECT_TRUE(twelve.ends_with("  line 49"));
-
-    struct Case {
-        const char* what;
-        std::vector<LogEntry> log;
-        std::size_t count;
-        std::string expected;
-    };
-    const std::string when = date_time_text(harvel::platform::local_date_time(0));
-    const Case cases[] = {
-        {"an empty log", {}, 12, ""},
-        {"fewer entries than asked", {{0, "a"}, {0, "b"}, {0, "c"}}, 12, when + "  a\n" + when + "  b\n" + when + "  c"},
-        {"none asked", {{0, "a"}}, 0, ""},
-        {"a moment no local date holds", {{INT64_MAX, "far"}}, 12, "  far"},
-        {"an empty text", {{0, ""}}, 1, when + "  "},
-    };
-    for (const Case& c : cases) {
-        item.log = c.log;
-        EXPECT_EQ(item.log_text(c.count), c.expected) << c.what;
-    }
 }
 
 }  // namespace

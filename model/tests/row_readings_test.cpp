@@ -39,14 +39,6 @@ TEST(RowReadings, APageComesFromTheJobThePageTheRequestOrTheReferer) {
     }
 }
 
-TEST(RowReadings, TheParentFolderOfAnOptionalPath) {
-    const testing::TempFolder folder;
-    const auto file = folder.write("scheme.toml", "x");
-
-    EXPECT_EQ(parent_folder(file), folder.path());
-    EXPECT_FALSE(parent_folder(std::filesystem::path("name")));
-}
-
 TEST(RowOperations, WrittenFilesAreAddedOnceComparedByComponents) {
     Item row = row_for("https://a.test/f");
     const std::vector<std::filesystem::path> first{"/dl/a.mp4", "/dl//a.mp4", "/dl/b.srt"};

@@ -184,8 +184,6 @@ TEST(torrent_file_tree_order, EveryFolderIsSortedOnItsOwn) {
     sort_file_tree(tree);
     EXPECT_EQ(tree[0].children, (std::vector<std::size_t>{2, 1}));
     EXPECT_EQ(tree[2].children, (std::vector<std::size_t>{4, 3}));
-    EXPECT_TRUE(file_tree_before(tree, 2, 1));
-    EXPECT_FALSE(file_tree_before(tree, 1, 1));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace harvel::model {
 
-// Every node wanted and collapsed; children sorted by file_tree_before.
+// Every node wanted and collapsed; children sorted by sort_file_tree.
 FileTree build_file_tree(const torrent::TorrentInfo& listing);
 
 }  // namespace harvel::model

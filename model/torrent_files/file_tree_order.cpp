@@ -21,12 +21,6 @@ bool kind_and_lower_before(FileNodeKind a_kind, const std::string& a_lower, File
 
 }  // namespace
 
-bool file_tree_before(const FileTree& tree, std::size_t a, std::size_t b) {
-    const FileNode& na = tree[a];
-    const FileNode& nb = tree[b];
-    return kind_and_lower_before(na.kind, engine::unicode_lower(na.name), nb.kind, engine::unicode_lower(nb.name));
-}
-
 void sort_file_tree(FileTree& tree) {
     for (FileNode& node : tree) {
         if (node.children.size() < 2) continue;

@@ -10,8 +10,6 @@
 
 namespace harvel::model {
 
-// True when node a comes before node b; both indices lie inside the tree.
-bool file_tree_before(const FileTree& tree, std::size_t a, std::size_t b);
 // Sorts every node's children on its own (after building or renaming).
 void sort_file_tree(FileTree& tree);
 

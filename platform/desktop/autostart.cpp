@@ -49,11 +49,6 @@ bool startup_entry_present(const fs::path& entry) {
     return !g_key_file_get_boolean(file->get(), entry_group.data(), "Hidden", nullptr);
 }
 
-bool startup_entry_present() {
-    const auto entry = autostart_entry_path();
-    return entry && startup_entry_present(*entry);
-}
-
 std::expected<void, std::string> set_startup_entry(const fs::path& entry, bool on, const fs::path& program) {
     if (!on) {
         std::error_code error;

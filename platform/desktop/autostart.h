@@ -21,7 +21,6 @@ std::optional<std::filesystem::path> autostart_entry_path();
 
 // The file parses, has an Exec line and is not Hidden=true.
 bool startup_entry_present(const std::filesystem::path& entry);
-bool startup_entry_present();
 
 // On: written for `program` (its quoted path and "/startup"); off: removed.
 std::expected<void, std::string> set_startup_entry(const std::filesystem::path& entry, bool on,

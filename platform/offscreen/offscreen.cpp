@@ -8,7 +8,6 @@
 
 #include "i18n/text_pieces.h"
 #include "platform/app_log.h"
-#include "platform/clipboard/clipboard.h"
 #include "platform/offscreen/shown_address.h"
 
 namespace harvel::platform {
@@ -41,17 +40,6 @@ bool offscreen_value_on(const char* value) { return value != nullptr && std::str
 bool offscreen_mode() {
     static const bool on = offscreen_value_on(std::getenv("QRV_OFFSCREEN"));
     return on;
-}
-
-WindowFocusHints apply_offscreen_viewport(WindowFocusHints hints) {
-    if (!offscreen_mode()) return hints;
-    hints.focused = false;
-    hints.focus_on_show = false;
-    return hints;
-}
-
-void copy_to_clipboard(std::string_view text, const std::function<void(std::string_view)>& place) {
-    if (const auto real = clipboard::offscreen_copy_hook(offscreen_mode(), std::string(text))) place(*real);
 }
 
 void open_in_browser(std::string_view address, const std::function<void(std::string_view)>& open) {

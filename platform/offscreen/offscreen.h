@@ -27,23 +27,6 @@ OffscreenPosition offscreen_position_from(const char* value);
 // QRV_OFFSCREEN_AT as it was at the first call.
 OffscreenPosition offscreen_position();
 
-// The two window hints that make a new window take the user's focus
-// (the window library's "focused" and "focus on show").
-struct WindowFocusHints {
-    bool focused = true;
-    bool focus_on_show = true;
-
-    bool operator==(const WindowFocusHints&) const = default;
-};
-
-// Unchanged with the mode off; both hints off with it on, so a window the
-// program opens never comes to the user's attention.
-WindowFocusHints apply_offscreen_viewport(WindowFocusHints hints);
-
-// `place` puts the text on the clipboard; with the mode on it is not
-// called and the text is logged.
-void copy_to_clipboard(std::string_view text, const std::function<void(std::string_view)>& place);
-
 // `open` hands the address to the browser; with the mode on it is not
 // called and the address is logged.
 void open_in_browser(std::string_view address, const std::function<void(std::string_view)>& open);

@@ -39,12 +39,4 @@ std::vector<std::filesystem::path> path_folders() {
     return folders;
 }
 
-std::vector<std::filesystem::path> keep_existing_paths(std::vector<std::filesystem::path> paths) {
-    std::erase_if(paths, [](const std::filesystem::path& path) {
-        struct stat facts {};
-        return ::stat(path.c_str(), &facts) != 0;
-    });
-    return paths;
-}
-
 }  // namespace harvel::platform

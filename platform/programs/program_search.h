@@ -23,8 +23,4 @@ std::optional<std::filesystem::path> first_program_in_folders(std::string_view n
 // PATH's entries in order (empty entries dropped); none when PATH is unset.
 std::vector<std::filesystem::path> path_folders();
 
-// The paths that exist (links followed, so a broken link does not), in the
-// order given.
-std::vector<std::filesystem::path> keep_existing_paths(std::vector<std::filesystem::path> paths);
-
 }  // namespace harvel::platform

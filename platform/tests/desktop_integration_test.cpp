@@ -163,7 +163,6 @@ TEST_F(DesktopIntegrationTest, AnOffscreenRunUsesOnlyItsTestEntry) {
     environment.set("QRV_OFFSCREEN", "1");
     environment.set("QRV_TEST_RUN_VALUE", "");
     EXPECT_EQ(autostart_entry_path(), std::nullopt);
-    EXPECT_FALSE(startup_entry_present());
     EXPECT_TRUE(set_startup_entry(true));
     EXPECT_FALSE(repair_startup_entry());
     EXPECT_FALSE(fs::exists(config() / "autostart"));

@@ -40,10 +40,6 @@ TEST(OffscreenSwitch, OnlyExactlyOneTurnsItOn) {
     ::setenv("QRV_OFFSCREEN", on ? "0" : "1", 1);
     right = right && offscreen_mode() == on;
 
-    const WindowFocusHints given{};
-    const WindowFocusHints expected = on ? WindowFocusHints{false, false} : given;
-    right = right && apply_offscreen_viewport(given) == expected;
-
     int handed = 0;
     const auto hand_over = [&handed](const char* where) {
         return [where, &handed](std::string_view text) {
@@ -51,7 +47,8 @@ TEST(OffscreenSwitch, OnlyExactlyOneTurnsItOn) {
             std::fprintf(stderr, "%s: %.*s\n", where, static_cast<int>(text.size()), text.data());
         };
     };
-    copy_to_clipboard("copied text", hand_over("placed"));
+    // What the clipboard's copy hands on (clipboard::copy_text).
+    if (const auto real = clipboard::offscreen_copy_hook(offscreen_mode(), "copied text")) hand_over("placed")(*real);
     open_in_browser("https://ann:secret@page.test/a?b=c@d", hand_over("opened"));
     right = right && handed == (on ? 0 : 2);
     std::fflush(stderr);

@@ -78,35 +78,11 @@ TEST(ProcessesTest, ASpinningThreadsCpuTimeGrows) {
     EXPECT_EQ(thread_cpu(999999999), std::nullopt) << "no such thread here";
 }
 
-TEST(TextPathsTest, FirstLineAndContainsIgnoreCase) {
-    EXPECT_EQ(first_line("a\r\nb"), "a");
-    EXPECT_EQ(first_line("\nb"), "");
-    EXPECT_EQ(first_line("whole"), "whole");
-    EXPECT_TRUE(contains_ignore_case("/opt/App/App --x", "app --X"));
-    EXPECT_TRUE(contains_ignore_case("ÉTÉ Ünïcode", "été ü"));
-    EXPECT_FALSE(contains_ignore_case("", ""));
-    EXPECT_FALSE(contains_ignore_case("anything", ""));
-}
-
 TEST(TextPathsTest, PathKeysFoldOnlySlashes) {
     EXPECT_EQ(path_key("/data//sub//"), "/data/sub");
     EXPECT_EQ(path_key("/"), "/");
     EXPECT_TRUE(same_path("/data//Sub/", "/data/Sub"));
     EXPECT_FALSE(same_path("/data/sub", "/Data/sub")) << "letter case counts";
-}
-
-TEST(TextPathsTest, OnlyACreateOfAnotherPathWithTheNameMatches) {
-    const fs::path dragged = "/home/u/Downloads/movie.mkv";
-    const ShellChange create{.kind = ShellChangeKind::Create, .path = "/media/disk/movie.mkv", .new_path = {}};
-    EXPECT_EQ(moved_file_match(create, dragged, "movie.mkv"), fs::path("/media/disk/movie.mkv"));
-    EXPECT_EQ(moved_file_match(create, dragged, "Movie.mkv"), std::nullopt);
-    EXPECT_EQ(moved_file_match({.kind = ShellChangeKind::Create, .path = "/home/u//Downloads/movie.mkv", .new_path = {}},
-                               dragged, "movie.mkv"),
-              std::nullopt);
-    for (const ShellChangeKind kind : {ShellChangeKind::Delete, ShellChangeKind::Rename}) {
-        EXPECT_EQ(moved_file_match({.kind = kind, .path = create.path, .new_path = create.path}, dragged, "movie.mkv"),
-                  std::nullopt);
-    }
 }
 
 TEST(TextPathsTest, ABrowserIsAddedOnceForAnExistingProgram) {

@@ -62,14 +62,5 @@ TEST(ProgramSearch, OnlyExecutableFilesInAbsoluteFoldersCount) {
     EXPECT_TRUE(path_folders().empty());
 }
 
-TEST(ProgramSearch, KeepsThePathsThatExistInTheirOrder) {
-    TempFolder tree;
-    const auto file = tree.write("file", "x");
-    fs::create_symlink(tree.path() / "gone", tree.path() / "broken");
-    const std::vector<fs::path> given{tree.path() / "missing", file, tree.path(), tree.path() / "broken"};
-    EXPECT_EQ(keep_existing_paths(given), (std::vector<fs::path>{file, tree.path()}));
-    EXPECT_TRUE(keep_existing_paths({}).empty());
-}
-
 }  // namespace
 }  // namespace harvel::platform

@@ -191,8 +191,6 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
     const std::string at_once = i18n::format_integer(connections);
     progress->log(
         i18n::format_named(counted, {{"connections", at_once}, {"place", folder_text(folder)}}));
-    progress->set_status_text(i18n::format_named(
-        counted, {{"connections", at_once}, {"place", shared->pieces.front().url.host()}}));
     {
         std::lock_guard lock(progress->connections_mutex);
         progress->connections = new_connection_slots(0, connections);

@@ -64,16 +64,6 @@ std::vector<std::string> PiecesProgress::take_log() {
     return std::exchange(log_, {});
 }
 
-void PiecesProgress::set_status_text(std::string text) {
-    std::lock_guard lock(status_mutex_);
-    status_text_ = std::move(text);
-}
-
-std::string PiecesProgress::status_text() const {
-    std::lock_guard lock(status_mutex_);
-    return status_text_;
-}
-
 std::vector<engine::SavedSegment> PiecesProgress::progress_view(std::uint64_t width) {
     std::lock_guard lock(pieces_mutex);
     std::vector<engine::SavedSegment> view;

@@ -51,8 +51,6 @@ struct PiecesProgress {
 
     void log(std::string line);
     std::vector<std::string> take_log();
-    void set_status_text(std::string text);
-    std::string status_text() const;
 
     // One segment per piece, each an equal share of `width` (the stream's
     // expected size, or 0) filled by the piece's own progress, so the row's
@@ -72,8 +70,6 @@ struct PiecesProgress {
 private:
     std::mutex log_mutex_;
     std::vector<std::string> log_;
-    mutable std::mutex status_mutex_;
-    std::string status_text_;
     std::mutex saved_mutex_;
     std::condition_variable_any saved_changed_;
     std::vector<bool> saved_pieces_;

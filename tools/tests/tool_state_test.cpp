@@ -31,6 +31,14 @@ using harvel::testing::read_file;
 using harvel::testing::TempFolder;
 using harvel::testing::write_file;
 
+// A gallery-dl file placed as an install places it: under the tool folder's lock.
+std::expected<Installed, InstallError> place_gallery_dl(const fs::path& tools, std::string_view version,
+                                                        std::string_view bytes, std::string_view address) {
+    auto lock = ToolFolderLock::take(tools / "gallery-dl");
+    if (!lock) return std::unexpected(lock.error());
+    return install_program_file_locked(tools, "gallery-dl", version, "gallery-dl", bytes, address, *lock);
+}
+
 class ToolStateTest : public ::testing::Test {
 protected:
     fs::path tools() const { return data.path() / "tools"; }
@@ -179,13 +187,13 @@ TEST_F(ToolStateTest, OnlyAYtDlpTheProgramKnowsByVersionIsItsToUpdate) {
 TEST_F(ToolStateTest, RecordingKeepsTheNewAndThePreviousFolderOnly) {
     const auto folder = tool_folder(tools(), Tool::GalleryDl);
     for (const char* version : {"A", "B"}) {
-        ASSERT_TRUE(install_program_file(tools(), "gallery-dl", version, "gallery-dl", "#!/bin/sh\n", "https://h/x"));
+        ASSERT_TRUE(place_gallery_dl(tools(), version, "#!/bin/sh\n", "https://h/x"));
     }
     write_file(folder / "notes.txt", "kept");
     TempFolder outside;
     write_file(outside.path() / "precious", "p");
     fs::create_directory_symlink(outside.path(), folder / "link-out");
-    ASSERT_TRUE(install_program_file(tools(), "gallery-dl", "C", "gallery-dl", "#!/bin/sh\n", "https://h/x"));
+    ASSERT_TRUE(place_gallery_dl(tools(), "C", "#!/bin/sh\n", "https://h/x"));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::ranges::sort(names);
@@ -206,7 +214,7 @@ TEST_F(ToolStateTest, RecordingKeepsTheNewAndThePreviousFolderOnly) {
 }
 
 TEST_F(ToolStateTest, APlacedProgramRunsAndCarriesItsOrigin) {
-    auto placed = install_program_file(tools(), "gallery-dl", "1.0", "gallery-dl", "#!/bin/sh\necho placed\n",
+    auto placed = place_gallery_dl(tools(), "1.0", "#!/bin/sh\necho placed\n",
                                        "https://example.org/gallery-dl?x=1");
     ASSERT_TRUE(placed) << placed.error().text();
     struct stat facts {};
@@ -232,7 +240,7 @@ TEST_F(ToolStateTest, TwoProcessesInstallingNeverLeaveAMissingProgramNamed) {
         if (child == 0) {
             for (int i = 0; i < rounds; ++i) {
                 const std::string version = std::string(who) + std::to_string(i);
-                if (!install_program_file(tools(), "gallery-dl", version, "gallery-dl", "#!/bin/sh\n", "https://h/"))
+                if (!place_gallery_dl(tools(), version, "#!/bin/sh\n", "https://h/"))
                     ::_exit(1);
             }
             ::_exit(0);

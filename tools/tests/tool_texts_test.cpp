@@ -98,10 +98,6 @@ TEST(VersionText, NamesThatCouldLeaveTheToolFolderAreRefused) {
     }
     EXPECT_TRUE(check_version_text("1.0"));
     EXPECT_TRUE(check_version_text(std::string(255, 'v')));
-    // Refused before the disk is touched.
-    harvel::testing::TempFolder data;
-    EXPECT_FALSE(install_program_file(data.path() / "tools", "gallery-dl", "..", "gallery-dl", "x", "https://h/"));
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "tools"));
 }
 
 TEST(FileDigest, ShaOfTheWholeFile) {

@@ -361,7 +361,7 @@ TEST_F(DeviceSignInTest, DISABLED_OffScreenTheCodeIsShownButThePageNotOpened) {
     EXPECT_EQ(shown(recorder.seen()[1]), "WaitingForUser(ABCD1234, https://rd.test/device)");
     const auto lines = log_lines();
     EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
-        return line.find("open (off-screen, not opened): https://rd.test/device") !=
+        return line.find("open in the browser (off-screen, not opened): https://rd.test/device") !=
                std::string::npos;
     }));
     EXPECT_FALSE(std::filesystem::exists(opener.folder() / "calls"));

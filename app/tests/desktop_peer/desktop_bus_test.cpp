@@ -19,6 +19,7 @@
 #include "app/launch/request_worker.h"
 #include "app/queues/queue_records.h"
 #include "app/wake/keep_awake_control.h"
+#include "app/watch/look_watches.h"
 #include "app/watch/system_look_watch.h"
 #include "model/notices/notice_list.h"
 #include "platform/desktop/system_file_icon.h"
@@ -99,13 +100,15 @@ TEST(SystemLookWatch, PublishesOnceForEachChangeAndNeverWithoutOne) {
 TEST(SystemLookWatch, TheWatchingThreadPublishesAChangeAndEndsWhenStopped) {
     StandIn stand_in;
     ASSERT_TRUE(stand_in.started());
-    const auto cell = lookwatch::SystemLookCell::make();
-    std::thread watch([cell] { lookwatch::watch_system_look(cell); });
+    // The program's look watch, on a thread of the test's.
+    lookwatch::LookWatches watches;
+    const auto& cell = watches.look;
+    std::thread watch([&watches] { watches.run(); });
     EXPECT_EQ(cell->wait_past(0, stand_in_limit), 1u);
     stand_in.flip_look();
     EXPECT_EQ(cell->wait_past(1, stand_in_limit), 2u);
     EXPECT_TRUE(cell->read()->apps_dark);
-    cell->stop();
+    watches.stop();
     stand_in.flip_look();
     watch.join();
     EXPECT_EQ(cell->generation(), 2u);

@@ -198,8 +198,11 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        for (const auto& row : app.items)
-            ADD_FAILURE() << row.file_name << ": " << row.log_text(50);
+        for (const auto& row : app.items) {
+            std::string said;
+            for (const model::LogEntry& entry : row.log) said += "\n" + entry.text;
+            ADD_FAILURE() << row.file_name << ":" << said;
+        }
         return false;
     }
 };

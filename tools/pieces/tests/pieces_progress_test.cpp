@@ -84,14 +84,12 @@ TEST(PiecesConnections, RowsChangeInsideTheTableOnly) {
     EXPECT_EQ(progress.connections.size(), 2u);
 }
 
-TEST(PiecesLog, TakenOnceAndStatusCopied) {
+TEST(PiecesLog, TakenOnce) {
     PiecesProgress progress;
     progress.log("one");
     progress.log("two");
     EXPECT_EQ(progress.take_log(), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(progress.take_log().empty());
-    progress.set_status_text("30 pieces, 4 at once, from media.test");
-    EXPECT_EQ(progress.status_text(), "30 pieces, 4 at once, from media.test");
 }
 
 }  // namespace

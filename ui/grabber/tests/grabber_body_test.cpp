@@ -114,7 +114,9 @@ TEST_F(grabber_window, APackageBoxWithTwoOfThreeChecksTheThirdThenClearsAll) {
     grabber.add_links(std::vector{link("https://a.example/1.zip"), link("https://a.example/2.zip"),
                                   link("https://a.example/3.zip")},
                       "Pasted", nullptr);
-    grabber.set_checked(2, false);
+    // As the table's box does: in place, then told.
+    grabber.edited_links()[2].checked = false;
+    grabber.recount(grabber.links()[2].package);
     draw();
     click(first_row);  // the package's row, selected
     ASSERT_EQ(grabber.table_selected, 0u);

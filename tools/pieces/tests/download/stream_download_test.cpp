@@ -45,7 +45,6 @@ TEST_F(StreamDownload, EightConnectionsJoinTheClearStreamWithOneKeyRequest) {
     EXPECT_EQ(requests_to(**server, "/hls/key.bin"), 1u);
     EXPECT_EQ(run.progress->pieces_done.load(), 30u);
     EXPECT_EQ(run.lines().front(), "30 pieces, 8 at once, from " + pieces_folder_for(clip).string());
-    EXPECT_EQ(run.progress->status_text(), "30 pieces, 8 at once, from 127.0.0.1");
     const auto view = run.progress->progress_view(3'000);
     ASSERT_EQ(view.size(), 30u);
     EXPECT_EQ(view.back(), (engine::SavedSegment{2'900, 3'000, 3'000}));

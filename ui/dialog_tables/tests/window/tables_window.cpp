@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/helpers/table_cells.h"
+#include "app/options/logins_choices.h"
 #include "i18n/bidi.h"
 #include "i18n/tr.h"
 #include "tools/video/choice_words.h"
@@ -144,8 +145,8 @@ void fill(DemoData& d, bool persian) {
     d.sounds[0] = {true, "/usr/share/sounds/freedesktop/stereo/complete.oga"};
     d.sounds[1] = {false, ""};
     d.browsers = {{"Google Chrome", true}, {"Mozilla Firefox", false}, {"Floorp", true}};
-    d.logins = {{"127.0.0.1/private", "someone", app::password_cell("s3cret")},
-                {"ftp://127.0.0.1", persian ? "کاربر" : "uploader", app::password_cell("\xD8\xB1\xD9\x85\xD8\xB2")}};
+    d.logins = {{"127.0.0.1/private", "someone", app::options::password_mask("s3cret")},
+                {"ftp://127.0.0.1", persian ? "کاربر" : "uploader", app::options::password_mask("\xD8\xB1\xD9\x85\xD8\xB2")}};
     d.exceptions = {{"127.0.0.1", "8"}, {"a server whose name\nbreaks a line"}};
     d.devices = {{"Phone", app::device_time_cell(1'700'000'000), app::device_time_cell(std::nullopt)}};
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/core/clock.h"
 #include "app/helpers/next_start.h"
 #include "app/scheduler/queue_form.h"
 #include "json/record_writer.h"
@@ -78,7 +79,8 @@ std::optional<DialogStep<>> show_schedule(std::string_view kind, DialogOwner& ow
                                 .take_focus = false,
                                 .fill = theme::active_palette().window};
     return show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
-        const app::LocalTime now = app::local_now(platform::clock::local_clock());
+        // The local clock as the application reads it (app_local_now).
+        const app::LocalTime now(std::chrono::seconds(app::system_clock()->local_now_secs()));
         Page& page = fixture(now);
         const bool was_open = scheduler::calendar_open(ui);
         {
