@@ -117,7 +117,8 @@ TEST_F(TreeRows, ALongNameIsCutBeforeTheSizeWithATip) {
     run();
     bool cut = false;
     for (const auto& item : record) {
-        if (item.kind == "text" && item.text.ends_with("...")) {
+        // The name is one isolate, cut inside it: the marks close it after the dots.
+        if (item.kind == "text" && i18n::strip_isolate(item.text).ends_with("...")) {
             cut = true;
             EXPECT_LT(item.rect.x1, 409 - 7 - 20) << "the name ends before the size column";
         }
