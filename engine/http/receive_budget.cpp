@@ -46,14 +46,14 @@ std::size_t ReceiveBudget::share(std::size_t seats) const {
 std::size_t ReceiveBudget::receive_buffer() const {
     // curl keeps the buffer as long as the handle: a transfer that started
     // among few keeps a large one while hundreds more start after it. The
-    // part of the share shrinks with the count too, a quarter of the count
+    // part of the share shrinks with the count too, half the count
     // running, so the buffer falls with its square: one download's
     // connections still get the most, and what a burst of starts leaves in
     // buffers stays under a few MiB however many follow (a part fixed at
     // one count would leave the first starts' buffers growing with the
     // count's logarithm, megabytes among hundreds).
     const std::size_t running = std::max<std::size_t>(running_.load(std::memory_order_relaxed), 1);
-    return std::clamp(share() / (4 * running), least_buffer, most_buffer);
+    return std::clamp(share() / (2 * running), least_buffer, most_buffer);
 }
 
 }  // namespace harvel::engine

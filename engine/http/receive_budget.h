@@ -13,7 +13,9 @@ namespace harvel::engine {
 
 class ReceiveBudget {
   public:
-    static constexpr std::size_t total_bytes = 32 * 1024 * 1024;
+    // What is over it pauses the transfers that hold bytes; the heap keeps
+    // its peak, so every MiB of it is resident while many downloads run.
+    static constexpr std::size_t total_bytes = 16 * 1024 * 1024;
     // curl's receive buffer: what one read of a socket may take.
     static constexpr std::size_t most_buffer = 128 * 1024;
     static constexpr std::size_t least_buffer = 4 * 1024;

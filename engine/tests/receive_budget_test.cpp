@@ -38,26 +38,26 @@ TEST(ReceiveBudget, SharesAndBuffersFollowTheTransfersRunning) {
     // One download's 8 connections read as much as before; beyond them the
     // buffer falls with the square of the count, never under 4 KiB.
     const Case cases[] = {
-        {0, 32 * MiB, 128 * KiB},
-        {8, 4 * MiB, 128 * KiB},
-        {9, 32 * MiB / 9, 32 * MiB / 9 / 36},
-        {16, 2 * MiB, 32 * KiB},
-        {32, 1 * MiB, 8 * KiB},
-        {64, 512 * KiB, 4 * KiB},
-        {400, 32 * MiB / 400, 4 * KiB},
-        {2400, 32 * MiB / 2400, 4 * KiB},
+        {0, 16 * MiB, 128 * KiB},
+        {8, 2 * MiB, 128 * KiB},
+        {9, 16 * MiB / 9, 16 * MiB / 9 / 18},
+        {16, 1 * MiB, 32 * KiB},
+        {32, 512 * KiB, 8 * KiB},
+        {64, 256 * KiB, 4 * KiB},
+        {400, 16 * MiB / 400, 4 * KiB},
+        {2400, 16 * MiB / 2400, 4 * KiB},
     };
     for (const Case& c : cases) {
-        ReceiveBudget budget(32 * MiB);
+        ReceiveBudget budget;  // the process's: 16 MiB
         const auto running = seats(budget, c.running);
         EXPECT_EQ(budget.share(), c.share) << c.running;
         EXPECT_EQ(budget.receive_buffer(), c.buffer) << c.running;
     }
     // A download's connections share as many parts, at most the whole.
-    ReceiveBudget budget(32 * MiB);
+    ReceiveBudget budget;
     const auto running = seats(budget, 16);
-    EXPECT_EQ(budget.share(8), 16 * MiB);
-    EXPECT_EQ(budget.share(100), 32 * MiB);
+    EXPECT_EQ(budget.share(8), 8 * MiB);
+    EXPECT_EQ(budget.share(100), 16 * MiB);
 }
 
 TEST(ReceiveBudget, ASeatCountsOnceWhetherMovedOrLeftEarly) {

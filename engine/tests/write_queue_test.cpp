@@ -206,10 +206,10 @@ TEST(WriteQueue, WaitsForTheDiskOnlyAtItsShareOfTheBound) {
     file->set_write_hook([gate](std::uint64_t, std::uint64_t) { gate.wait(); });
     auto shared = shared_without_row();
 
-    // 16 connections, alone in the process: the disk's bound is 16 MiB a
-    // connection, the receive budget's 32 MiB a share of 2 MiB, eight blocks.
-    static_assert(ReceiveBudget::total_bytes / 16 == 8 * block);
-    WriteQueue queue(shared, file, 0, 0, 16);
+    // 8 connections, alone in the process: the disk's bound is 32 MiB a
+    // connection, the receive budget's 16 MiB a share of 2 MiB, eight blocks.
+    static_assert(ReceiveBudget::total_bytes / 8 == 8 * block);
+    WriteQueue queue(shared, file, 0, 0, 8);
     ConnectionStats stats;
     queue.push(pattern(0, block));
     ASSERT_TRUE(runtime.run(queue.after_push(stats)));  // that block is now in flight
