@@ -344,6 +344,26 @@ TEST_F(SpeedCheckOnJobClock, MuchSlowerConnectionIsDroppedAtExactlyTwoSeconds) {
     }
 }
 
+TEST_F(SpeedCheckOnJobClock, AJobStartedBetweenTicksIsCheckedOnTheClocksGrid) {
+    // Every connection's checks fall on one grid of 500 ms, so that hundreds
+    // of connections are checked in one wake-up: a job that starts 130 ms
+    // into a period is first checked at 1,000 ms, not at 630 ms, and its
+    // verdict still comes at exactly 2 s of activity.
+    using std::chrono::milliseconds;
+    clock->advance(milliseconds(130));
+    auto context = slow_job();
+    auto running = start(context);
+    EXPECT_TRUE(clock->wait_for_parked_until(test::HandClock::start + milliseconds(1000)))
+        << clock->parked_text();
+    EXPECT_FALSE(clock->has_wait_until(test::HandClock::start + milliseconds(630)));
+    step_to(milliseconds(2005), true, *context, running);
+    step_to(milliseconds(2130), false, *context, running);
+    const WorkerOutcome outcome = running.get();
+    ASSERT_FALSE(outcome.has_value());
+    EXPECT_TRUE(outcome.error().is<DownloadError::TooSlow>()) << outcome.error().diagnostic();
+    EXPECT_EQ(clock->elapsed(), milliseconds(2130));
+}
+
 TEST_F(SpeedCheckOnJobClock, TheRulesThatKeepASlowConnectionKeepIt) {
     struct Case {
         std::string name;

@@ -1,6 +1,6 @@
-// The watch's loop: ticks on a grid from the job's start, the speed figures
-// of each tick, the verdict with its log line, and the worker's read ended
-// on a drop.
+// The watch's loop: ticks on the clock's grid, which every connection
+// shares, the speed figures of each tick, the verdict with its log line,
+// and the worker's read ended on a drop.
 
 #include "engine/transfer/speed_watch.h"
 
@@ -93,6 +93,15 @@ void log_verdict(const SpeedVerdict& verdict, DownloadContext& context, WorkerId
     }
 }
 
+// The first tick at least a period after the job's start, on the clock's
+// grid of periods: every connection's watch ticks at the same instants, so
+// the checks of hundreds of connections take one wake-up, not one each.
+Clock::time_point first_tick(Clock::time_point started) {
+    const Clock::time_point earliest = started + speed_check_every;
+    const auto past = earliest.time_since_epoch() % speed_check_every;
+    return past == Clock::duration::zero() ? earliest : earliest + (speed_check_every - past);
+}
+
 struct Watched {
     DownloadContext& context;
     WorkerId worker;
@@ -109,7 +118,7 @@ void keep_books(const Watched& w, Clock::time_point now) {
 
 asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
                                   std::shared_ptr<JobClock> clock, Watched w) {
-    Clock::time_point tick = w.stats.started + speed_check_every;
+    Clock::time_point tick = first_tick(w.stats.started);
     // Disk waits do not count as active time: when they held the first
     // verdict back past its tick, it comes as soon as 2 s of activity are
     // there rather than a whole tick later.
@@ -143,7 +152,7 @@ asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
         }
         if (on_tick) {
             keep_books(w, now);
-            // The grid stays where the job started: a late tick does not move it.
+            // The grid stays the clock's: a late tick does not move it.
             while (tick <= now) tick += speed_check_every;
         }
         const SpeedVerdict verdict = judge_speed(w.context, w.worker, w.stats, w.position, now);
