@@ -74,8 +74,11 @@ RendererFailures& renderer_failures() {
 void FailureRecords::record_failure(std::size_t slot, FailureReason reason, std::string_view text) {
     const auto paths = renderer_marker_paths(slot, folder_);
     if (!paths) return;
-    (void)i18n::atomic_write_with(i18n::FileAccess::Private, paths->failure_record,
-                                  std::string(stored_reason_name(reason)) + "\n" + std::string(text));
+    const auto written = i18n::atomic_write_with(i18n::FileAccess::Private, paths->failure_record,
+                                                 std::string(stored_reason_name(reason)) + "\n" + std::string(text));
+    if (!written)
+        log()->warn("the record of why {} can't draw could not be written to {}: {}", slot_display_name(slot),
+                    paths->failure_record.string(), written.error().text);
     if (slot == 2) failures_.note(DrawAttempt::OpenGl, reason, std::string(text));
 }
 

@@ -45,9 +45,11 @@ std::optional<std::string> opengl_icd_modules(std::span<const std::string> modul
 void record_opengl_freeze(std::string_view module, std::uint64_t seconds, FailureRecords& records) {
     const std::string text = "the window froze for " + std::to_string(seconds) + " s inside " + std::string(module) +
                              " as OpenGL drew";
+    // The record first: the line says what the next start will do, and
+    // what reads the log may look for the record as soon as it is there.
+    records.record_failure(2, FailureReason::FrozeInDriver, text);
     logging::logger("harvel::renderer")
         ->warn("{} can't draw Harvel here: {}; passed over from the next start", slot_display_name(2), text);
-    records.record_failure(2, FailureReason::FrozeInDriver, text);
 }
 
 bool opengl_stall_test() {
