@@ -347,21 +347,25 @@ TEST_F(SpeedCheckOnJobClock, MuchSlowerConnectionIsDroppedAtExactlyTwoSeconds) {
 TEST_F(SpeedCheckOnJobClock, AJobStartedBetweenTicksIsCheckedOnTheClocksGrid) {
     // Every connection's checks fall on one grid of 500 ms, so that hundreds
     // of connections are checked in one wake-up: a job that starts 130 ms
-    // into a period is first checked at 1,000 ms, not at 630 ms, and its
-    // verdict still comes at exactly 2 s of activity.
+    // into a period is checked at 1,000, 1,500 and 2,000 ms, not at 630,
+    // and its verdict still comes at exactly 2 s of activity, 2,130 ms,
+    // not at the next tick. Nothing comes after its first bytes, so only
+    // the watch can judge it.
     using std::chrono::milliseconds;
+    const auto at = [](int ms) { return test::HandClock::start + milliseconds(ms); };
     clock->advance(milliseconds(130));
-    auto context = slow_job();
+    auto context = slow_job("&stall_at=65536");
     auto running = start(context);
-    EXPECT_TRUE(clock->wait_for_parked_until(test::HandClock::start + milliseconds(1000)))
-        << clock->parked_text();
-    EXPECT_FALSE(clock->has_wait_until(test::HandClock::start + milliseconds(630)));
-    step_to(milliseconds(2005), true, *context, running);
-    step_to(milliseconds(2130), false, *context, running);
+    for (const int tick : {1000, 1500, 2000}) {
+        ASSERT_TRUE(clock->wait_for_parked_until(at(tick))) << tick << ": " << clock->parked_text();
+        EXPECT_FALSE(clock->has_wait_until(at(tick - 370)));
+        clock->advance(at(tick) - clock->now());
+    }
+    ASSERT_TRUE(clock->wait_for_parked_until(at(2130))) << clock->parked_text();
+    clock->advance(milliseconds(130));
     const WorkerOutcome outcome = running.get();
     ASSERT_FALSE(outcome.has_value());
     EXPECT_TRUE(outcome.error().is<DownloadError::TooSlow>()) << outcome.error().diagnostic();
-    EXPECT_EQ(clock->elapsed(), milliseconds(2130));
 }
 
 TEST_F(SpeedCheckOnJobClock, TheRulesThatKeepASlowConnectionKeepIt) {

@@ -119,9 +119,8 @@ void keep_books(const Watched& w, Clock::time_point now) {
 asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
                                   std::shared_ptr<JobClock> clock, Watched w) {
     Clock::time_point tick = first_tick(w.stats.started);
-    // Disk waits do not count as active time: when they held the first
-    // verdict back past its tick, it comes as soon as 2 s of activity are
-    // there rather than a whole tick later.
+    // The first verdict comes as soon as 2 s of activity are there (disk
+    // waits do not count), not at the grid's next tick.
     bool judged = false;
     SpeedCall told = SpeedCall::Fast;  // the last reason for keeping it that was logged
     Clock::time_point wake = tick;
@@ -173,8 +172,7 @@ asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
             told = verdict.call;
         }
         wake = tick;
-        if (!judged && now - w.stats.started >= slow_judging_grace)
-            wake = std::min(tick, now + (slow_judging_grace - active));
+        if (!judged) wake = std::min(tick, now + std::max(slow_judging_grace - active, Clock::duration::zero()));
     }
 }
 
