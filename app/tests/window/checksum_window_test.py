@@ -98,7 +98,9 @@ def main():
         poll(lambda: says_it_matches(dialog))
         r.x("windowactivate", "--sync", dialog, "key", "Escape")
         check("Escape closes the window", poll(lambda: not r.shown("Verify checksum")), True)
-        poll(lambda: "checksum" in report_row(data))
+        # Every row has the key, null until a value is kept: wait for the
+        # list save that holds the value.
+        poll(lambda: report_row(data).get("checksum") is not None)
         row = report_row(data)
         check("the checked value stays the row's", row.get("checksum"), {"algo": "Sha256", "value": digest})
         check("and is logged", "Expected checksum set (SHA-256)" in json.dumps(row.get("log")), True)
